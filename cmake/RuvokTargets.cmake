@@ -1,0 +1,33 @@
+# Compiler settings shared by every target of the project.
+function(ruvok_apply_flags target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+    if(RUVOK_NATIVE)
+      target_compile_options(${target} PRIVATE -march=native)
+    else()
+      # A portable baseline that still has popcount.
+      target_compile_options(${target} PRIVATE -march=x86-64-v2)
+    endif()
+  elseif(RUVOK_NATIVE)
+    target_compile_options(${target} PRIVATE -mcpu=native)
+  endif()
+  if(RUVOK_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                                             -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# A static library of the engine or the waist; sources are included from the project root.
+function(ruvok_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  ruvok_apply_flags(${name})
+endfunction()
+
+# A test or benchmark executable.
+function(ruvok_executable name)
+  add_executable(${name} ${ARGN})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  ruvok_apply_flags(${name})
+endfunction()

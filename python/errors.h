@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include <pybind11/pybind11.h>
+
+namespace ruvok_py {
+
+// Raises the Python exception of a non-zero waist status with the calling
+// thread's last error: -1 ValueError, -2 IndexError, -3 MemoryError,
+// anything else RuntimeError.
+[[noreturn]] void raise_for_status(std::int32_t status);
+
+// Raises on a non-zero status, returns otherwise.
+inline void check_status(std::int32_t status) {
+    if (status != 0) raise_for_status(status);
+}
+
+// ValueError with a fixed text, for checks the bindings make themselves.
+[[noreturn]] void raise_value_error(std::string_view message);
+
+// Maps standard errors raised inside binding code to Python exceptions.
+void translate_std_errors();
+
+}  // namespace ruvok_py

@@ -1,0 +1,30 @@
+// The _ruvok extension module: attributes and submodules in a fixed order.
+
+#include "python/bindings.h"
+#include "python/errors.h"
+
+namespace py = pybind11;
+using namespace ruvok_py;
+
+PYBIND11_MODULE(_ruvok, m) {
+    m.doc() = "Ruvok (experimental Python binding for the modern C++ API).";
+    m.attr("__version__") = "0.1.0";
+    translate_std_errors();
+
+    py::module_ card = m.def_submodule("card", "Card primitives");
+    register_card(card);
+    py::module_ deck = m.def_submodule("deck", "Deck operations");
+    register_deck(deck);
+    // GameType comes first because eval and range take and return it.
+    py::module_ simulation = m.def_submodule("simulation", "Equity simulation");
+    register_game_type(simulation);
+    py::module_ eval = m.def_submodule("eval", "Hand evaluation");
+    register_eval(eval);
+    py::module_ range = m.def_submodule("range", "Range parsing");
+    register_range(range);
+    register_simulation(simulation);
+    py::module_ utils = m.def_submodule("utils", "Mask utilities");
+    register_utils(utils);
+    py::module_ canonicalize = m.def_submodule("canonicalize", "Suit canonicalization");
+    register_canonicalize(canonicalize);
+}
