@@ -1,9 +1,119 @@
-// canonicalize submodule.
+// canonicalize submodule: suit relabellings, hand classes and the list of
+// canonical situations.
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "python/bindings.h"
+#include "python/errors.h"
+#include "python/outputs.h"
+#include "waist/ruvok.h"
 
 namespace ruvok_py {
+namespace {
 
-void register_canonicalize(py::module_& /*m*/) {}
+// The only version the Python layer asks for: the strict form.
+constexpr std::int32_t STRICT_VERSION = 2;
+// Situations copied per fill call.
+constexpr std::int64_t FILL_PAGE = 8192;
+
+std::uint64_t mask_of_cards(const std::vector<PyCard>& cards) {
+    const CardIds ids(cards);
+    std::uint64_t mask = 0;
+    check_status(ruvok_cards_to_mask(&mask, ids.count(), ids.data()));
+    return mask;
+}
+
+std::vector<PyCard> cards_of_mask(std::uint64_t mask) {
+    std::vector<PyCard> cards;
+    for (const std::uint8_t id : read_card_ids([&](std::int32_t* total, std::uint8_t* ids, std::int32_t capacity) {
+             return ruvok_mask_to_ids(total, mask, ids, capacity);
+         }))
+        cards.push_back(PyCard{id});
+    return cards;
+}
+
+std::pair<std::uint64_t, std::uint64_t> hero_and_board_masks(std::uint64_t hero_mask, std::uint64_t board_mask) {
+    std::pair<std::uint64_t, std::uint64_t> out;
+    check_status(ruvok_canonicalize_hero_and_board(&out.first, &out.second, hero_mask, board_mask));
+    return out;
+}
+
+std::uint64_t board_mask_of(std::uint64_t board_mask) {
+    std::uint64_t out = 0;
+    check_status(ruvok_canonicalize_board(&out, board_mask));
+    return out;
+}
+
+// Owns a situations handle for the length of one call.
+struct SituationsDeleter {
+    void operator()(ruvok_canonical_situations* situations) const noexcept {
+        ruvok_canonical_situations_destroy(situations);
+    }
+};
+using SituationsHandle = std::unique_ptr<ruvok_canonical_situations, SituationsDeleter>;
+
+// Every canonical situation of the board size as (hero mask, board mask), in the handle's order.
+py::list canonical_situations(std::int32_t board_size) {
+    ruvok_canonical_situations_t raw = nullptr;
+    const std::int32_t status = ruvok_generate_canonical_situations(&raw, board_size, STRICT_VERSION);
+    SituationsHandle situations(raw);
+    check_status(status);
+    std::int64_t total = 0;
+    check_status(ruvok_canonical_situations_count(situations.get(), &total));
+
+    py::list result(static_cast<py::size_t>(total));
+    std::vector<std::uint64_t> heroes(FILL_PAGE);
+    std::vector<std::uint64_t> boards(FILL_PAGE);
+    for (std::int64_t offset = 0; offset < total;) {
+        std::int64_t written = 0;
+        check_status(ruvok_canonical_situations_fill(situations.get(), &written, offset, FILL_PAGE, heroes.data(),
+                                                     boards.data()));
+        if (written <= 0) throw std::runtime_error("canonical situations fill stalled");
+        for (std::int64_t i = 0; i < written; ++i)
+            result[static_cast<py::size_t>(offset + i)] = py::make_tuple(heroes[i], boards[i]);
+        offset += written;
+    }
+    return result;
+}
+
+}  // namespace
+
+void register_canonicalize(py::module_& m) {
+    m.def(
+        "canonicalize_hero_and_board",
+        [](const std::vector<PyCard>& hero_hand, const std::vector<PyCard>& board) {
+            const auto [hero, canonical_board] = hero_and_board_masks(mask_of_cards(hero_hand), mask_of_cards(board));
+            return std::make_pair(cards_of_mask(hero), cards_of_mask(canonical_board));
+        },
+        py::arg("hero_hand"), py::arg("board"));
+    m.def("canonicalize_hero_and_board_masks", &hero_and_board_masks, py::arg("hero_mask"), py::arg("board_mask"));
+    m.def(
+        "canonicalize_board",
+        [](const std::vector<PyCard>& board) { return cards_of_mask(board_mask_of(mask_of_cards(board))); },
+        py::arg("board"));
+    m.def("canonicalize_board_mask", &board_mask_of, py::arg("board_mask"));
+    m.def(
+        "canonicalize_hand",
+        [](const std::vector<PyCard>& hand) {
+            const CardIds ids(hand);
+            return read_text([&](std::int32_t* length, char* text, std::int32_t capacity) {
+                return ruvok_canonicalize_hand_ids(length, ids.count(), ids.data(), text, capacity);
+            });
+        },
+        py::arg("hand"));
+    m.def(
+        "canonicalize_hand_mask",
+        [](std::uint64_t hero_mask) {
+            return read_text([&](std::int32_t* length, char* text, std::int32_t capacity) {
+                return ruvok_canonicalize_hand_mask(length, hero_mask, text, capacity);
+            });
+        },
+        py::arg("hero_mask"));
+    m.def("generate_canonical_situations", &canonical_situations, py::arg("board_size"));
+}
 
 }  // namespace ruvok_py

@@ -52,6 +52,46 @@ int32_t ruvok_cards_to_mask(uint64_t* out_mask, int32_t count, const uint8_t* id
 /* Checks out_total. List protocol: ascending ids of bits 0..51. */
 int32_t ruvok_mask_to_ids(int32_t* out_total, uint64_t mask, uint8_t* out_ids, int32_t capacity);
 
+/* ---- Canonicalization ---------------------------------------------------- */
+
+/* Checks out_hero_mask, out_board_mask. Suits with board cards first by their
+ * top board rank, the rest by their top hero rank; stores both relabelled masks
+ * (bits 0..51 only). */
+int32_t ruvok_canonicalize_hero_and_board(uint64_t* out_hero_mask, uint64_t* out_board_mask, uint64_t hero_mask,
+                                          uint64_t board_mask);
+/* Checks out_board_mask. Suits sorted by their board rank sets; stores the relabelled mask. */
+int32_t ruvok_canonicalize_board(uint64_t* out_board_mask, uint64_t board_mask);
+/* Checks out_length, count >= 0, ids when count > 0. Text protocol: the class
+ * of a two-card hand ("AKs", "T9o", "QQ"); other counts give -1
+ * "canonicalize_hand expects exactly 2 cards". */
+int32_t ruvok_canonicalize_hand_ids(int32_t* out_length, int32_t count, const uint8_t* ids, char* out_text,
+                                    int32_t capacity);
+/* Checks out_length. As ruvok_canonicalize_hand_ids on the ascending ids of bits 0..51 of mask. */
+int32_t ruvok_canonicalize_hand_mask(int32_t* out_length, uint64_t mask, char* out_text, int32_t capacity);
+
+/* ---- Canonical situations ------------------------------------------------ */
+
+/* An owned, immutable array of canonical (hero mask, board mask) situations. */
+typedef struct ruvok_canonical_situations* ruvok_canonical_situations_t;
+
+/* Checks out_situations, then stores a null handle before any work. Lists
+ * every canonical situation of a two-card hero and a board of board_size
+ * (3, 4 or 5) cards; version must be 2. Stores a new handle on success;
+ * release it with ruvok_canonical_situations_destroy. */
+int32_t ruvok_generate_canonical_situations(ruvok_canonical_situations_t* out_situations, int32_t board_size,
+                                            int32_t version);
+/* Checks situations, out_total. Stores the number of situations held. */
+int32_t ruvok_canonical_situations_count(ruvok_canonical_situations_t situations, int64_t* out_total);
+/* Checks situations, out_written, offset >= 0, count >= 0. Stores
+ * written = min(count, total - offset) (0 past the end) and copies the hero
+ * and board masks of situations offset .. offset + written - 1 into whichever
+ * of the two arrays is non-null. */
+int32_t ruvok_canonical_situations_fill(ruvok_canonical_situations_t situations, int64_t* out_written,
+                                        int64_t offset, int64_t count, uint64_t* out_hero_masks,
+                                        uint64_t* out_board_masks);
+/* Releases the handle and its array; a null handle is ignored. */
+void ruvok_canonical_situations_destroy(ruvok_canonical_situations_t situations);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,32 @@
+#pragma once
+
+// Helpers shared by the canonicalization tests: card texts to masks and a
+// plain suit renaming to build isomorphic inputs.
+
+#include <array>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "engine/cards/card.h"
+#include "engine/cards/mask.h"
+
+namespace ruvok::test {
+
+// The mask of space-separated card texts such as "As Kh".
+inline CardMask mask_of(const std::string& cards) {
+    std::istringstream in(cards);
+    CardMask mask = 0;
+    for (std::string card; in >> card;) mask |= card_to_mask(card_from_string(card));
+    return mask;
+}
+
+// Moves every card of suit s to suit to[s], one card at a time.
+inline CardMask rename_suits(CardMask mask, const std::array<int, 4>& to) {
+    CardMask out = 0;
+    for (int id = 0; id < CARD_COUNT; ++id)
+        if (mask >> id & 1) out |= CardMask{1} << (to[suit_of(static_cast<std::uint8_t>(id))] * 13 + id % 13);
+    return out;
+}
+
+}  // namespace ruvok::test

@@ -1,0 +1,98 @@
+// Canonicalization and canonical-situation family.
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/canonical/hand_class.h"
+#include "engine/canonical/relabel.h"
+#include "engine/canonical/situations.h"
+#include "engine/cards/mask.h"
+#include "waist/conventions.h"
+
+using namespace ruvok;
+using namespace ruvok::waist;
+
+// The object behind a ruvok_canonical_situations_t handle.
+struct ruvok_canonical_situations {
+    std::vector<CanonicalSituation> items;
+};
+
+extern "C" {
+
+int32_t ruvok_canonicalize_hero_and_board(uint64_t* out_hero_mask, uint64_t* out_board_mask, uint64_t hero_mask,
+                                          uint64_t board_mask) {
+    constexpr std::string_view fn = "ruvok_canonicalize_hero_and_board";
+    if (out_hero_mask == nullptr) return null_argument(fn, "out_hero_mask");
+    if (out_board_mask == nullptr) return null_argument(fn, "out_board_mask");
+    const HeroBoard canonical = canonicalize_hero_and_board(hero_mask, board_mask);
+    *out_hero_mask = canonical.hero_mask;
+    *out_board_mask = canonical.board_mask;
+    return RUVOK_OK;
+}
+
+int32_t ruvok_canonicalize_board(uint64_t* out_board_mask, uint64_t board_mask) {
+    if (out_board_mask == nullptr) return null_argument("ruvok_canonicalize_board", "out_board_mask");
+    *out_board_mask = canonicalize_board(board_mask);
+    return RUVOK_OK;
+}
+
+int32_t ruvok_canonicalize_hand_ids(int32_t* out_length, int32_t count, const uint8_t* ids, char* out_text,
+                                    int32_t capacity) {
+    constexpr std::string_view fn = "ruvok_canonicalize_hand_ids";
+    if (out_length == nullptr) return null_argument(fn, "out_length");
+    if (const int32_t status = check_id_array(fn, count, ids)) return status;
+    return guarded_call(
+        [&] { write_text(canonicalize_hand(sanitize_ids(ids, count)), out_length, out_text, capacity); });
+}
+
+int32_t ruvok_canonicalize_hand_mask(int32_t* out_length, uint64_t mask, char* out_text, int32_t capacity) {
+    if (out_length == nullptr) return null_argument("ruvok_canonicalize_hand_mask", "out_length");
+    return guarded_call([&] {
+        const std::vector<int> ids = mask_to_ids(mask);
+        const std::vector<std::uint8_t> bytes(ids.begin(), ids.end());
+        write_text(canonicalize_hand(bytes), out_length, out_text, capacity);
+    });
+}
+
+int32_t ruvok_generate_canonical_situations(ruvok_canonical_situations_t* out_situations, int32_t board_size,
+                                            int32_t version) {
+    if (out_situations == nullptr) return null_argument("ruvok_generate_canonical_situations", "out_situations");
+    *out_situations = nullptr;
+    return guarded_call([&] {
+        auto situations = std::make_unique<ruvok_canonical_situations>();
+        situations->items = generate_canonical_situations(board_size, version);
+        *out_situations = situations.release();
+    });
+}
+
+int32_t ruvok_canonical_situations_count(ruvok_canonical_situations_t situations, int64_t* out_total) {
+    constexpr std::string_view fn = "ruvok_canonical_situations_count";
+    if (situations == nullptr) return null_argument(fn, "situations");
+    if (out_total == nullptr) return null_argument(fn, "out_total");
+    *out_total = static_cast<int64_t>(situations->items.size());
+    return RUVOK_OK;
+}
+
+int32_t ruvok_canonical_situations_fill(ruvok_canonical_situations_t situations, int64_t* out_written,
+                                        int64_t offset, int64_t count, uint64_t* out_hero_masks,
+                                        uint64_t* out_board_masks) {
+    constexpr std::string_view fn = "ruvok_canonical_situations_fill";
+    if (situations == nullptr) return null_argument(fn, "situations");
+    if (out_written == nullptr) return null_argument(fn, "out_written");
+    if (offset < 0) return argument_error(fn, "offset must not be negative");
+    if (count < 0) return argument_error(fn, "count must not be negative");
+    const auto total = static_cast<int64_t>(situations->items.size());
+    const int64_t written = offset < total ? std::min(total - offset, count) : 0;
+    const CanonicalSituation* first = situations->items.data() + (offset < total ? offset : 0);
+    for (int64_t i = 0; i < written; ++i) {
+        if (out_hero_masks != nullptr) out_hero_masks[i] = first[i].hero_mask;
+        if (out_board_masks != nullptr) out_board_masks[i] = first[i].board_mask;
+    }
+    *out_written = written;
+    return RUVOK_OK;
+}
+
+void ruvok_canonical_situations_destroy(ruvok_canonical_situations_t situations) { delete situations; }
+
+}  // extern "C"
