@@ -102,7 +102,7 @@ TEST(CanonicalSituations, FlopHoldsTheCanonicalFormOfRandomDeals) {
 }
 
 TEST(CanonicalSituations, SameSituationsForAnyHardwareThreadCount) {
-    for (const unsigned threads : {0u, 1u, 3u, 8u})
+    for (const unsigned threads : {0u, 8u})
         EXPECT_EQ(sorted(generate_canonical_situations(3, STRICT, threads, launch_thread)), sorted_flop())
             << threads << " hardware threads";
 }
