@@ -62,7 +62,7 @@ constexpr CardMask relabel(CardMask mask, const SuitMap& suit_map) noexcept {
 }
 
 // Bit index 0..12 of the highest rank in a suit group, -1 for an empty group.
-constexpr int top_rank_bit(std::uint32_t group) noexcept { return std::bit_width(group) - 1; }
+constexpr int top_rank_bit(std::uint32_t group) noexcept { return static_cast<int>(std::bit_width(group)) - 1; }
 
 }  // namespace relabel_detail
 

@@ -71,34 +71,46 @@ std::vector<RandomPair> random_pairs(int n) {
     return out;
 }
 
+// A worked example of one of the two (hero, board) relabellings.
 struct PairCase {
+    HeroBoard (*relabel)(CardMask, CardMask);
     const char* hero;
     const char* board;
     const char* want_hero;
     const char* want_board;
 };
 
-class StrictExamples : public ::testing::TestWithParam<PairCase> {};
+constexpr auto STRICT = &canonicalize_strict;
+constexpr auto TOP_RANKS = &canonicalize_hero_and_board;
 
-TEST_P(StrictExamples, RelabelsAsWorkedOut) {
+class PairExamples : public ::testing::TestWithParam<PairCase> {};
+
+TEST_P(PairExamples, RelabelAsWorkedOut) {
     const PairCase& c = GetParam();
-    const HeroBoard got = canonicalize_strict(mask_of(c.hero), mask_of(c.board));
+    const HeroBoard got = c.relabel(mask_of(c.hero), mask_of(c.board));
     EXPECT_EQ(got.hero_mask, mask_of(c.want_hero));
     EXPECT_EQ(got.board_mask, mask_of(c.want_board));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Canonical, StrictExamples,
+    Canonical, PairExamples,
     ::testing::Values(
         // Hearts hold two board cards, clubs one, spades only the hero's ace.
-        PairCase{"As Kh", "Qh Jh Tc", "Ah Kc", "Qc Jc Td"},
-        // Both isomorphic forms of the tie that the top-rank order cannot split.
-        PairCase{"", "Ah Kh Ad 2d", "", "Ac Kc Ad 2d"}, PairCase{"", "Ad Kd Ah 2h", "", "Ac Kc Ad 2d"},
+        PairCase{STRICT, "As Kh", "Qh Jh Tc", "Ah Kc", "Qc Jc Td"},
+        PairCase{TOP_RANKS, "As Kh", "Qh Jh Tc", "Ah Kc", "Qc Jc Td"},
+        // Two suits tie on their top board rank: the strict form splits them on
+        // the lower cards, the top-rank order keeps input order, so isomorphic
+        // boards come out differently there.
+        PairCase{STRICT, "", "Ah Kh Ad 2d", "", "Ac Kc Ad 2d"}, PairCase{STRICT, "", "Ad Kd Ah 2h", "", "Ac Kc Ad 2d"},
+        PairCase{TOP_RANKS, "", "Ah Kh Ad 2d", "", "Ac 2c Ad Kd"},
+        PairCase{TOP_RANKS, "", "Ad Kd Ah 2h", "", "Ac Kc Ad 2d"},
         // Without a board the hero's sets decide; a pair lands in clubs and diamonds.
-        PairCase{"7s 2h", "", "7c 2d", ""}, PairCase{"Qs Qd", "", "Qc Qd", ""},
-        // Equal board sets are split by the hero's cards.
-        PairCase{"2s", "Kh Ks", "2c", "Kc Kd"}, PairCase{"Ad", "Tc Td", "Ac", "Tc Td"},
-        PairCase{"", "", "", ""}));
+        PairCase{STRICT, "7s 2h", "", "7c 2d", ""}, PairCase{TOP_RANKS, "7s 2h", "", "7c 2d", ""},
+        PairCase{STRICT, "Qs Qd", "", "Qc Qd", ""},
+        // Equal board sets are split by the hero's cards in the strict form only.
+        PairCase{STRICT, "2s", "Kh Ks", "2c", "Kc Kd"}, PairCase{STRICT, "Ad", "Tc Td", "Ac", "Tc Td"},
+        PairCase{TOP_RANKS, "Ad", "Tc Td", "Ad", "Tc Td"},
+        PairCase{STRICT, "", "", "", ""}, PairCase{TOP_RANKS, "", "", "", ""}));
 
 TEST(CanonicalStrict, EveryRenamingGivesTheSearchedFormWhichIsAFixedPoint) {
     const auto renamings = all_suit_renamings();
@@ -142,24 +154,6 @@ TEST(CanonicalBoard, AgreesWithSearchOnEveryRenamingAndDropsHighBits) {
         for (const auto& to : renamings) ASSERT_EQ(canonicalize_board(rename_suits(p.board, to)), want);
     }
 }
-
-class HeroAndBoardExamples : public ::testing::TestWithParam<PairCase> {};
-
-TEST_P(HeroAndBoardExamples, RelabelsAsWorkedOut) {
-    const PairCase& c = GetParam();
-    const HeroBoard got = canonicalize_hero_and_board(mask_of(c.hero), mask_of(c.board));
-    EXPECT_EQ(got.hero_mask, mask_of(c.want_hero));
-    EXPECT_EQ(got.board_mask, mask_of(c.want_board));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Canonical, HeroAndBoardExamples,
-    ::testing::Values(PairCase{"As Kh", "Qh Jh Tc", "Ah Kc", "Qc Jc Td"}, PairCase{"7s 2h", "", "7c 2d", ""},
-                      // Two suits tie on their top board rank: input order decides, so
-                      // these isomorphic boards come out differently.
-                      PairCase{"", "Ah Kh Ad 2d", "", "Ac 2c Ad Kd"}, PairCase{"", "Ad Kd Ah 2h", "", "Ac Kc Ad 2d"},
-                      // Hero cards in a board suit do not count: clubs keeps its place.
-                      PairCase{"Ad", "Tc Td", "Ad", "Tc Td"}, PairCase{"", "", "", ""}));
 
 // The three ordering rules read literally, applied with a stable sort.
 HeroBoard hero_and_board_by_rules(CardMask hero, CardMask board) {
