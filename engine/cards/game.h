@@ -5,15 +5,15 @@
 
 namespace ruvok {
 
-// The two games; the value is what crosses the flat interface.
+// The two games; the value crosses the waist as an int32 code.
 enum class GameType : std::uint8_t { Holdem = 0, Plo = 1 };
 
-// Hole cards a player holds in each game.
-constexpr int hole_card_count(GameType game) noexcept { return game == GameType::Plo ? 4 : 2; }
-
-// Display name used in messages: "PLO" for PLO, "Hold'em" otherwise.
+// "PLO" for PLO, "Hold'em" for every other value.
 constexpr std::string_view game_name(GameType game) noexcept {
     return game == GameType::Plo ? "PLO" : "Hold'em";
 }
+
+// Hole cards per player: 4 for PLO, 2 for every other value.
+constexpr int hole_card_count(GameType game) noexcept { return game == GameType::Plo ? 4 : 2; }
 
 }  // namespace ruvok
