@@ -1,12 +1,12 @@
 #include "engine/cards/deck.h"
 
 #include <algorithm>
-#include <random>
 #include <stdexcept>
 
 #include "engine/cards/card.h"
 #include "engine/cards/mask.h"
 #include "engine/cards/shuffle.h"
+#include "engine/equity/random_device.h"
 
 namespace ruvok {
 
@@ -19,8 +19,7 @@ void Deck::reset(bool shuffle) {
 
 void Deck::shuffle() {
     // One 32-bit draw per shuffle; no generator state survives the call.
-    std::random_device device;
-    shuffle_ids_mt19937_64(ids_, static_cast<std::uint32_t>(device()));
+    shuffle_ids_mt19937_64(ids_, random_device_draw());
 }
 
 void Deck::shuffle_seeded(std::uint64_t seed) { shuffle_ids_seeded(ids_, seed); }
