@@ -24,17 +24,18 @@ void Deck::shuffle() {
 
 void Deck::shuffle_seeded(std::uint64_t seed) { shuffle_ids_seeded(ids_, seed); }
 
+std::size_t Deck::dealable(std::int32_t n) const noexcept {
+    return n <= 0 ? 0 : std::min(ids_.size(), static_cast<std::size_t>(n));
+}
+
 std::vector<std::uint8_t> Deck::deal(std::int32_t n) {
-    const std::size_t count = n <= 0 ? 0 : std::min(ids_.size(), static_cast<std::size_t>(n));
+    const std::size_t count = dealable(n);
     std::vector<std::uint8_t> dealt(ids_.rbegin(), ids_.rbegin() + static_cast<std::ptrdiff_t>(count));
     ids_.resize(ids_.size() - count);
     return dealt;
 }
 
-void Deck::burn(std::int32_t n) noexcept {
-    const std::size_t count = n <= 0 ? 0 : std::min(ids_.size(), static_cast<std::size_t>(n));
-    ids_.resize(ids_.size() - count);
-}
+void Deck::burn(std::int32_t n) noexcept { ids_.resize(ids_.size() - dealable(n)); }
 
 void Deck::remove_cards(std::span<const std::uint8_t> ids) noexcept {
     for (const std::uint8_t id : ids) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -42,6 +43,9 @@ public:
     std::string text() const;
 
 private:
+    // How many of n cards a deal takes: none for n <= 0, at most the pile.
+    std::size_t dealable(std::int32_t n) const noexcept;
+
     std::vector<std::uint8_t> ids_;
 };
 
