@@ -1,6 +1,5 @@
 #include "engine/range/plo_body.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "engine/cards/card.h"
@@ -9,9 +8,9 @@
 namespace ruvok {
 namespace {
 
-[[noreturn]] void fail(const std::string& message) { throw std::invalid_argument(message); }
-
-[[noreturn]] void fail_progression(std::string_view message) { fail(join({message, "; ", PLO_PROG_HELP})); }
+[[noreturn]] void fail_progression(std::string_view message) {
+    throw_bare_error(join({message, "; ", PLO_PROG_HELP}));
+}
 
 bool is_exact_hand(std::string_view body) noexcept {
     if (body.size() != 8) return false;
@@ -27,7 +26,8 @@ CardMask read_exact_hand(std::string_view body) {
         const std::uint8_t id = card_from_string(body.substr(i, 2));
         const CardMask bit = CardMask{1} << id;
         if ((mask & bit) != 0) {
-            fail(join({"duplicate card \"", card_to_string(id), "\"; an exact PLO hand is 4 distinct cards"}));
+            throw_bare_error(
+                join({"duplicate card \"", card_to_string(id), "\"; an exact PLO hand is 4 distinct cards"}));
         }
         mask |= bit;
     }
@@ -45,7 +45,7 @@ void add_shifts(PloBody& out, const PloPattern& first, int step, int count) {
 
 void check_not_single(const PloBody& body, std::string_view text) {
     if (body.pattern_count == 1) {
-        fail(join({"the progression expands to the single pattern \"", text,
+        throw_bare_error(join({"the progression expands to the single pattern \"", text,
                    "\"; write the pattern on its own instead of using '+' / '-'"}));
     }
 }
@@ -78,14 +78,18 @@ PloBody read_span(std::string_view left_text, std::string_view right_text) {
         fail_progression(join({"\"", left_text, "-", right_text, "\" is not a progression"}));
     }
     if (left_kind != right_kind) {
-        fail(join({"span endpoints must have the same form, but \"", left_text, "\" is ", pattern_kind_name(left_kind),
-                   " while \"", right_text, "\" is ", pattern_kind_name(right_kind)}));
+        throw_bare_error(join({"span endpoints must have the same form, but \"", left_text, "\" is ",
+                               pattern_kind_name(left_kind), " while \"", right_text, "\" is ",
+                               pattern_kind_name(right_kind)}));
     }
     if (left.shape != right.shape) {
-        fail("span endpoints must carry the same suit suffix (\"ds\" / \"ss\" / \"r\" or none on both sides)");
+        throw_bare_error(
+            "span endpoints must carry the same suit suffix (\"ds\" / \"ss\" / \"r\" or none on both sides)");
     }
     const int drop = left.ranks[0] - right.ranks[0];
-    if (drop < 0) fail("a '-' span is written from the higher endpoint down (e.g. \"99**-66**\", \"JT98-8765\")");
+    if (drop < 0) {
+        throw_bare_error("a '-' span is written from the higher endpoint down (e.g. \"99**-66**\", \"JT98-8765\")");
+    }
     PloBody body;
     add_shifts(body, left, -1, drop + 1);
     check_not_single(body, left_text);
@@ -95,7 +99,7 @@ PloBody read_span(std::string_view left_text, std::string_view right_text) {
 }  // namespace
 
 PloBody read_plo_body(std::string_view body) {
-    if (body.empty()) fail(join({"the notation is empty; ", PLO_ITEM_HELP}));
+    if (body.empty()) throw_bare_error(join({"the notation is empty; ", PLO_ITEM_HELP}));
     if (is_exact_hand(body)) {
         PloBody exact;
         exact.exact = true;

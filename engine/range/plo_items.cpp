@@ -39,20 +39,18 @@ void check_characters(const PloItem& item) {
 
 double read_weight(const PloItem& item, std::string_view weight_text) {
     const WeightText weight = read_weight_text(weight_text);
+    std::string_view fault;
     switch (weight.error) {
         case WeightTextError::None: return weight.value;
         case WeightTextError::Empty:
             throw_item_error(item.text, join({"the weight after ':' is empty; ", PLO_COLON_HELP}));
         case WeightTextError::NotANumber:
             throw_item_error(item.text, join({"\"", weight_text, "\" is not a number; ", PLO_COLON_HELP}));
-        case WeightTextError::TrailingCharacters:
-            throw_item_error(item.text, join({"weight \"", weight_text, "\" has trailing characters; ", PLO_COLON_HELP}));
-        case WeightTextError::OutOfRange:
-            throw_item_error(item.text,
-                             join({"weight \"", weight_text, "\" is out of the representable range; ", PLO_COLON_HELP}));
-        case WeightTextError::OutsideUnitInterval: break;
+        case WeightTextError::TrailingCharacters: fault = "\" has trailing characters; "; break;
+        case WeightTextError::OutOfRange: fault = "\" is out of the representable range; "; break;
+        case WeightTextError::OutsideUnitInterval: fault = "\" is not in (0.0, 1.0]; "; break;
     }
-    throw_item_error(item.text, join({"weight \"", weight_text, "\" is not in (0.0, 1.0]; ", PLO_COLON_HELP}));
+    throw_item_error(item.text, join({"weight \"", weight_text, fault, PLO_COLON_HELP}));
 }
 
 void read_item_syntax(PloItem& item) {

@@ -40,6 +40,8 @@ std::string format_weight(double weight) {
     return std::string(buffer.data(), result.ptr);
 }
 
+void throw_bare_error(std::string_view message) { throw std::invalid_argument(sanitize_message(message)); }
+
 void throw_item_error(std::string_view item, std::string_view message) {
     throw std::invalid_argument(sanitize_message(join({"PLO range item \"", item, "\": ", message})));
 }

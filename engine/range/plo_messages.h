@@ -28,6 +28,10 @@ std::string sanitize_message(std::string_view text);
 // dropped: 0.5 -> "0.5", 0.1 -> "0.10000000000000001", 1.0 -> "1".
 std::string format_weight(double weight);
 
+// Throws std::invalid_argument with a message about one item, not yet wrapped.
+// It is sanitized at once so that a NUL byte in it survives what(); since
+// sanitizing twice changes nothing, the wrapped message stays exact.
+[[noreturn]] void throw_bare_error(std::string_view message);
 // Throws std::invalid_argument "PLO range item \"<item>\": <message>", sanitized.
 [[noreturn]] void throw_item_error(std::string_view item, std::string_view message);
 // Throws std::invalid_argument "PLO range: <message>", sanitized.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 #include "engine/cards/card.h"
@@ -41,32 +40,31 @@ SuitShape take_suffix(std::string_view& text) noexcept {
     return SuitShape::None;
 }
 
-[[noreturn]] void fail(const std::string& message) { throw std::invalid_argument(message); }
-
 void check_symbols(std::string_view text) {
     for (const char& ch : text) {
         if (is_rank_symbol(ch)) continue;
         const std::string_view symbol(&ch, 1);
         if (suit_from_char(ch).found) {
-            fail(join({"unexpected suit letter '", symbol,
-                       "'; suits cannot be written inside a rank pattern; use a \"ds\" / \"ss\" / \"r\" suffix for "
-                       "the suit shape, or an exact 4-card hand (e.g. \"AsAdKhKc\") to name specific suits"}));
+            throw_bare_error(join({"unexpected suit letter '", symbol,
+                                   "'; suits cannot be written inside a rank pattern; use a \"ds\" / \"ss\" / \"r\" "
+                                   "suffix for the suit shape, or an exact 4-card hand (e.g. \"AsAdKhKc\") to name "
+                                   "specific suits"}));
         }
-        fail(join({"unexpected character '", symbol, "'; ", PLO_ITEM_HELP}));
+        throw_bare_error(join({"unexpected character '", symbol, "'; ", PLO_ITEM_HELP}));
     }
 }
 
 void check_symbol_count(std::string_view text) {
     const std::string count = std::to_string(text.size());
     if (text.size() < 4) {
-        fail(join({"\"", text, "\" has ", count,
-                   " rank symbol(s); a rank pattern is exactly 4 symbols; pad the unknown cards with '*' "
-                   "(e.g. \"AA\" -> \"AA**\")"}));
+        throw_bare_error(join({"\"", text, "\" has ", count,
+                               " rank symbol(s); a rank pattern is exactly 4 symbols; pad the unknown cards with '*' "
+                               "(e.g. \"AA\" -> \"AA**\")"}));
     }
     if (text.size() > 4) {
-        fail(join({"\"", text, "\" has ", count,
-                   " rank symbols; a PLO pattern has exactly 4 rank symbols, one per card (e.g. \"AA**\", "
-                   "\"AKQJ\"); drop the extra symbols"}));
+        throw_bare_error(join({"\"", text, "\" has ", count,
+                               " rank symbols; a PLO pattern has exactly 4 rank symbols, one per card (e.g. "
+                               "\"AA**\", \"AKQJ\"); drop the extra symbols"}));
     }
 }
 
@@ -76,8 +74,8 @@ PloPattern read_plo_pattern(std::string_view text) {
     PloPattern pattern;
     pattern.shape = take_suffix(text);
     if (equals_ignoring_case(text, "r") || equals_ignoring_case(text, "ds") || equals_ignoring_case(text, "ss")) {
-        fail(join({"\"", text, "\" is a suit suffix, not a hand; it must follow 4 rank symbols (e.g. \"AKQJ", text,
-                   "\")"}));
+        throw_bare_error(join({"\"", text, "\" is a suit suffix, not a hand; it must follow 4 rank symbols (e.g. "
+                               "\"AKQJ", text, "\")"}));
     }
     check_symbols(text);
     check_symbol_count(text);
