@@ -1,9 +1,12 @@
 #include "engine/range/plo_notation.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "engine/range/plo_body.h"
 #include "engine/range/plo_hands.h"
@@ -74,9 +77,15 @@ PloBody read_item_body(const PloItem& item) {
 
 }  // namespace
 
+// A pattern already merged at some weight holds no news at that weight: all
+// its hands are in the table with it. Skipping such repeats keeps long texts
+// that say the same thing many times fast.
+using MergedPattern = std::tuple<std::array<std::uint8_t, 4>, SuitShape, double>;
+
 std::vector<Combo> parse_plo_range(std::string_view text) {
     const std::vector<PloItem> items = read_plo_items(text);
     ComboMerge merge(items);
+    std::set<MergedPattern> merged;
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const PloBody body = read_item_body(items[i]);
         if (body.exact) {
@@ -84,6 +93,7 @@ std::vector<Combo> parse_plo_range(std::string_view text) {
             continue;
         }
         for (const PloPattern& pattern : body.patterns()) {
+            if (!merged.emplace(pattern.ranks, pattern.shape, items[i].weight).second) continue;
             for_each_matching_hand(pattern, [&](int index, CardMask mask) { merge.add(mask, index, i); });
         }
     }

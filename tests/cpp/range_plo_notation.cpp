@@ -150,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"AA**, ,KK**", "PLO range: item 2" + EMPTY_ITEM},
         ErrorCase{" \t\r\n\v\f", "PLO range: item 1" + EMPTY_ITEM},
         ErrorCase{"ZZ**, AA**,,", "PLO range: item 3" + EMPTY_ITEM},
+        ErrorCase{"AA**%, ,", "PLO range: item 2" + EMPTY_ITEM},
         ErrorCase{":0.5", item_error(":0.5", "the notation is empty; " + ITEM_HELP)},
         ErrorCase{"AA ** ", item_error("AA **", "whitespace is allowed around ',' and ':' only")},
         ErrorCase{"AA\t**:0.5", item_error("AA\\x09**:0.5", "whitespace is allowed around ',' and ':' only")},
@@ -284,6 +285,13 @@ TEST(PloNotation, VeryLongTexts) {
     for (int i = 0; i < 20000; ++i) many += "AsAdKhKc, ";
     many += "AA**ds";
     EXPECT_EQ(parse_plo_range(many).size(), 865U);  // the exact hand is rainbow
+
+    std::string repeats;
+    for (int i = 0; i < 20000; ++i) repeats += "AA**, JJ**+, ";
+    EXPECT_EQ(parse_plo_range(repeats + "AA**").size(), 27628U);
+    EXPECT_EQ(parse_error(repeats + "AA**:0.5"),
+              "PLO range: conflicting weights for combo 2c3cAcAd: item \"AA**\" gives weight 1 but item \"AA**:0.5\" "
+              "gives weight 0.5 (equal weights merge silently; conflicting ones are an error)");
 
     const std::string long_item(100000, 'A');
     EXPECT_EQ(parse_error(long_item),
