@@ -35,7 +35,9 @@ public:
 
     // The ids from the bottom (position 0) to the top.
     std::span<const std::uint8_t> cards() const noexcept { return ids_; }
+    // The number of cards left, 0..52.
     std::int32_t size() const noexcept { return static_cast<std::int32_t>(ids_.size()); }
+    // True when no card is left.
     bool empty() const noexcept { return ids_.empty(); }
     // True when at least n cards are left, so always for n <= 0.
     bool has_cards(std::int32_t n) const noexcept { return size() >= n; }

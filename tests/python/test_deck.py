@@ -117,6 +117,9 @@ def test_default_counts_are_one():
 
 
 def test_dealing_past_the_end():
+    short = Deck(cards([8, 30, 12]))
+    assert short.deal(10) == cards([12, 30, 8])
+    assert short.empty()
     deck = Deck()
     assert len(deck.deal(100)) == 52
     assert deck.deal(0) == []
