@@ -8,7 +8,7 @@
 #include "engine/cards/card.h"
 #include "engine/range/holdem_classes.h"
 #include "engine/range/notation_text.h"
-#include "engine/range/weight.h"
+#include "engine/range/weight_text.h"
 
 namespace ruvok {
 
@@ -21,14 +21,14 @@ namespace {
 }
 
 double token_weight(std::string_view text) {
-    const WeightReading reading = read_weight(text);
-    switch (reading.status) {
-        case WeightStatus::Ok: return reading.value;
-        case WeightStatus::Empty: throw std::invalid_argument("range weight is empty");
-        case WeightStatus::NotANumber: fail("range weight is not a number: ", text);
-        case WeightStatus::TrailingCharacters: fail("range weight has trailing characters: ", text);
-        case WeightStatus::OutOfRange: fail("range weight is out of the representable range: ", text);
-        case WeightStatus::OutsideUnitInterval: break;
+    const WeightText weight = read_weight_text(text);
+    switch (weight.error) {
+        case WeightTextError::None: return weight.value;
+        case WeightTextError::Empty: throw std::invalid_argument("range weight is empty");
+        case WeightTextError::NotANumber: fail("range weight is not a number: ", text);
+        case WeightTextError::TrailingCharacters: fail("range weight has trailing characters: ", text);
+        case WeightTextError::OutOfRange: fail("range weight is out of the representable range: ", text);
+        case WeightTextError::OutsideUnitInterval: break;
     }
     throw std::invalid_argument("range weight must be in (0.0, 1.0]");
 }
