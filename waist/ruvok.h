@@ -52,6 +52,37 @@ int32_t ruvok_cards_to_mask(uint64_t* out_mask, int32_t count, const uint8_t* id
 /* Checks out_total. List protocol: ascending ids of bits 0..51. */
 int32_t ruvok_mask_to_ids(int32_t* out_total, uint64_t mask, uint8_t* out_ids, int32_t capacity);
 
+/* ---- Evaluation and judging ----------------------------------------------
+ * game is 0 for Hold'em and 1 for PLO; anything else is "unknown game".
+ * Engine failures of these functions are -4 unless noted.
+ */
+
+/* A hand value taken apart: category 1..9, how many kickers are used
+ * (0..5), and the ranks 2..14 most significant first, 0 beyond the count. */
+typedef struct ruvok_hand_value_t {
+    int32_t category;
+    int32_t kicker_count;
+    int32_t kickers[5];
+} ruvok_hand_value_t;
+
+/* Checks out_value, ids (even when count is 0), count >= 0. Best hand in 5
+ * to 7 card ids; a bad id or a repeated card gives -1. */
+int32_t ruvok_evaluate_cards(ruvok_hand_value_t* out_value, const uint8_t* ids, int32_t count);
+/* Checks out_value. Best hand in the 5 to 7 cards of bits 0..51. */
+int32_t ruvok_evaluate_mask(ruvok_hand_value_t* out_value, uint64_t mask);
+/* Checks out_value, game. Best hand of a player: any five of hole and board
+ * in Hold'em, exactly two hole and three board cards in PLO. */
+int32_t ruvok_evaluate_hand(ruvok_hand_value_t* out_value, int32_t game, uint64_t board_mask, uint64_t hole_mask);
+/* Checks out_count, num_players >= 0, player_hole_masks and out_winners when
+ * num_players > 0, winners_capacity >= num_players, game. Judges a checked
+ * showdown and writes the winners' indices ascending with their count. */
+int32_t ruvok_judge(int32_t* out_count, int32_t num_players, const uint64_t* player_hole_masks,
+                    int32_t* out_winners, int32_t winners_capacity, int32_t game, uint64_t board_mask);
+/* Checks value, out_length, kicker_count in [0, 5]. Text protocol: the
+ * category name and the counted kickers, fields cut to their low bytes. */
+int32_t ruvok_describe_hand(const ruvok_hand_value_t* value, int32_t* out_length, char* out_text,
+                            int32_t capacity);
+
 /* ---- Deck ---------------------------------------------------------------
  * A ruvok_deck_t owns one pile of distinct card ids; the last id is the top,
  * dealt first. Every function but ruvok_deck_destroy first checks deck.
@@ -95,6 +126,69 @@ int32_t ruvok_deck_has_cards(ruvok_deck_t deck, int32_t* out_has, int32_t n);
 /* Checks deck, out_length. Text protocol: card texts from bottom to top
  * without separators ("" when empty, 104 bytes when full). */
 int32_t ruvok_deck_repr(ruvok_deck_t deck, int32_t* out_length, char* out_text, int32_t capacity);
+
+/* ---- Ranges -------------------------------------------------------------
+ * A ruvok_range_t owns one immutable range. Creators check out_range first,
+ * then store NULL there, so a failed call always leaves NULL. game is 0 for
+ * Hold'em and 1 for PLO; anything else is "<function>: unknown game". Combo
+ * lists use two parallel arrays (masks, weights), either of which may be
+ * NULL: the full count goes to out_total and the first min(total, capacity)
+ * combos to the non-null arrays when capacity > 0.
+ */
+
+typedef struct ruvok_range* ruvok_range_t;
+
+/* Bytes of one starting-hand name slot: up to 3 name bytes, zero-filled. */
+enum { RUVOK_STARTING_HAND_SLOT = 4 };
+
+/* Checks out_range. A new empty Hold'em range. */
+int32_t ruvok_range_create(ruvok_range_t* out_range);
+/* Checks out_range, count >= 0, masks when count > 0, game. A range of the
+ * combos in array order, weight 1.0 each when weights is NULL; a mask with the
+ * wrong card count gives -1 "Range: combo ...". Repeats and any weights pass. */
+int32_t ruvok_range_create_from_combos(ruvok_range_t* out_range, int32_t count, const uint64_t* masks, int32_t game,
+                                       const double* weights);
+/* Checks out_range, text, game. Parses the game's notation; bad notation
+ * gives -1 with the parser's message. */
+int32_t ruvok_range_create_from_string(ruvok_range_t* out_range, const char* text, int32_t game);
+/* Checks out_range, game. Every combo of the game (1326 or 270725), weight 1.0. */
+int32_t ruvok_range_create_all(ruvok_range_t* out_range, int32_t game);
+/* Checks out_range, text. Hold'em notation: a new range, or status 0 with
+ * NULL left in out_range when the text is invalid (last error untouched). */
+int32_t ruvok_try_parse_range(ruvok_range_t* out_range, const char* text);
+/* Checks range, out_size. Stores the number of combos. */
+int32_t ruvok_range_size(ruvok_range_t range, int32_t* out_size);
+/* Checks range, out_empty. Stores 1 when there are no combos, else 0. */
+int32_t ruvok_range_empty(ruvok_range_t range, int32_t* out_empty);
+/* Checks range, out_game. Stores the game, 0 or 1. */
+int32_t ruvok_range_game(ruvok_range_t range, int32_t* out_game);
+/* Checks range, out_total. Combo list protocol over the stored combos. */
+int32_t ruvok_range_combos(ruvok_range_t range, int32_t* out_total, uint64_t* out_masks, double* out_weights,
+                           int32_t capacity);
+/* Checks range, out_total. Combo list protocol over the combos sharing no
+ * card with dead_mask, in stored order. */
+int32_t ruvok_range_valid_combos(ruvok_range_t range, int32_t* out_total, uint64_t dead_mask, uint64_t* out_masks,
+                                 double* out_weights, int32_t capacity);
+/* Checks range, out_weight. Stores the weight sum of the combos sharing no
+ * card with dead_mask (0 sums all). */
+int32_t ruvok_range_total_weight(ruvok_range_t range, double* out_weight, uint64_t dead_mask);
+/* Checks out_range, then left and right ("operands must not be NULL"). A new
+ * range: the union; games must match and neither operand may repeat a mask. */
+int32_t ruvok_range_union(ruvok_range_t* out_range, ruvok_range_t left, ruvok_range_t right);
+/* As ruvok_range_union, for the intersection. */
+int32_t ruvok_range_intersection(ruvok_range_t* out_range, ruvok_range_t left, ruvok_range_t right);
+/* As ruvok_range_union, for left less right. */
+int32_t ruvok_range_difference(ruvok_range_t* out_range, ruvok_range_t left, ruvok_range_t right);
+/* Checks out_total, game. Stores the number of best classes for top_percent
+ * and fills up to capacity slots of RUVOK_STARTING_HAND_SLOT bytes in out_hands
+ * ("AKs\0", "AA\0\0") when out_hands is non-null. PLO and top_percent outside
+ * (0, 1] give -1. */
+int32_t ruvok_rank_starting_hands(int32_t* out_total, int32_t game, double top_percent, char* out_hands,
+                                  int32_t capacity);
+/* Checks out_range, game. A new Hold'em range of every combo of those classes. */
+int32_t ruvok_generate_top_percent_range(ruvok_range_t* out_range, int32_t game, double top_percent);
+/* Releases the range; NULL is ignored. */
+void ruvok_range_destroy(ruvok_range_t range);
 
 #ifdef __cplusplus
 }
