@@ -37,7 +37,7 @@ BENCHMARK(BM_ParseHoldemOpening);
 void BM_ParseHoldemWeighted(benchmark::State& state) {
     parse(state,
           "AA-QQ, JJ:0.75, TT-77:0.5, AKs, AQs:0.85, AJs-ATs:0.4, KQs:0.6, AKo:0.9, AQo:0.3, "
-          "65s-54s:0.25, 76s:0.125, AhKd, QhJh:0.5");
+          "65s-54s:0.25, 76s:0.125, Kh9h, QhJh:0.5");
 }
 BENCHMARK(BM_ParseHoldemWeighted);
 

@@ -51,20 +51,21 @@ void add_token(std::string_view token, HoldemComboSet& seen, std::vector<Combo>&
         weight = token_weight(trim_notation_space(token.substr(colon + 1)));
     }
 
-    HoldemComboSet combos;
+    const auto append = [&](CardMask mask) {
+        if (seen.contains(mask)) throw std::invalid_argument("range contains duplicate combo");
+        seen.insert(mask);
+        out.push_back({mask, weight});
+    };
     if (is_exact_combo(hand)) {
         const std::uint8_t first = card_from_string(hand.substr(0, 2));
         const std::uint8_t second = card_from_string(hand.substr(2, 2));
         if (first == second) fail("range token contains duplicate cards: ", hand);
-        combos.add(first, second);
-    } else {
-        add_class_notation(hand, combos);
+        append((CardMask{1} << first) | (CardMask{1} << second));
+        return;
     }
-    combos.for_each_mask([&](CardMask mask) {
-        if (seen.contains(mask)) throw std::invalid_argument("range contains duplicate combo");
-        seen.insert(mask);
-        out.push_back({mask, weight});
-    });
+    HoldemComboSet combos;
+    add_class_notation(hand, combos);
+    combos.for_each_mask(append);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "engine/range/starting_hands.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
 
+#include "engine/range/combo_sort.h"
 #include "engine/range/holdem_notation.h"
 
 namespace ruvok {
@@ -65,7 +65,7 @@ Range generate_top_percent_range(double top_percent, GameType game) {
         const std::vector<Combo> class_combos = parse_holdem_range(name);
         combos.insert(combos.end(), class_combos.begin(), class_combos.end());
     }
-    std::sort(combos.begin(), combos.end(), [](const Combo& a, const Combo& b) { return a.mask < b.mask; });
+    sort_by_mask(combos);
     return Range(std::move(combos), GameType::Holdem);
 }
 

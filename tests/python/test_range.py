@@ -125,6 +125,13 @@ def test_from_string_and_try_parse():
         ("KQs-T8s", "'-' range for connectors must preserve gap: KQs-T8s"),
         ("A\x01", "invalid rank char"),
         ("AK\u00e9", "non-pair starting hand must end with 's' or 'o': AK\u00e9"),
+        ("AK\x1b[0m", "non-pair starting hand must end with 's' or 'o': AK\x1b[0m"),
+        ("\u00c4\u00c4", "invalid rank char"),
+        ("AA:1" + "0" * 5000, "range weight is out of the representable range: 1" + "0" * 5000),
+        ("AA:0." + "0" * 5000 + "1", "range weight is out of the representable range: 0." + "0" * 5000 + "1"),
+        ("AA:" + "9" * 401 + "e-400", "range weight must be in (0.0, 1.0]"),
+        ("AA:0.5\t:0.5", "range token contains multiple ':' separators: AA:0.5\t:0.5"),
+        (",,  ,AKs-", "invalid '-' range token: AKs-"),
     ],
 )
 def test_notation_errors(text, message):
@@ -185,6 +192,9 @@ def test_game_mismatch_is_found_before_the_waist(op, name):
 @pytest.mark.parametrize("other", [5, None, "AA", Combo()])
 def test_operators_refuse_other_types(other):
     r = Range.from_string("AA")
+    assert r.__or__(other) is NotImplemented
+    assert r.__and__(other) is NotImplemented
+    assert r.__sub__(other) is NotImplemented
     for op in (lambda: r | other, lambda: r & other, lambda: r - other):
         with pytest.raises(TypeError):
             op()
