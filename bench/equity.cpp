@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/cards/card.h"
 #include "engine/equity/multiway.h"
+#include "tests/cpp/card_text.h"
 
 namespace {
 
@@ -15,17 +15,12 @@ using ruvok::CardMask;
 using ruvok::GameType;
 using ruvok::SimulationOptions;
 
-CardMask cards(const std::string& text) {
-    CardMask mask = 0;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) mask |= CardMask{1} << ruvok::card_from_string(text.substr(i, 2));
-    return mask;
-}
 
 void run(benchmark::State& state, const std::vector<std::string>& hands, const char* board, GameType game,
          SimulationOptions options) {
     std::vector<CardMask> holes;
-    for (const std::string& hand : hands) holes.push_back(cards(hand));
-    const CardMask board_mask = cards(board);
+    for (const std::string& hand : hands) holes.push_back(mask_of(hand));
+    const CardMask board_mask = mask_of(board);
     std::uint64_t boards = 0;
     for (auto _ : state) {
         const ruvok::EquityResult result = ruvok::calculate_equity(holes, board_mask, options, game);

@@ -13,6 +13,7 @@
 #include "engine/equity/equity_paths.h"
 #include "engine/equity/multiway.h"
 #include "engine/eval/evaluator.h"
+#include "tests/cpp/card_text.h"
 #include "tests/cpp/equity_reference.h"
 
 namespace {
@@ -22,12 +23,7 @@ using ruvok::EquityResult;
 using ruvok::GameType;
 using ruvok::SimulationOptions;
 
-// "AsKs" -> the mask of As and Ks.
-CardMask cards(const std::string& text) {
-    CardMask mask = 0;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) mask |= CardMask{1} << ruvok::card_from_string(text.substr(i, 2));
-    return mask;
-}
+CardMask cards(const std::string& text) { return mask_of(text); }
 
 std::vector<CardMask> seats(const std::vector<std::string>& texts) {
     std::vector<CardMask> masks;
@@ -211,20 +207,21 @@ equity_reference::Totals reference_sample(const std::vector<CardMask>& holes, Ca
     return totals;
 }
 
+struct SampledCase {
+    std::vector<std::string> holes;
+    const char* board;
+    GameType game;
+    std::int32_t iterations;
+};
+
 TEST(EquityMultiway, SampledBoardsFollowTheChunkStreams) {
-    struct Case {
-        std::vector<std::string> holes;
-        const char* board;
-        GameType game;
-        std::int32_t iterations;
-    };
-    const Case cases[] = {
+    const SampledCase cases[] = {
         {{"AsKs", "QhQd"}, "", GameType::Holdem, 3000},
         {{"AsKs", "QhQd"}, "2s7sTc", GameType::Holdem, 700},
         {{"AcAd", "KsQs", "7h6h"}, "", GameType::Holdem, 2500},
         {{"AcKcQhJh", "Td9d8s7s", "6c6h5d5h"}, "KdQs2c", GameType::Plo, 600},
     };
-    for (const Case& c : cases) {
+    for (const SampledCase& c : cases) {
         const std::vector<CardMask> holes = seats(c.holes);
         const CardMask board = cards(c.board);
         const std::uint64_t seed = 0xC0FFEE;
@@ -282,22 +279,17 @@ TEST(EquityMultiway, SampledRunLandsNearTheExactAnswer) {
 }
 
 TEST(EquityMultiway, SeededRunIsIdenticalForAnyThreadCount) {
-    struct Case {
-        std::vector<std::string> holes;
-        const char* board;
-        GameType game;
-        std::int32_t iterations;
-    };
-    const Case cases[] = {{{"AsKs", "QhQd"}, "", GameType::Holdem, 1000000},
+    const SampledCase cases[] = {{{"AsKs", "QhQd"}, "", GameType::Holdem, 1000000},
                           {{"AsKs", "QhQd", "7c6c"}, "", GameType::Holdem, 300000},
-                          {{"AcKcQhJh", "Td9d8s7s"}, "2c3d4h", GameType::Plo, 140000}};
-    for (const Case& c : cases) {
+                          {{"AcKcQhJh", "Td9d8s7s"}, "", GameType::Plo, 70000}};
+    for (const SampledCase& c : cases) {
         const std::vector<CardMask> holes = seats(c.holes);
         std::optional<EquityResult> first;
         for (const std::int32_t threads : {1, 2, 16}) {
             SimulationOptions options = SimulationOptions::mc_seeded(c.iterations, 42);
             options.threads = threads;
             const EquityResult result = ruvok::calculate_equity(holes, cards(c.board), options, c.game);
+            ASSERT_FALSE(result.exact);
             if (!first) {
                 first = result;
                 continue;

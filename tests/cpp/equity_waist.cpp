@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/cards/card.h"
 #include "engine/equity/multiway.h"
+#include "tests/cpp/card_text.h"
 #include "waist/ruvok.h"
 
 namespace {
 
-std::uint64_t cards(const std::string& text) {
-    std::uint64_t mask = 0;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) mask |= std::uint64_t{1} << ruvok::card_from_string(text.substr(i, 2));
-    return mask;
-}
+std::uint64_t cards(const std::string& text) { return mask_of(text); }
 
 void expect_failure(int32_t status, int32_t expected_status, const char* message) {
     EXPECT_EQ(status, expected_status) << message;

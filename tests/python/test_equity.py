@@ -249,6 +249,7 @@ def test_seeded_results_do_not_depend_on_threads(monkeypatch, holes, board, game
         runs.append(figures(calculate_equity(holes, board, SimulationOptions.mc_seeded(iterations, 42), game=game)))
     assert all(run == runs[0] for run in runs)
     assert runs[0][2] == iterations
+    assert runs[0][3] is False
 
 
 def test_different_seeds_and_unseeded_runs_differ():
