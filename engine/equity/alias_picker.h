@@ -1,0 +1,50 @@
+#pragma once
+
+// Draws card masks in proportion to their weights in constant time (the
+// alias method), with shortcuts for equal weights and for a single item.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/cards/mask.h"
+
+namespace ruvok {
+
+class AliasPicker {
+public:
+    // One column of the table: keep first when the fraction is below
+    // probability, else take second.
+    struct Entry {
+        double probability = 1.0;
+        CardMask first = 0;
+        CardMask second = 0;
+    };
+
+    // Builds the picker over masks[i] with weights[i] (same length); throws
+    // invalid_argument "AliasPicker: n must be >= 1" for no items.
+    AliasPicker(std::span<const CardMask> masks, std::span<const double> weights);
+
+    // One mask drawn in proportion to its weight: no draw for one item, one
+    // bounded draw for equal weights, one unit double otherwise.
+    template <class Generator>
+    CardMask pick(Generator& generator) const noexcept {
+        if (n_ == 1) return first_mask_;
+        if (uniform_) return masks_[generator.bounded(n_)];
+        const double h = static_cast<double>(n_) * generator.unit();
+        const auto column = static_cast<std::size_t>(h);
+        const double fraction = h - static_cast<double>(column);
+        const Entry& entry = table_[column];
+        return entry.probability > fraction ? entry.first : entry.second;
+    }
+
+private:
+    std::vector<Entry> table_;    // n + 1 entries, the last repeating entry n - 1
+    std::vector<CardMask> masks_; // the items, used when all weights are equal
+    CardMask first_mask_ = 0;
+    std::uint32_t n_ = 0;
+    bool uniform_ = true;
+};
+
+}  // namespace ruvok
