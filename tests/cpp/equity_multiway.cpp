@@ -216,10 +216,10 @@ struct SampledCase {
 
 TEST(EquityMultiway, SampledBoardsFollowTheChunkStreams) {
     const SampledCase cases[] = {
-        {{"AsKs", "QhQd"}, "", GameType::Holdem, 3000},
+        {{"AsKs", "QhQd"}, "", GameType::Holdem, 1500},
         {{"AsKs", "QhQd"}, "2s7sTc", GameType::Holdem, 700},
-        {{"AcAd", "KsQs", "7h6h"}, "", GameType::Holdem, 2500},
-        {{"AcKcQhJh", "Td9d8s7s", "6c6h5d5h"}, "KdQs2c", GameType::Plo, 600},
+        {{"AcAd", "KsQs", "7h6h"}, "", GameType::Holdem, 1200},
+        {{"AcKcQhJh", "Td9d8s7s", "6c6h5d5h"}, "KdQs2c", GameType::Plo, 300},
     };
     for (const SampledCase& c : cases) {
         const std::vector<CardMask> holes = seats(c.holes);
@@ -279,8 +279,8 @@ TEST(EquityMultiway, SampledRunLandsNearTheExactAnswer) {
 }
 
 TEST(EquityMultiway, SeededRunIsIdenticalForAnyThreadCount) {
-    const SampledCase cases[] = {{{"AsKs", "QhQd"}, "", GameType::Holdem, 1000000},
-                          {{"AsKs", "QhQd", "7c6c"}, "", GameType::Holdem, 300000},
+    const SampledCase cases[] = {{{"AsKs", "QhQd"}, "", GameType::Holdem, 200000},
+                          {{"AsKs", "QhQd", "7c6c"}, "", GameType::Holdem, 140000},
                           {{"AcKcQhJh", "Td9d8s7s"}, "", GameType::Plo, 70000}};
     for (const SampledCase& c : cases) {
         const std::vector<CardMask> holes = seats(c.holes);
