@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "engine/equity/random.h"
@@ -13,6 +14,8 @@ struct SortCase {
     std::size_t size;
     int mask_bits;  // masks are drawn from the low mask_bits bits
 };
+
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.size << " masks of " << c.mask_bits << " bits"; }
 
 class ComboSort : public ::testing::TestWithParam<SortCase> {};
 

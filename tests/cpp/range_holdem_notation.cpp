@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -58,6 +59,8 @@ struct ClassCase {
     std::vector<std::string> classes;
 };
 
+void PrintTo(const ClassCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class HoldemClassForms : public ::testing::TestWithParam<ClassCase> {};
 
 TEST_P(HoldemClassForms, ExpandToTheClassesInAscendingMaskOrder) {
@@ -91,6 +94,8 @@ struct CountCase {
     std::string text;
     std::size_t count;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class HoldemCounts : public ::testing::TestWithParam<CountCase> {};
 
@@ -132,6 +137,8 @@ struct WeightCase {
     double value;
 };
 
+void PrintTo(const WeightCase& c, std::ostream* os) { *os << '"' << c.weight << '"'; }
+
 class HoldemWeights : public ::testing::TestWithParam<WeightCase> {};
 
 TEST_P(HoldemWeights, AcceptDecimalValuesInTheUnitInterval) {
@@ -152,6 +159,8 @@ struct ErrorCase {
     std::string text;
     std::string message;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class HoldemErrors : public ::testing::TestWithParam<ErrorCase> {};
 

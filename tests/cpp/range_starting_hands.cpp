@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,8 @@ struct TopCase {
     std::string last;
     std::size_t combos;
 };
+
+void PrintTo(const TopCase& c, std::ostream* os) { *os << c.top_percent; }
 
 class TopPercent : public ::testing::TestWithParam<TopCase> {};
 
@@ -103,6 +106,8 @@ struct RequestError {
     GameType game;
     std::string message;
 };
+
+void PrintTo(const RequestError& c, std::ostream* os) { *os << c.message; }
 
 const std::string PLO_DETAIL =
     ": only Hold'em starting hands are ranked in ruvok 0.1 (PLO percentile selection needs a versioned ranking "
