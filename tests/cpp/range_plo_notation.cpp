@@ -131,6 +131,15 @@ TEST(PloNotation, ExactHandIsItsFourCards) {
     EXPECT_EQ(combos[0].weight, 0.5);
 }
 
+TEST(PloNotation, FromStringBuildsAPloRange) {
+    const Range range = Range::from_string("JJ**+", GameType::Plo);
+    EXPECT_EQ(range.game(), GameType::Plo);
+    EXPECT_EQ(range.size(), 27628U);
+    EXPECT_EQ(masks_of(std::vector<Combo>(range.combos().begin(), range.combos().end())),
+              masks_of(parse_plo_range("JJ**+")));
+    EXPECT_THROW(Range::from_string("", GameType::Plo), std::invalid_argument);
+}
+
 struct ErrorCase {
     std::string text;
     std::string message;
