@@ -55,7 +55,9 @@ void read_item_syntax(PloItem& item) {
         throw_item_error(item.text, "whitespace is allowed around ',' and ':' only");
     }
     check_characters(item);
-    if (colon != std::string_view::npos) item.weight = read_weight(item, trim_notation_space(item.text.substr(colon + 1)));
+    if (colon != std::string_view::npos) {
+        item.weight = read_weight(item, trim_notation_space(item.text.substr(colon + 1)));
+    }
 }
 
 }  // namespace
@@ -66,7 +68,8 @@ std::vector<PloItem> read_plo_items(std::string_view text) {
     while (true) {
         const std::size_t comma = text.find(',', start);
         PloItem item;
-        item.text = trim_notation_space(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        const std::size_t length = comma == std::string_view::npos ? std::string_view::npos : comma - start;
+        item.text = trim_notation_space(text.substr(start, length));
         if (item.text.empty()) {
             throw_plo_error(join({"item ", std::to_string(items.size() + 1),
                                   " is empty; items are separated by ',' and every item must hold a hand, pattern "

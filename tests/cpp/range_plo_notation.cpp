@@ -124,6 +124,25 @@ TEST(PloNotation, ItemWeightsApplyToTheirCombos) {
     EXPECT_EQ(combos.size(), total);
 }
 
+struct WeightCase {
+    std::string weight_text;
+    double weight;
+};
+
+class PloNotationWeight : public ::testing::TestWithParam<WeightCase> {};
+
+TEST_P(PloNotationWeight, AcceptedWeightTexts) {
+    const std::vector<Combo> combos = parse_plo_range("AAKK:" + GetParam().weight_text);
+    ASSERT_EQ(combos.size(), 36U);
+    for (const Combo& combo : combos) EXPECT_EQ(combo.weight, GetParam().weight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PloNotationWeight,
+                         ::testing::Values(WeightCase{".5", 0.5}, WeightCase{"5e-1", 0.5}, WeightCase{"1.", 1.0},
+                                           WeightCase{"1E0", 1.0}, WeightCase{" 0.25\t", 0.25},
+                                           WeightCase{"00.125e+0", 0.125}, WeightCase{"1e-310", 1e-310},
+                                           WeightCase{"0.1000000000000000055511151231257827", 0.1}));
+
 TEST(PloNotation, ExactHandIsItsFourCards) {
     const std::vector<Combo> combos = parse_plo_range("AsAdKhKc:0.5");
     ASSERT_EQ(combos.size(), 1U);
