@@ -33,10 +33,10 @@ inline constexpr CardTables CARD_TABLES = [] {
     for (std::uint8_t id = 0; id < CARD_COUNT; ++id) {
         tables.rank[id] = std::uint64_t{1} << (4 * (rank_of(id) - 2));
         tables.suit[id] = std::uint32_t{1} << (4 * suit_of(id));
-        std::uint64_t c = 1;
+        std::uint64_t c = 1;  // C(id, k)
         for (std::uint32_t k = 0; k <= 4; ++k) {
-            tables.choose[k][id] = k <= id ? static_cast<std::uint32_t>(c) : 0;
-            c = c * (id - k) / (k + 1);
+            tables.choose[k][id] = static_cast<std::uint32_t>(c);
+            c = k < id ? c * (id - k) / (k + 1) : 0;
         }
     }
     return tables;
