@@ -52,6 +52,50 @@ int32_t ruvok_cards_to_mask(uint64_t* out_mask, int32_t count, const uint8_t* id
 /* Checks out_total. List protocol: ascending ids of bits 0..51. */
 int32_t ruvok_mask_to_ids(int32_t* out_total, uint64_t mask, uint8_t* out_ids, int32_t capacity);
 
+/* ---- Deck ---------------------------------------------------------------
+ * A ruvok_deck_t owns one pile of distinct card ids; the last id is the top,
+ * dealt first. Every function but ruvok_deck_destroy first checks deck.
+ */
+
+typedef struct ruvok_deck* ruvok_deck_t;
+
+/* Checks out_deck, then stores NULL there. A new deck of ids 0..51 in order. */
+int32_t ruvok_deck_create(ruvok_deck_t* out_deck);
+/* Checks out_deck, then stores NULL there; checks count >= 0, ids when
+ * count > 0. A new deck holding ids in order (last one on top); invalid or
+ * repeated ids give -1 "Deck::set_cards: ..." and leave NULL. */
+int32_t ruvok_deck_create_from_cards(ruvok_deck_t* out_deck, int32_t count, const uint8_t* ids);
+/* Releases the deck; NULL is ignored. */
+void ruvok_deck_destroy(ruvok_deck_t deck);
+/* Checks deck. Shuffles the pile from the platform's random device. */
+int32_t ruvok_deck_shuffle(ruvok_deck_t deck);
+/* Checks deck. Shuffles the pile reproducibly from seed. */
+int32_t ruvok_deck_shuffle_seeded(ruvok_deck_t deck, uint64_t seed);
+/* Checks deck, out_count, out_ids, ids_capacity >= n (before dealing). Deals
+ * up to n cards top first into out_ids and stores how many; n <= 0 deals none. */
+int32_t ruvok_deck_deal(ruvok_deck_t deck, int32_t* out_count, uint8_t* out_ids, int32_t ids_capacity, int32_t n);
+/* Checks deck. Deals up to n cards and discards them. */
+int32_t ruvok_deck_burn(ruvok_deck_t deck, int32_t n);
+/* Checks deck. Refills ids 0..51 in order, then shuffles randomly when shuffle != 0. */
+int32_t ruvok_deck_reset(ruvok_deck_t deck, int32_t shuffle);
+/* Checks deck, count >= 0, ids when count > 0. Removes the first occurrence
+ * of each id in turn; absent ids are ignored. */
+int32_t ruvok_deck_remove_cards(ruvok_deck_t deck, int32_t count, const uint8_t* ids);
+/* Checks deck, count >= 0, ids when count > 0. Replaces the pile by ids;
+ * invalid or repeated ids give -1 and leave the pile unchanged. */
+int32_t ruvok_deck_set_cards(ruvok_deck_t deck, int32_t count, const uint8_t* ids);
+/* Checks deck, out_total. List protocol: ids from the bottom to the top. */
+int32_t ruvok_deck_get_cards(ruvok_deck_t deck, int32_t* out_total, uint8_t* out_ids, int32_t capacity);
+/* Checks deck, out_size. Stores the number of cards left. */
+int32_t ruvok_deck_size(ruvok_deck_t deck, int32_t* out_size);
+/* Checks deck, out_empty. Stores 1 when no card is left, else 0. */
+int32_t ruvok_deck_empty(ruvok_deck_t deck, int32_t* out_empty);
+/* Checks deck, out_has. Stores 1 when at least n cards are left, else 0. */
+int32_t ruvok_deck_has_cards(ruvok_deck_t deck, int32_t* out_has, int32_t n);
+/* Checks deck, out_length. Text protocol: card texts from bottom to top
+ * without separators ("" when empty, 104 bytes when full). */
+int32_t ruvok_deck_repr(ruvok_deck_t deck, int32_t* out_length, char* out_text, int32_t capacity);
+
 #ifdef __cplusplus
 }
 #endif
