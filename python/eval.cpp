@@ -1,9 +1,106 @@
-// eval submodule.
+// eval submodule: hand categories, hand values, evaluation, judging and
+// descriptions.
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
 #include "python/bindings.h"
+#include "python/errors.h"
+#include "python/outputs.h"
+#include "waist/ruvok.h"
 
 namespace ruvok_py {
+namespace {
 
-void register_eval(py::module_& /*m*/) {}
+// The value behind eval.HandCategory, numbered as hand values pack it.
+enum class PyHandCategory : std::int32_t {
+    HighCard = 1,
+    OnePair = 2,
+    TwoPair = 3,
+    ThreeOfAKind = 4,
+    Straight = 5,
+    Flush = 6,
+    FullHouse = 7,
+    FourOfAKind = 8,
+    StraightFlush = 9,
+};
+
+std::int32_t game_code(PyGame game) { return game == PyGame::Plo ? 1 : 0; }
+
+std::string describe(const ruvok_hand_value_t& value) {
+    return read_text([&](std::int32_t* length, char* text, std::int32_t capacity) {
+        return ruvok_describe_hand(&value, length, text, capacity);
+    });
+}
+
+std::vector<int> kickers(const ruvok_hand_value_t& value) {
+    // Records come only from the evaluation functions; the clamp keeps a
+    // damaged count from reading past the five slots.
+    const int count = std::clamp(value.kicker_count, 0, 5);
+    return std::vector<int>(value.kickers, value.kickers + count);
+}
+
+ruvok_hand_value_t evaluate_cards(const std::vector<PyCard>& cards) {
+    const CardIds ids(cards);
+    ruvok_hand_value_t value{};
+    check_status(ruvok_evaluate_cards(&value, ids.data(), ids.count()));
+    return value;
+}
+
+ruvok_hand_value_t evaluate_mask(std::uint64_t mask) {
+    ruvok_hand_value_t value{};
+    check_status(ruvok_evaluate_mask(&value, mask));
+    return value;
+}
+
+ruvok_hand_value_t evaluate_hand(std::uint64_t board_mask, std::uint64_t hole_mask, PyGame game) {
+    ruvok_hand_value_t value{};
+    check_status(ruvok_evaluate_hand(&value, game_code(game), board_mask, hole_mask));
+    return value;
+}
+
+std::vector<int> judge(const std::vector<std::uint64_t>& masks, std::uint64_t board_mask, PyGame game) {
+    constexpr std::size_t inline_winners = 32;
+    std::array<std::int32_t, inline_winners> small{};
+    std::vector<std::int32_t> large(masks.size() > inline_winners ? masks.size() : 0);
+    std::int32_t* winners = large.empty() ? small.data() : large.data();
+    const auto capacity = static_cast<std::int32_t>(std::max(inline_winners, masks.size()));
+    std::int32_t count = 0;
+    check_status(ruvok_judge(&count, static_cast<std::int32_t>(masks.size()), masks.data(), winners, capacity,
+                             game_code(game), board_mask));
+    return std::vector<int>(winners, winners + count);
+}
+
+}  // namespace
+
+void register_eval(py::module_& m) {
+    py::enum_<PyHandCategory>(m, "HandCategory")
+        .value("HighCard", PyHandCategory::HighCard)
+        .value("OnePair", PyHandCategory::OnePair)
+        .value("TwoPair", PyHandCategory::TwoPair)
+        .value("ThreeOfAKind", PyHandCategory::ThreeOfAKind)
+        .value("Straight", PyHandCategory::Straight)
+        .value("Flush", PyHandCategory::Flush)
+        .value("FullHouse", PyHandCategory::FullHouse)
+        .value("FourOfAKind", PyHandCategory::FourOfAKind)
+        .value("StraightFlush", PyHandCategory::StraightFlush);
+
+    py::class_<ruvok_hand_value_t>(m, "HandValue", py::release_gil_before_calling_cpp_dtor())
+        .def_property_readonly("category",
+                               [](const ruvok_hand_value_t& value) {
+                                   return static_cast<PyHandCategory>(static_cast<std::uint8_t>(value.category));
+                               })
+        .def_property_readonly("kickers", &kickers)
+        .def("__repr__", &describe);
+
+    m.def("evaluate_cards", &evaluate_cards, py::arg("cards"));
+    m.def("evaluate_mask", &evaluate_mask, py::arg("card_mask"));
+    m.def("evaluate_hand", &evaluate_hand, py::arg("board_mask"), py::arg("hole_mask"),
+          py::arg("game") = PyGame::Holdem);
+    m.def("judge", &judge, py::arg("player_hole_masks"), py::arg("board_mask"), py::arg("game") = PyGame::Holdem);
+    m.def("describe_hand", &describe, py::arg("value"));
+}
 
 }  // namespace ruvok_py

@@ -46,6 +46,19 @@ int32_t guarded_call(Body&& body) noexcept {
     }
 }
 
+// Like guarded_call, but every standard error, whatever its kind, becomes
+// RUVOK_FAILURE with its message; for functions whose engine work reports
+// only failures of that kind.
+template <class Body>
+int32_t guarded_call_as_failure(Body&& body) noexcept {
+    try {
+        body();
+        return RUVOK_OK;
+    } catch (const std::exception& e) {
+        return set_last_error(RUVOK_FAILURE, e.what());
+    }
+}
+
 // Copies count ids, mapping every byte above 51 to 255 so the engine only
 // ever sees cards or the invalid id.
 std::vector<std::uint8_t> sanitize_ids(const std::uint8_t* ids, int32_t count);

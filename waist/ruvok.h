@@ -52,6 +52,37 @@ int32_t ruvok_cards_to_mask(uint64_t* out_mask, int32_t count, const uint8_t* id
 /* Checks out_total. List protocol: ascending ids of bits 0..51. */
 int32_t ruvok_mask_to_ids(int32_t* out_total, uint64_t mask, uint8_t* out_ids, int32_t capacity);
 
+/* ---- Evaluation and judging ----------------------------------------------
+ * game is 0 for Hold'em and 1 for PLO; anything else is "unknown game".
+ * Engine failures of these functions are -4 unless noted.
+ */
+
+/* A hand value taken apart: category 1..9, how many kickers are used
+ * (0..5), and the ranks 2..14 most significant first, 0 beyond the count. */
+typedef struct ruvok_hand_value_t {
+    int32_t category;
+    int32_t kicker_count;
+    int32_t kickers[5];
+} ruvok_hand_value_t;
+
+/* Checks out_value, ids (even when count is 0), count >= 0. Best hand in 5
+ * to 7 card ids; a bad id or a repeated card gives -1. */
+int32_t ruvok_evaluate_cards(ruvok_hand_value_t* out_value, const uint8_t* ids, int32_t count);
+/* Checks out_value. Best hand in the 5 to 7 cards of bits 0..51. */
+int32_t ruvok_evaluate_mask(ruvok_hand_value_t* out_value, uint64_t mask);
+/* Checks out_value, game. Best hand of a player: any five of hole and board
+ * in Hold'em, exactly two hole and three board cards in PLO. */
+int32_t ruvok_evaluate_hand(ruvok_hand_value_t* out_value, int32_t game, uint64_t board_mask, uint64_t hole_mask);
+/* Checks out_count, num_players >= 0, player_hole_masks and out_winners when
+ * num_players > 0, winners_capacity >= num_players, game. Judges a checked
+ * showdown and writes the winners' indices ascending with their count. */
+int32_t ruvok_judge(int32_t* out_count, int32_t num_players, const uint64_t* player_hole_masks,
+                    int32_t* out_winners, int32_t winners_capacity, int32_t game, uint64_t board_mask);
+/* Checks value, out_length, kicker_count in [0, 5]. Text protocol: the
+ * category name and the counted kickers, fields cut to their low bytes. */
+int32_t ruvok_describe_hand(const ruvok_hand_value_t* value, int32_t* out_length, char* out_text,
+                            int32_t capacity);
+
 /* ---- Deck ---------------------------------------------------------------
  * A ruvok_deck_t owns one pile of distinct card ids; the last id is the top,
  * dealt first. Every function but ruvok_deck_destroy first checks deck.

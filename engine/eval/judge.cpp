@@ -19,6 +19,21 @@ bool valid_board_size(CardMask board) noexcept {
     return n >= 3 && n <= 5;
 }
 
+// The frame of the winner-list judges: nobody for no players, then the
+// board size, then each player's cards (52-bit part) in order, then judge.
+template <class CheckHole, class Judge>
+std::vector<int> judge_mask_list(std::span<const CardMask> players, CardMask board, const char* board_message,
+                                 CheckHole check_hole, Judge judge) {
+    if (players.empty()) return {};
+    if (!valid_board_size(board)) throw std::runtime_error(board_message);
+    std::vector<CardMask> holes(players.begin(), players.end());
+    for (CardMask& hole : holes) {
+        hole &= FULL_DECK_MASK;
+        check_hole(hole);
+    }
+    return winner_indices(judge(holes, board & FULL_DECK_MASK));
+}
+
 }  // namespace
 
 WinnerMask best_value_winners(std::span<const PackedHandValue> values) noexcept {
@@ -60,27 +75,17 @@ WinnerMask judge_plo_mask(std::span<const CardMask> players, CardMask board) {
 }
 
 std::vector<int> judge_holdem_masks(std::span<const CardMask> players, CardMask board) {
-    if (players.empty()) return {};
-    if (!valid_board_size(board)) throw std::runtime_error("judge_holdem_masks expects 3 to 5 board cards");
-    std::vector<CardMask> holes(players.begin(), players.end());
-    for (CardMask& hole : holes) {
-        hole &= FULL_DECK_MASK;
+    return judge_mask_list(players, board, "judge_holdem_masks expects 3 to 5 board cards", [](CardMask hole) {
         if (hole == 0) throw std::runtime_error("judge_holdem_masks: player hole mask is empty");
-    }
-    return winner_indices(judge_holdem_mask(holes, board & FULL_DECK_MASK));
+    }, judge_holdem_mask);
 }
 
 std::vector<int> judge_plo_masks(std::span<const CardMask> players, CardMask board) {
-    if (players.empty()) return {};
-    if (!valid_board_size(board)) throw std::runtime_error("judge_plo_masks expects 3 to 5 board cards");
-    std::vector<CardMask> holes(players.begin(), players.end());
-    for (CardMask& hole : holes) {
-        hole &= FULL_DECK_MASK;
+    return judge_mask_list(players, board, "judge_plo_masks expects 3 to 5 board cards", [](CardMask hole) {
         if (std::popcount(hole) != 4) {
             throw std::runtime_error("judge_plo_masks: each player must have exactly 4 hole cards in mask");
         }
-    }
-    return winner_indices(judge_plo_mask(holes, board & FULL_DECK_MASK));
+    }, judge_plo_mask);
 }
 
 void check_showdown(std::span<const CardMask> players, CardMask board, int hole_cards, std::string_view name) {

@@ -20,6 +20,7 @@ inline constexpr std::size_t MAX_HOLDEM_PLAYERS = 10;
 inline constexpr std::size_t MAX_PLO_PLAYERS = 32;
 
 // Every index holding the largest value; nobody when that value is 0.
+// At most 32 values, one bit each.
 WinnerMask best_value_winners(std::span<const PackedHandValue> values) noexcept;
 
 // Indices of the set bits, ascending.

@@ -21,15 +21,7 @@ using test::reference_five;
 
 // A mask of k distinct random cards.
 CardMask random_mask(std::mt19937_64& rng, int k) {
-    std::array<int, 52> deck{};
-    std::iota(deck.begin(), deck.end(), 0);
-    CardMask mask = 0;
-    for (int i = 0; i < k; ++i) {
-        std::uniform_int_distribution<int> pick(i, 51);
-        std::swap(deck[static_cast<std::size_t>(i)], deck[static_cast<std::size_t>(pick(rng))]);
-        mask |= CardMask{1} << deck[static_cast<std::size_t>(i)];
-    }
-    return mask;
+    return test::mask_of_ids(test::shuffled_deck(rng), 0, static_cast<std::size_t>(k));
 }
 
 struct ValueCase {

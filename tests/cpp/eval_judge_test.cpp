@@ -69,17 +69,14 @@ TEST(Judge, PloShowdowns) {
 // Random showdowns against a winner list built from the reference evaluator.
 TEST(Judge, RandomHoldemShowdownsMatchTheReference) {
     std::mt19937_64 rng(5);
-    std::array<int, 52> deck{};
     for (int trial = 0; trial < 2000; ++trial) {
-        std::iota(deck.begin(), deck.end(), 0);
-        std::shuffle(deck.begin(), deck.end(), rng);
+        const std::array<int, 52> deck = test::shuffled_deck(rng);
         const std::size_t players = 2 + static_cast<std::size_t>(trial) % 9;
-        CardMask board = 0;
-        for (std::size_t i = 0; i < 5; ++i) board |= CardMask{1} << deck[i];
+        const CardMask board = test::mask_of_ids(deck, 0, 5);
         std::vector<CardMask> holes(players, 0);
         std::vector<std::uint32_t> values;
         for (std::size_t p = 0; p < players; ++p) {
-            holes[p] = CardMask{1} << deck[5 + 2 * p] | CardMask{1} << deck[6 + 2 * p];
+            holes[p] = test::mask_of_ids(deck, 5 + 2 * p, 2);
             values.push_back(reference_best(board | holes[p]));
         }
         const std::uint32_t best = *std::max_element(values.begin(), values.end());

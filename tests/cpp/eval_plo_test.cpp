@@ -97,15 +97,10 @@ PackedHandValue slow_plo_value(CardMask hole, CardMask board) {
 
 TEST(Plo, RandomHandsMatchTheSlowSearch) {
     std::mt19937_64 rng(99);
-    std::array<int, 52> deck{};
     for (int trial = 0; trial < 3000; ++trial) {
-        std::iota(deck.begin(), deck.end(), 0);
-        std::shuffle(deck.begin(), deck.end(), rng);
-        const int board_size = 3 + trial % 3;
-        CardMask hole = 0;
-        CardMask board = 0;
-        for (int i = 0; i < 4; ++i) hole |= CardMask{1} << deck[static_cast<std::size_t>(i)];
-        for (int i = 4; i < 4 + board_size; ++i) board |= CardMask{1} << deck[static_cast<std::size_t>(i)];
+        const std::array<int, 52> deck = test::shuffled_deck(rng);
+        const CardMask hole = test::mask_of_ids(deck, 0, 4);
+        const CardMask board = test::mask_of_ids(deck, 4, 3 + static_cast<std::size_t>(trial) % 3);
         ASSERT_EQ(best_plo_value(hole, board), slow_plo_value(hole, board)) << hole << " " << board;
     }
 }

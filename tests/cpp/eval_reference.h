@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <numeric>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -28,6 +30,21 @@ inline std::vector<std::uint8_t> ids_of(const std::string& text) {
 }
 
 inline CardMask mask_of(const std::string& text) { return cards_to_mask(ids_of(text)); }
+
+// The 52 ids in a random order.
+inline std::array<int, 52> shuffled_deck(std::mt19937_64& rng) {
+    std::array<int, 52> deck{};
+    std::iota(deck.begin(), deck.end(), 0);
+    std::shuffle(deck.begin(), deck.end(), rng);
+    return deck;
+}
+
+// The mask of the ids deck[from] .. deck[from + count - 1].
+inline CardMask mask_of_ids(const std::array<int, 52>& deck, std::size_t from, std::size_t count) {
+    CardMask mask = 0;
+    for (std::size_t i = from; i < from + count; ++i) mask |= CardMask{1} << deck[i];
+    return mask;
+}
 
 // Runs call and checks that it throws exactly Error with exactly message.
 template <class Error, class Call>

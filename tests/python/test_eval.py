@@ -1,0 +1,228 @@
+import itertools
+import random
+import re
+from collections import Counter
+
+import pytest
+
+import _ruvok
+from _ruvok.card import Card
+from _ruvok.eval import HandCategory, HandValue, describe_hand, evaluate_cards, evaluate_hand, evaluate_mask, judge
+from _ruvok.simulation import GameType
+from _ruvok.utils import cards_to_mask
+
+
+def cards(text):
+    return [Card.from_string(t) for t in text.split()]
+
+
+def mask(text):
+    return cards_to_mask(cards(text))
+
+
+def raises_exactly(kind, message):
+    return pytest.raises(kind, match="^" + re.escape(message) + "$")
+
+
+CATEGORIES = [
+    ("HighCard", 1),
+    ("OnePair", 2),
+    ("TwoPair", 3),
+    ("ThreeOfAKind", 4),
+    ("Straight", 5),
+    ("Flush", 6),
+    ("FullHouse", 7),
+    ("FourOfAKind", 8),
+    ("StraightFlush", 9),
+]
+
+
+def test_hand_category_members():
+    assert [(name, member.value) for name, member in HandCategory.__members__.items()] == CATEGORIES
+    assert HandCategory.FullHouse.value == 7
+    assert int(HandCategory.HighCard) == 1
+    assert not hasattr(_ruvok.eval, "FullHouse")
+    assert not hasattr(_ruvok.eval, "GameType")
+
+
+def test_hand_value_has_no_python_constructor():
+    with pytest.raises(TypeError):
+        HandValue()
+
+
+@pytest.mark.parametrize(
+    ("text", "category", "kickers", "description"),
+    [
+        ("As Ks Qs Js Ts", HandCategory.StraightFlush, [14], "Straight Flush [14]"),
+        ("Ah 2h 3h 4h 5h", HandCategory.StraightFlush, [5], "Straight Flush [5]"),
+        ("Ac Ad Ah As Kc Kd 2h", HandCategory.FourOfAKind, [14, 13], "Four of a Kind [14 13]"),
+        ("7c 7d 7h Ks Kc Kd 2h", HandCategory.FullHouse, [13, 7], "Full House [13 7]"),
+        ("Ah Kh 9h 7h 4h 2h Qc", HandCategory.Flush, [14, 13, 9, 7, 4], "Flush [14 13 9 7 4]"),
+        ("Ac 2d 3h 4s 5c", HandCategory.Straight, [5], "Straight [5]"),
+        ("Qc Qd Qh 9s 5c 3d 2h", HandCategory.ThreeOfAKind, [12, 9, 5], "Three of a Kind [12 9 5]"),
+        ("Kc Kd 7h 7s 5c 5d 2h", HandCategory.TwoPair, [13, 7, 5], "Two Pair [13 7 5]"),
+        ("Ac Ad Kh 9s 5c", HandCategory.OnePair, [14, 13, 9, 5], "One Pair [14 13 9 5]"),
+        ("Ac Jd 9h 7s 5c 3d 2h", HandCategory.HighCard, [14, 11, 9, 7, 5], "High Card [14 11 9 7 5]"),
+    ],
+)
+def test_evaluate_cards_and_mask_agree(text, category, kickers, description):
+    for value in (evaluate_cards(cards(text)), evaluate_mask(mask(text)), evaluate_mask(card_mask=mask(text))):
+        assert isinstance(value, HandValue)
+        assert value.category == category
+        assert value.kickers == kickers
+        assert repr(value) == description
+        assert describe_hand(value) == description
+        assert describe_hand(value=value) == description
+
+
+def test_evaluate_mask_ignores_bits_above_the_deck():
+    assert evaluate_mask(mask("9c 9d 9h 9s 3c") | 0xFFF << 52).kickers == [9, 3]
+
+
+def test_evaluate_cards_accepts_any_sequence():
+    assert evaluate_cards(tuple(cards("As Ks Qs Js Ts"))).kickers == [14]
+
+
+@pytest.mark.parametrize(
+    ("call", "kind", "message"),
+    [
+        (lambda: evaluate_cards([]), RuntimeError, "evaluate_cards requires 5 to 7 cards"),
+        (lambda: evaluate_cards(cards("As Ks Qs Js")), RuntimeError, "evaluate_cards requires 5 to 7 cards"),
+        (lambda: evaluate_cards(cards("As Ks Qs Js Ts 9s 8s 7s")), RuntimeError, "evaluate_cards requires 5 to 7 cards"),
+        (
+            lambda: evaluate_cards(cards("As Ks Qs Js") + [Card.from_id(255)]),
+            ValueError,
+            "cards_to_mask: invalid Card id",
+        ),
+        (lambda: evaluate_cards(cards("As Ks Qs Js As")), ValueError, "evaluate_cards: duplicate cards in input"),
+        (lambda: evaluate_mask(mask("As Ks Qs Js")), RuntimeError, "evaluate_mask requires 5 to 7 cards"),
+        (lambda: evaluate_mask(0xFFF << 52), RuntimeError, "evaluate_mask requires 5 to 7 cards"),
+    ],
+)
+def test_evaluation_failures(call, kind, message):
+    with raises_exactly(kind, message):
+        call()
+
+
+@pytest.mark.parametrize(
+    "bad",
+    [
+        lambda: evaluate_mask(-1),
+        lambda: evaluate_mask(2**64),
+        lambda: evaluate_cards([1, 2, 3, 4, 5]),
+        lambda: describe_hand("One Pair"),
+    ],
+)
+def test_unconvertible_arguments_raise_type_error(bad):
+    with pytest.raises(TypeError):
+        bad()
+
+
+def test_evaluate_hand_in_both_games():
+    holdem = evaluate_hand(mask("Qs Js Ts 9s 8s"), mask("2c 2d"))
+    assert (holdem.category, holdem.kickers) == (HandCategory.StraightFlush, [12])
+    plo = evaluate_hand(mask("Qs Js Ts 9s 8s"), mask("2c 2d 3c 3d"), GameType.Plo)
+    assert (plo.category, plo.kickers) == (HandCategory.OnePair, [3, 12, 11, 10])
+    royal = evaluate_hand(board_mask=mask("Qs Js Ts 2c 3d"), hole_mask=mask("As Ah Ks Kh"), game=GameType.Plo)
+    assert repr(royal) == "Straight Flush [14]"
+
+
+@pytest.mark.parametrize(
+    ("board", "hole", "game", "message"),
+    [
+        ("As Ks", "2c 3c 4c", GameType.Holdem, "evaluate_hand requires 3 to 5 board cards"),
+        ("2c 3c 4c", "As", GameType.Holdem, "evaluate_hand: Hold'em requires exactly 2 hole cards"),
+        ("2c 3c 4c", "As Ks", GameType.Plo, "evaluate_hand: PLO requires exactly 4 hole cards"),
+        ("2c 3c 4c", "2c Ks", GameType.Holdem, "evaluate_hand: board and hole overlap"),
+        ("2c 3c 4c", "2c Ks Qs Js", GameType.Plo, "evaluate_hand: board and hole overlap"),
+    ],
+)
+def test_evaluate_hand_failures(board, hole, game, message):
+    with raises_exactly(RuntimeError, message):
+        evaluate_hand(mask(board), mask(hole), game)
+
+
+def test_judge_holdem():
+    board = mask("Ah Kd 7c 7s 2h")
+    assert judge([mask("Ac Qd"), mask("Kh Kc")], board) == [1]
+    assert judge([mask("3c 4d"), mask("3d 4c")], board) == [0, 1]
+    assert judge((mask("Qs Js"), mask("As 3c"), mask("Ad 3h")), board, GameType.Holdem) == [1, 2]
+    assert judge(player_hole_masks=[mask("7d 2c")], board_mask=board) == [0]
+
+
+def test_judge_plo():
+    board = mask("Qs Js Ts 2c 3d")
+    assert judge([mask("Qc Qd Jc Jd"), mask("As Ks 4h 5h")], board, GameType.Plo) == [1]
+    assert judge([mask("4c 5c 6c 7c"), mask("4d 5d 6d 7d")], board, game=GameType.Plo) == [0, 1]
+
+
+def eleven_players():
+    return [(1 << (10 + 2 * p)) | (1 << (11 + 2 * p)) for p in range(11)]
+
+
+@pytest.mark.parametrize(
+    ("players", "board", "game", "message"),
+    [
+        ([], mask("2c 3c 4c"), GameType.Holdem, "judge (Hold'em) requires at least one player"),
+        ([], mask("2c 3c"), GameType.Holdem, "judge (Hold'em) requires 3 to 5 board cards"),
+        ([], mask("2c 3c 4c"), GameType.Plo, "judge (PLO) requires at least one player"),
+        ([mask("As")], mask("2c 3c 4c"), GameType.Holdem, "judge (Hold'em): invalid hole card count"),
+        ([mask("As Ks"), mask("As Qs")], mask("2c 3c 4c"), GameType.Holdem, "judge (Hold'em): overlapping cards"),
+        ([mask("As Ks Qs Js"), mask("Ad Kd Qd")], mask("2c 3c 4c"), GameType.Plo, "judge (PLO): invalid hole card count"),
+        (eleven_players(), mask("2c 3c 4c"), GameType.Holdem, "judge_holdem_mask: too many players"),
+        ([mask("As Ks")] * 40, mask("2c 3c 4c"), GameType.Holdem, "judge (Hold'em): overlapping cards"),
+    ],
+)
+def test_judge_failures(players, board, game, message):
+    with raises_exactly(RuntimeError, message):
+        judge(players, board, game)
+
+
+def test_judge_rejects_negative_masks():
+    with pytest.raises(TypeError):
+        judge([-1], mask("2c 3c 4c"))
+
+
+# An independent evaluator: group the ranks of the best five-card subset.
+def reference_value(ids):
+    best = None
+    for five in itertools.combinations(ids, 5):
+        ranks = sorted((i % 13 + 2 for i in five), reverse=True)
+        flush = len({i // 13 for i in five}) == 1
+        distinct = sorted(set(ranks), reverse=True)
+        top = 0
+        if len(distinct) == 5 and distinct[0] - distinct[4] == 4:
+            top = distinct[0]
+        elif distinct == [14, 5, 4, 3, 2]:
+            top = 5
+        groups = sorted(Counter(ranks).items(), key=lambda kv: (kv[1], kv[0]), reverse=True)
+        shape = [count for _, count in groups]
+        order = [rank for rank, _ in groups]
+        if top and flush:
+            key = (9, [top])
+        elif shape[0] == 4:
+            key = (8, order)
+        elif shape[:2] == [3, 2]:
+            key = (7, order)
+        elif flush:
+            key = (6, ranks)
+        elif top:
+            key = (5, [top])
+        elif shape[0] == 3:
+            key = (4, order)
+        elif shape[:2] == [2, 2]:
+            key = (3, order)
+        elif shape[0] == 2:
+            key = (2, order)
+        else:
+            key = (1, ranks)
+        best = key if best is None or key > best else best
+    return best
+
+
+def test_random_seven_card_hands_match_a_reference():
+    rng = random.Random(1216)
+    for _ in range(1500):
+        ids = rng.sample(range(52), 7)
+        value = evaluate_mask(sum(1 << i for i in ids))
+        assert (int(value.category), value.kickers) == reference_value(ids), ids
