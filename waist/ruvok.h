@@ -164,6 +164,69 @@ int32_t ruvok_deck_has_cards(ruvok_deck_t deck, int32_t* out_has, int32_t n);
  * without separators ("" when empty, 104 bytes when full). */
 int32_t ruvok_deck_repr(ruvok_deck_t deck, int32_t* out_length, char* out_text, int32_t capacity);
 
+/* ---- Ranges -------------------------------------------------------------
+ * A ruvok_range_t owns one immutable range. Creators check out_range first,
+ * then store NULL there, so a failed call always leaves NULL. game is 0 for
+ * Hold'em and 1 for PLO; anything else is "<function>: unknown game". Combo
+ * lists use two parallel arrays (masks, weights), either of which may be
+ * NULL: the full count goes to out_total and the first min(total, capacity)
+ * combos to the non-null arrays when capacity > 0.
+ */
+
+typedef struct ruvok_range* ruvok_range_t;
+
+/* Bytes of one starting-hand name slot: up to 3 name bytes, zero-filled. */
+enum { RUVOK_STARTING_HAND_SLOT = 4 };
+
+/* Checks out_range. A new empty Hold'em range. */
+int32_t ruvok_range_create(ruvok_range_t* out_range);
+/* Checks out_range, count >= 0, masks when count > 0, game. A range of the
+ * combos in array order, weight 1.0 each when weights is NULL; a mask with the
+ * wrong card count gives -1 "Range: combo ...". Repeats and any weights pass. */
+int32_t ruvok_range_create_from_combos(ruvok_range_t* out_range, int32_t count, const uint64_t* masks, int32_t game,
+                                       const double* weights);
+/* Checks out_range, text, game. Parses the game's notation; bad notation
+ * gives -1 with the parser's message. */
+int32_t ruvok_range_create_from_string(ruvok_range_t* out_range, const char* text, int32_t game);
+/* Checks out_range, game. Every combo of the game (1326 or 270725), weight 1.0. */
+int32_t ruvok_range_create_all(ruvok_range_t* out_range, int32_t game);
+/* Checks out_range, text. Hold'em notation: a new range, or status 0 with
+ * NULL left in out_range when the text is invalid (last error untouched). */
+int32_t ruvok_try_parse_range(ruvok_range_t* out_range, const char* text);
+/* Checks range, out_size. Stores the number of combos. */
+int32_t ruvok_range_size(ruvok_range_t range, int32_t* out_size);
+/* Checks range, out_empty. Stores 1 when there are no combos, else 0. */
+int32_t ruvok_range_empty(ruvok_range_t range, int32_t* out_empty);
+/* Checks range, out_game. Stores the game, 0 or 1. */
+int32_t ruvok_range_game(ruvok_range_t range, int32_t* out_game);
+/* Checks range, out_total. Combo list protocol over the stored combos. */
+int32_t ruvok_range_combos(ruvok_range_t range, int32_t* out_total, uint64_t* out_masks, double* out_weights,
+                           int32_t capacity);
+/* Checks range, out_total. Combo list protocol over the combos sharing no
+ * card with dead_mask, in stored order. */
+int32_t ruvok_range_valid_combos(ruvok_range_t range, int32_t* out_total, uint64_t dead_mask, uint64_t* out_masks,
+                                 double* out_weights, int32_t capacity);
+/* Checks range, out_weight. Stores the weight sum of the combos sharing no
+ * card with dead_mask (0 sums all). */
+int32_t ruvok_range_total_weight(ruvok_range_t range, double* out_weight, uint64_t dead_mask);
+/* Checks out_range, then left and right ("operands must not be NULL"). A new
+ * range: the union; games must match and neither operand may repeat a mask. */
+int32_t ruvok_range_union(ruvok_range_t* out_range, ruvok_range_t left, ruvok_range_t right);
+/* As ruvok_range_union, for the intersection. */
+int32_t ruvok_range_intersection(ruvok_range_t* out_range, ruvok_range_t left, ruvok_range_t right);
+/* As ruvok_range_union, for left less right. */
+int32_t ruvok_range_difference(ruvok_range_t* out_range, ruvok_range_t left, ruvok_range_t right);
+/* Checks out_total, game. Stores the number of best classes for top_percent
+ * and fills up to capacity slots of RUVOK_STARTING_HAND_SLOT bytes in out_hands
+ * ("AKs\0", "AA\0\0") when out_hands is non-null. PLO and top_percent outside
+ * (0, 1] give -1. */
+int32_t ruvok_rank_starting_hands(int32_t* out_total, int32_t game, double top_percent, char* out_hands,
+                                  int32_t capacity);
+/* Checks out_range, game. A new Hold'em range of every combo of those classes. */
+int32_t ruvok_generate_top_percent_range(ruvok_range_t* out_range, int32_t game, double top_percent);
+/* Releases the range; NULL is ignored. */
+void ruvok_range_destroy(ruvok_range_t range);
+
 #ifdef __cplusplus
 }
 #endif

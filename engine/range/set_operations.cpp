@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/range/combo_sort.h"
 #include "engine/range/range.h"
 
 namespace ruvok {
@@ -31,7 +32,7 @@ public:
     explicit SortedOperand(const Range& range) : view_(range.combos()) {
         if (std::is_sorted(view_.begin(), view_.end(), mask_less)) return;
         copy_.assign(view_.begin(), view_.end());
-        std::sort(copy_.begin(), copy_.end(), mask_less);
+        sort_by_mask(copy_);
         view_ = copy_;
     }
     SortedOperand(const SortedOperand&) = delete;

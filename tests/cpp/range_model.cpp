@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ struct AllCase {
     CardMask last;
 };
 
+void PrintTo(const AllCase& c, std::ostream* os) { *os << (c.game == GameType::Plo ? "PLO" : "Hold'em"); }
+
 class RangeAll : public ::testing::TestWithParam<AllCase> {};
 
 TEST_P(RangeAll, HoldsEveryComboOnceInTheStatedOrder) {
@@ -109,6 +112,8 @@ struct CardCountCase {
     GameType game;
     std::string message;
 };
+
+void PrintTo(const CardCountCase& c, std::ostream* os) { *os << c.message; }
 
 class RangeCardCount : public ::testing::TestWithParam<CardCountCase> {};
 

@@ -155,6 +155,21 @@ TEST(RangeSetOperations, PloFullRangeOperations) {
     EXPECT_EQ(combos_of(range_intersection(one, full)), (std::vector<Combo>{{pair_mask(0, 1) | pair_mask(2, 3), 0.5}}));
 }
 
+TEST(RangeSetOperations, ShuffledFullRangeIsSortedBack) {
+    const Range full = Range::all(GameType::Plo);
+    std::vector<Combo> shuffled = combos_of(full);
+    Xoshiro256PlusPlus rng(99);
+    for (std::size_t i = shuffled.size(); i > 1; --i) std::swap(shuffled[i - 1], shuffled[rng.bounded(static_cast<std::uint32_t>(i))]);
+    const Range mixed(shuffled, GameType::Plo);
+    EXPECT_EQ(combos_of(range_union(mixed, Range({}, GameType::Plo))), combos_of(full));
+    EXPECT_EQ(combos_of(range_intersection(full, mixed)), combos_of(full));
+    EXPECT_TRUE(range_difference(mixed, full).empty());
+    // A repeat hidden anywhere in a big shuffled operand is still found.
+    shuffled[123456] = shuffled[7];
+    const Range repeated(shuffled, GameType::Plo);
+    EXPECT_THROW(range_union(full, repeated), std::invalid_argument);
+}
+
 TEST(RangeSetOperations, GameMismatchIsReportedFirst) {
     const CardMask twice = pair_mask(0, 1);
     const Range holdem_with_repeat({{twice, 1.0}, {twice, 1.0}}, GameType::Holdem);
