@@ -51,8 +51,11 @@ void fill_cells(PackedHandValue* cells, std::span<const CardMask> combos, std::s
 void check_evaluation_cache_size(std::uint64_t cells, GameType game) {
     const std::uint64_t bytes = cells * sizeof(PackedHandValue);
     if (bytes <= EVALUATION_CACHE_LIMIT_BYTES) return;
-    const std::string size = "~" + std::to_string(bytes / BYTES_PER_MB) + " MB of evaluation cache (limit " +
-                             std::to_string(EVALUATION_CACHE_LIMIT_BYTES / BYTES_PER_MB) + " MB). ";
+    std::string size = "~";
+    size += std::to_string(bytes / BYTES_PER_MB);
+    size += " MB of evaluation cache (limit ";
+    size += std::to_string(EVALUATION_CACHE_LIMIT_BYTES / BYTES_PER_MB);
+    size += " MB). ";
     if (game == GameType::Plo) {
         throw std::runtime_error(
             "calculate_range_equity: this PLO range-vs-range request would allocate " + size +

@@ -134,15 +134,6 @@ void expect_identical(const RangeEquityResult& a, const RangeEquityResult& b) {
     EXPECT_EQ(a.trials, b.trials);
 }
 
-std::string message_of(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
-
 // Hold'em sides with overlapping cards, so card removal matters.
 const Side HOLDEM_HERO = {{cards("AhAd"), cards("KsKc"), cards("AcKc"), cards("Qh9h"), cards("7s6s"), cards("2c2d")},
                           {1.0, 0.5, 0.75, 0.3, 1.0, 0.6}};
