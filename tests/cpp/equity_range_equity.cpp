@@ -10,21 +10,15 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/cards/card.h"
 #include "engine/equity/random.h"
 #include "engine/equity/range_equity.h"
 #include "engine/eval/evaluator.h"
 #include "engine/eval/plo.h"
+#include "tests/cpp/card_text.h"
 
 using namespace ruvok;
 
 namespace {
-
-CardMask cards(std::string_view text) {
-    CardMask mask = 0;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) mask |= CardMask{1} << card_from_string(text.substr(i, 2));
-    return mask;
-}
 
 PackedHandValue value_of(CardMask hole, CardMask board, GameType game) {
     return game == GameType::Plo ? best_plo_value(hole, board) : evaluate_mask_unchecked(hole | board);
@@ -135,10 +129,10 @@ void expect_identical(const RangeEquityResult& a, const RangeEquityResult& b) {
 }
 
 // Hold'em sides with overlapping cards, so card removal matters.
-const Side HOLDEM_HERO = {{cards("AhAd"), cards("KsKc"), cards("AcKc"), cards("Qh9h"), cards("7s6s"), cards("2c2d")},
+const Side HOLDEM_HERO = {{mask_of("AhAd"), mask_of("KsKc"), mask_of("AcKc"), mask_of("Qh9h"), mask_of("7s6s"), mask_of("2c2d")},
                           {1.0, 0.5, 0.75, 0.3, 1.0, 0.6}};
-const Side HOLDEM_VILLAIN = {{cards("AsKs"), cards("QsQd"), cards("JhTh"), cards("9c9d"), cards("AdQc"), cards("KhQh"),
-                              cards("5d4d"), cards("AcAs"), cards("8h7h")},
+const Side HOLDEM_VILLAIN = {{mask_of("AsKs"), mask_of("QsQd"), mask_of("JhTh"), mask_of("9c9d"), mask_of("AdQc"), mask_of("KhQh"),
+                              mask_of("5d4d"), mask_of("AcAs"), mask_of("8h7h")},
                              {1.0, 0.2, 0.9, 0.4, 1.0, 0.35, 0.8, 0.25, 0.6}};
 
 }  // namespace
@@ -155,12 +149,12 @@ TEST(EquityRangeEquity, PerComboMatchesDirectEnumeration) {
         {"Ts8d3c4h", GameType::Holdem, HOLDEM_HERO, HOLDEM_VILLAIN, 48},
         {"Jd7c2s", GameType::Holdem, HOLDEM_HERO, HOLDEM_VILLAIN, 1176},
         {"9d8c2h5s", GameType::Plo,
-         {{cards("AsAhKsKh"), cards("JcTc7d6d"), cards("QdQcJhTh")}, {1.0, 0.4, 0.7}},
-         {{cards("AdAcKdKc"), cards("7h6h5c4c"), cards("AhKc3s3d"), cards("Th9h8h7s")}, {0.5, 1.0, 0.8, 0.3}},
+         {{mask_of("AsAhKsKh"), mask_of("JcTc7d6d"), mask_of("QdQcJhTh")}, {1.0, 0.4, 0.7}},
+         {{mask_of("AdAcKdKc"), mask_of("7h6h5c4c"), mask_of("AhKc3s3d"), mask_of("Th9h8h7s")}, {0.5, 1.0, 0.8, 0.3}},
          48},
     };
     for (const Case& c : cases) {
-        const CardMask board = cards(c.board);
+        const CardMask board = mask_of(c.board);
         const RangeEquityResult result = calculate_range_equity(range_of(c.hero, c.game), range_of(c.villain, c.game),
                                                                 board, SimulationOptions::exact(), RangeEquityMode::PerCombo);
         SCOPED_TRACE(c.board);
@@ -172,17 +166,17 @@ TEST(EquityRangeEquity, PerComboMatchesDirectEnumeration) {
 
 TEST(EquityRangeEquity, UnusableCombosAreDropped) {
     // Board cards, bad weights and repeats are ignored; a repeat keeps its first weight.
-    const CardMask board = cards("Ts8d3c4h");
+    const CardMask board = mask_of("Ts8d3c4h");
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    std::vector<Combo> junk = {{cards("Ts9s"), 1.0}, {cards("6c5c"), 0.0}, {cards("6h5h"), -1.0},
-                               {cards("6d5d"), nan},   {cards("6s5s"), inf},
-                               {cards("9c") | CardMask{1} << 60, 1.0}};  // one card below bit 52
+    std::vector<Combo> junk = {{mask_of("Ts9s"), 1.0}, {mask_of("6c5c"), 0.0}, {mask_of("6h5h"), -1.0},
+                               {mask_of("6d5d"), nan},   {mask_of("6s5s"), inf},
+                               {mask_of("9c") | CardMask{1} << 60, 1.0}};  // one card below bit 52
     std::vector<Combo> hero_junk = junk;
-    hero_junk.push_back({cards("AhAd"), 0.1});
-    hero_junk.push_back({cards("7s6s"), 0.9});
+    hero_junk.push_back({mask_of("AhAd"), 0.1});
+    hero_junk.push_back({mask_of("7s6s"), 0.9});
     std::vector<Combo> villain_junk = junk;
-    villain_junk.push_back({cards("AsKs"), 0.1});
+    villain_junk.push_back({mask_of("AsKs"), 0.1});
     const Range hero = range_of(HOLDEM_HERO, GameType::Holdem, hero_junk);
     const Range villain = range_of(HOLDEM_VILLAIN, GameType::Holdem, villain_junk);
     const RangeEquityResult result =
@@ -191,7 +185,7 @@ TEST(EquityRangeEquity, UnusableCombosAreDropped) {
 }
 
 TEST(EquityRangeEquity, SampledBoardsReplayTheGenerator) {
-    const CardMask board = cards("Jd7c2s");
+    const CardMask board = mask_of("Jd7c2s");
     constexpr std::int32_t DRAWS = 300;
     // Replays one generator's partial shuffles of the live cards, carried over between draws.
     Xoshiro256PlusPlus rng(42);
@@ -231,7 +225,7 @@ TEST(EquityRangeEquity, BoardCountRules) {
     };
     for (const Case& c : cases) {
         const RangeEquityResult result = calculate_range_equity(
-            range_of(HOLDEM_HERO, GameType::Holdem), range_of(HOLDEM_VILLAIN, GameType::Holdem), cards(c.board),
+            range_of(HOLDEM_HERO, GameType::Holdem), range_of(HOLDEM_VILLAIN, GameType::Holdem), mask_of(c.board),
             SimulationOptions::mc_seeded(c.iterations, 5), RangeEquityMode::PerCombo);
         EXPECT_EQ(result.trials, c.trials) << c.board << " " << c.iterations;
         EXPECT_EQ(result.exact, c.exact) << c.board << " " << c.iterations;
@@ -239,7 +233,7 @@ TEST(EquityRangeEquity, BoardCountRules) {
 }
 
 TEST(EquityRangeEquity, AggregateOnlyExactKeepsAggregatesAndDropsLines) {
-    const CardMask board = cards("Ts8d3c4h");
+    const CardMask board = mask_of("Ts8d3c4h");
     const Range hero = range_of(HOLDEM_HERO, GameType::Holdem);
     const Range villain = range_of(HOLDEM_VILLAIN, GameType::Holdem);
     const RangeEquityResult per_combo =
@@ -265,11 +259,11 @@ TEST(EquityRangeEquity, AggregateOnlySamplingEstimatesTheExactAggregate) {
         {"Jd7c2s", GameType::Holdem, HOLDEM_HERO, HOLDEM_VILLAIN},
         {"Ts8d3c4h2s", GameType::Holdem, HOLDEM_HERO, HOLDEM_VILLAIN},
         {"9d8c2h5s", GameType::Plo,
-         {{cards("AsAhKsKh"), cards("JcTc7d6d")}, {1.0, 0.4}},
-         {{cards("AdAcKdKc"), cards("7h6h5c4c"), cards("Th9h8h7s")}, {0.5, 1.0, 0.3}}},
+         {{mask_of("AsAhKsKh"), mask_of("JcTc7d6d")}, {1.0, 0.4}},
+         {{mask_of("AdAcKdKc"), mask_of("7h6h5c4c"), mask_of("Th9h8h7s")}, {0.5, 1.0, 0.3}}},
     };
     for (const Case& c : cases) {
-        const CardMask board = cards(c.board);
+        const CardMask board = mask_of(c.board);
         const Reference exact = reference_equity(c.hero, c.villain, all_completions(board), c.game);
         const RangeEquityResult sampled =
             calculate_range_equity(range_of(c.hero, c.game), range_of(c.villain, c.game), board,
@@ -294,7 +288,7 @@ TEST(EquityRangeEquity, ResultsDoNotDependOnThreads) {
     for (std::size_t i = 0; i < 40; ++i) villain_combos.push_back({all.combos()[i * 31 + 5].mask, 1.0 + i % 4});
     const Range hero(hero_combos, GameType::Holdem);
     const Range villain(villain_combos, GameType::Holdem);
-    const CardMask board = cards("Kd9h4c");
+    const CardMask board = mask_of("Kd9h4c");
     for (RangeEquityMode mode : {RangeEquityMode::PerCombo, RangeEquityMode::AggregateOnly}) {
         for (std::int32_t iterations : {0, 500, 200000}) {
             if (mode == RangeEquityMode::PerCombo && iterations == 200000) continue;
@@ -312,7 +306,7 @@ TEST(EquityRangeEquity, ResultsDoNotDependOnThreads) {
 
 TEST(EquityRangeEquity, FailuresInCheckOrder) {
     const Range holdem = range_of(HOLDEM_HERO, GameType::Holdem);
-    const Range plo = Range({{cards("AsAhKsKh"), 1.0}}, GameType::Plo);
+    const Range plo = Range({{mask_of("AsAhKsKh"), 1.0}}, GameType::Plo);
     const Range all_holdem = Range::all(GameType::Holdem);
     const Range all_plo = Range::all(GameType::Plo);
     const SimulationOptions negative = SimulationOptions::mc_seeded(-5, 1);
@@ -325,29 +319,29 @@ TEST(EquityRangeEquity, FailuresInCheckOrder) {
     };
     const std::vector<Case> cases = {
         {"game mismatch before the other checks",
-         [&] { return calculate_range_equity(holdem, plo, cards("As"), negative, RangeEquityMode::PerCombo); },
+         [&] { return calculate_range_equity(holdem, plo, mask_of("As"), negative, RangeEquityMode::PerCombo); },
          "calculate_range_equity: hero range is Hold'em but villain range is PLO; both ranges must be the same game"},
         {"game mismatch, PLO hero",
          [&] { return calculate_range_equity(plo, holdem, 0, SimulationOptions::exact(), RangeEquityMode::AggregateOnly); },
          "calculate_range_equity: hero range is PLO but villain range is Hold'em; both ranges must be the same game"},
         {"negative iterations before the board",
-         [&] { return calculate_range_equity(holdem, holdem, cards("As"), negative, RangeEquityMode::PerCombo); },
+         [&] { return calculate_range_equity(holdem, holdem, mask_of("As"), negative, RangeEquityMode::PerCombo); },
          "calculate_range_equity: iterations must be >= 0"},
         {"one board card",
-         [&] { return calculate_range_equity(holdem, holdem, cards("As"), SimulationOptions::exact(), RangeEquityMode::PerCombo); },
+         [&] { return calculate_range_equity(holdem, holdem, mask_of("As"), SimulationOptions::exact(), RangeEquityMode::PerCombo); },
          "calculate_range_equity: board must have 0 (preflop) or 3-5 (flop/turn/river) cards"},
         {"two board cards",
-         [&] { return calculate_range_equity(holdem, holdem, cards("As2c"), SimulationOptions::exact(), RangeEquityMode::AggregateOnly); },
+         [&] { return calculate_range_equity(holdem, holdem, mask_of("As2c"), SimulationOptions::exact(), RangeEquityMode::AggregateOnly); },
          "calculate_range_equity: board must have 0 (preflop) or 3-5 (flop/turn/river) cards"},
         {"six board cards",
-         [&] { return calculate_range_equity(holdem, holdem, cards("As2c3c4c5c6c"), SimulationOptions::exact(), RangeEquityMode::PerCombo); },
+         [&] { return calculate_range_equity(holdem, holdem, mask_of("As2c3c4c5c6c"), SimulationOptions::exact(), RangeEquityMode::PerCombo); },
          "calculate_range_equity: board must have 0 (preflop) or 3-5 (flop/turn/river) cards"},
         {"Hold'em cache limit",
          [&] { return calculate_range_equity(all_holdem, all_holdem, 0, SimulationOptions::exact(), RangeEquityMode::PerCombo); },
          "calculate_range_equity: would allocate ~" + holdem_cache_mb +
              " MB of evaluation cache (limit 512 MB). Reduce SimulationOptions::iterations or narrow the range / fix more board cards."},
         {"PLO cache limit",
-         [&] { return calculate_range_equity(all_plo, all_plo, cards("Jd7c2s"), SimulationOptions::exact(), RangeEquityMode::AggregateOnly); },
+         [&] { return calculate_range_equity(all_plo, all_plo, mask_of("Jd7c2s"), SimulationOptions::exact(), RangeEquityMode::AggregateOnly); },
          "calculate_range_equity: this PLO range-vs-range request would allocate ~" + plo_cache_mb +
              " MB of evaluation cache (limit 512 MB). PLO hands are 4 cards, so a range expands into far more combos than "
              "the Hold'em equivalent and the per-combo engine does not scale to wide PLO ranges. Use "
@@ -369,8 +363,8 @@ TEST(EquityRangeEquity, FailuresInCheckOrder) {
 }
 
 TEST(EquityRangeEquity, RangesThatBlockEachOther) {
-    const Range same = Range({{cards("AsKs"), 1.0}}, GameType::Holdem);
-    const CardMask board = cards("Jd7c2h");
+    const Range same = Range({{mask_of("AsKs"), 1.0}}, GameType::Holdem);
+    const CardMask board = mask_of("Jd7c2h");
     const RangeEquityResult per_combo =
         calculate_range_equity(same, same, board, SimulationOptions::exact(), RangeEquityMode::PerCombo);
     EXPECT_TRUE(per_combo.hero.empty());
@@ -389,12 +383,12 @@ TEST(EquityRangeEquity, RangesThatBlockEachOther) {
 }
 
 TEST(EquityRangeEquity, SideWithoutUsableCombosGivesEmptyResult) {
-    const Range blocked = Range({{cards("AsKs"), 1.0}, {cards("AsQd"), 1.0}}, GameType::Holdem);
+    const Range blocked = Range({{mask_of("AsKs"), 1.0}, {mask_of("AsQd"), 1.0}}, GameType::Holdem);
     const Range villain = range_of(HOLDEM_VILLAIN, GameType::Holdem);
     for (std::int32_t iterations : {0, 50}) {
         for (RangeEquityMode mode : {RangeEquityMode::PerCombo, RangeEquityMode::AggregateOnly}) {
             const RangeEquityResult result = calculate_range_equity(
-                villain, blocked, cards("As9h2c"), SimulationOptions::mc_seeded(iterations, 1), mode);
+                villain, blocked, mask_of("As9h2c"), SimulationOptions::mc_seeded(iterations, 1), mode);
             EXPECT_TRUE(result.hero.empty());
             EXPECT_TRUE(result.villain.empty());
             EXPECT_EQ(result.trials, 0u);
