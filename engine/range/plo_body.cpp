@@ -1,5 +1,6 @@
 #include "engine/range/plo_body.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/cards/card.h"
@@ -34,11 +35,12 @@ CardMask read_exact_hand(std::string_view body) {
     return mask;
 }
 
-// Appends first shifted by 0, step, 2 * step, ... while the shift is valid
-// and at most `count` patterns (count < 0: no limit).
-void add_shifts(PloBody& out, const PloPattern& first, int step, int count) {
+// Appends first shifted by 0, step, 2 * step, ... while the shift is valid,
+// at most count patterns.
+void add_shifts(PloBody& out, const PloPattern& first, int step, std::size_t count) {
+    count = std::min(count, out.pattern_store.size());
     PloPattern next = first;
-    for (int k = 0; (count < 0 || k < count) && shift_pattern(first, k * step, next); ++k) {
+    for (int k = 0; out.pattern_count < count && shift_pattern(first, k * step, next); ++k) {
         out.pattern_store[out.pattern_count++] = next;
     }
 }
@@ -46,7 +48,7 @@ void add_shifts(PloBody& out, const PloPattern& first, int step, int count) {
 void check_not_single(const PloBody& body, std::string_view text) {
     if (body.pattern_count == 1) {
         throw_bare_error(join({"the progression expands to the single pattern \"", text,
-                   "\"; write the pattern on its own instead of using '+' / '-'"}));
+                               "\"; write the pattern on its own instead of using '+' / '-'"}));
     }
 }
 
@@ -57,7 +59,7 @@ PloBody read_progression(std::string_view text, std::string_view marker, int ste
         fail_progression(join({"\"", text, "\" cannot carry a progression marker"}));
     }
     PloBody body;
-    add_shifts(body, pattern, step, -1);
+    add_shifts(body, pattern, step, body.pattern_store.size());
     check_not_single(body, text);
     return body;
 }
@@ -91,7 +93,7 @@ PloBody read_span(std::string_view left_text, std::string_view right_text) {
         throw_bare_error("a '-' span is written from the higher endpoint down (e.g. \"99**-66**\", \"JT98-8765\")");
     }
     PloBody body;
-    add_shifts(body, left, -1, drop + 1);
+    add_shifts(body, left, -1, static_cast<std::size_t>(drop) + 1);
     check_not_single(body, left_text);
     return body;
 }

@@ -18,6 +18,7 @@ struct PloBody {
     std::array<PloPattern, 13> pattern_store{};
     std::size_t pattern_count = 0;
 
+    // The patterns in the order their hands are merged.
     std::span<const PloPattern> patterns() const noexcept { return {pattern_store.data(), pattern_count}; }
 };
 

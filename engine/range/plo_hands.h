@@ -33,10 +33,10 @@ inline constexpr CardTables CARD_TABLES = [] {
     for (std::uint8_t id = 0; id < CARD_COUNT; ++id) {
         tables.rank[id] = std::uint64_t{1} << (4 * (rank_of(id) - 2));
         tables.suit[id] = std::uint32_t{1} << (4 * suit_of(id));
-        std::uint64_t c = 1;
+        std::uint64_t c = 1;  // C(id, k)
         for (std::uint32_t k = 0; k <= 4; ++k) {
-            tables.choose[k][id] = k <= id ? static_cast<std::uint32_t>(c) : 0;
-            c = c * (id - k) / (k + 1);
+            tables.choose[k][id] = static_cast<std::uint32_t>(c);
+            c = k < id ? c * (id - k) / (k + 1) : 0;
         }
     }
     return tables;
@@ -57,15 +57,16 @@ constexpr int missing_ranks(std::uint64_t have, std::uint64_t need) noexcept {
 // Whether a partial hand with these suit-count nibbles can still end in the
 // shape; for a whole hand, whether it has the shape.
 constexpr bool suits_fit(std::uint32_t suits, SuitShape shape) noexcept {
-    const std::uint32_t two_or_more = ((suits >> 1) | (suits >> 2)) & 0x1111U;
-    const std::uint32_t three_or_more = (suits & 0x4444U) | (suits & (suits >> 1) & 0x1111U);
-    const std::uint32_t exactly_two = (suits >> 1) & ~suits & ~(suits >> 2) & 0x1111U;
-    const int used = std::popcount((suits | (suits >> 1) | (suits >> 2)) & 0x1111U);
+    const auto three_or_more = [suits] { return ((suits & 0x4444U) | (suits & (suits >> 1) & 0x1111U)) != 0; };
+    const auto used = [suits] { return std::popcount((suits | (suits >> 1) | (suits >> 2)) & 0x1111U); };
     switch (shape) {
         case SuitShape::None: return true;
-        case SuitShape::Rainbow: return two_or_more == 0;
-        case SuitShape::DoubleSuited: return three_or_more == 0 && used <= 2;
-        case SuitShape::SingleSuited: return three_or_more == 0 && std::popcount(exactly_two) <= 1 && used <= 3;
+        case SuitShape::Rainbow: return (((suits >> 1) | (suits >> 2)) & 0x1111U) == 0;
+        case SuitShape::DoubleSuited: return !three_or_more() && used() <= 2;
+        case SuitShape::SingleSuited: {
+            const std::uint32_t exactly_two = (suits >> 1) & ~suits & ~(suits >> 2) & 0x1111U;
+            return !three_or_more() && std::popcount(exactly_two) <= 1 && used() <= 3;
+        }
     }
     return false;
 }
@@ -79,22 +80,16 @@ constexpr std::uint64_t required_ranks(const PloPattern& pattern) noexcept {
     return need;
 }
 
-}  // namespace plo_detail
-
-// Calls visit(index, mask) for every four-card hand matching pattern, in
-// ascending mask order; index is plo_hand_index(mask). Walks the hands with
-// running rank and suit counters and skips every partial hand that can no
-// longer match, so it allocates nothing and rarely visits all 270725 hands.
-template <class Visit>
-void for_each_matching_hand(const PloPattern& pattern, Visit&& visit) {
-    using namespace plo_detail;
-    const std::uint64_t need = required_ranks(pattern);
-    const SuitShape shape = pattern.shape;
+// Walks the hands in ascending mask order. With Filter, skips every
+// partial hand that can no longer hold need's ranks in shape; without it,
+// visits all 270725 hands.
+template <bool Filter, class Visit>
+void walk_hands(std::uint64_t need, SuitShape shape, Visit& visit) {
     const auto& rank = CARD_TABLES.rank;
     const auto& suit = CARD_TABLES.suit;
     const auto& choose = CARD_TABLES.choose;
     const auto open = [&](std::uint64_t ranks, std::uint32_t suits, int cards_left) {
-        return missing_ranks(ranks, need) <= cards_left && suits_fit(suits, shape);
+        return !Filter || (missing_ranks(ranks, need) <= cards_left && suits_fit(suits, shape));
     };
     for (std::size_t a = 3; a < CARD_COUNT; ++a) {
         if (!open(rank[a], suit[a], 3)) continue;
@@ -110,13 +105,30 @@ void for_each_matching_hand(const PloPattern& pattern, Visit&& visit) {
                 const CardMask mask_abc = mask_ab | (CardMask{1} << c);
                 const int index_abc = static_cast<int>(choose[4][a] + choose[3][b] + choose[2][c]);
                 for (std::size_t d = 0; d < c; ++d) {
-                    const std::uint64_t ranks = ranks_abc + rank[d];
-                    if ((((ranks | RANK_GUARD) - need) & RANK_GUARD) != RANK_GUARD) continue;
-                    if (!suits_fit(suits_abc + suit[d], shape)) continue;
+                    if constexpr (Filter) {
+                        const std::uint64_t ranks = ranks_abc + rank[d];
+                        if ((((ranks | RANK_GUARD) - need) & RANK_GUARD) != RANK_GUARD) continue;
+                        if (!suits_fit(suits_abc + suit[d], shape)) continue;
+                    }
                     visit(index_abc + static_cast<int>(d), mask_abc | (CardMask{1} << d));
                 }
             }
         }
+    }
+}
+
+}  // namespace plo_detail
+
+// Calls visit(index, mask) for every four-card hand matching pattern, in
+// ascending mask order; index is plo_hand_index(mask). Allocates nothing,
+// and skips hopeless partial hands, so a narrow pattern visits few hands.
+template <class Visit>
+void for_each_matching_hand(const PloPattern& pattern, Visit&& visit) {
+    const std::uint64_t need = plo_detail::required_ranks(pattern);
+    if (need == 0 && pattern.shape == SuitShape::None) {
+        plo_detail::walk_hands<false>(need, pattern.shape, visit);
+    } else {
+        plo_detail::walk_hands<true>(need, pattern.shape, visit);
     }
 }
 

@@ -1,20 +1,14 @@
 #include "engine/range/plo_items.h"
 
+#include <algorithm>
 #include <string>
 
+#include "engine/range/notation_text.h"
 #include "engine/range/plo_messages.h"
 #include "engine/range/weight_text.h"
 
 namespace ruvok {
 namespace {
-
-constexpr std::string_view WHITESPACE = " \t\n\v\f\r";
-
-std::string_view trim(std::string_view text) noexcept {
-    const std::size_t first = text.find_first_not_of(WHITESPACE);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(WHITESPACE) - first + 1);
-}
 
 // The first character that has no meaning in v0.1, checked in body order.
 void check_characters(const PloItem& item) {
@@ -55,13 +49,15 @@ double read_weight(const PloItem& item, std::string_view weight_text) {
 
 void read_item_syntax(PloItem& item) {
     const std::size_t colon = item.text.find(':');
-    item.body = trim(item.text.substr(0, colon));
+    item.body = trim_notation_space(item.text.substr(0, colon));
     if (item.body.empty()) throw_item_error(item.text, join({"the notation is empty; ", PLO_ITEM_HELP}));
-    if (item.body.find_first_of(WHITESPACE) != std::string_view::npos) {
+    if (std::any_of(item.body.begin(), item.body.end(), is_notation_space)) {
         throw_item_error(item.text, "whitespace is allowed around ',' and ':' only");
     }
     check_characters(item);
-    if (colon != std::string_view::npos) item.weight = read_weight(item, trim(item.text.substr(colon + 1)));
+    if (colon != std::string_view::npos) {
+        item.weight = read_weight(item, trim_notation_space(item.text.substr(colon + 1)));
+    }
 }
 
 }  // namespace
@@ -72,7 +68,8 @@ std::vector<PloItem> read_plo_items(std::string_view text) {
     while (true) {
         const std::size_t comma = text.find(',', start);
         PloItem item;
-        item.text = trim(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        const std::size_t length = comma == std::string_view::npos ? std::string_view::npos : comma - start;
+        item.text = trim_notation_space(text.substr(start, length));
         if (item.text.empty()) {
             throw_plo_error(join({"item ", std::to_string(items.size() + 1),
                                   " is empty; items are separated by ',' and every item must hold a hand, pattern "

@@ -67,6 +67,11 @@ private:
     std::size_t count_ = 0;
 };
 
+// A pattern already merged at some weight holds no news at that weight: all
+// its hands are in the table with it. Skipping such repeats keeps long texts
+// that say the same thing many times fast.
+using MergedPattern = std::tuple<std::array<std::uint8_t, 4>, SuitShape, double>;
+
 PloBody read_item_body(const PloItem& item) {
     try {
         return read_plo_body(item.body);
@@ -76,11 +81,6 @@ PloBody read_item_body(const PloItem& item) {
 }
 
 }  // namespace
-
-// A pattern already merged at some weight holds no news at that weight: all
-// its hands are in the table with it. Skipping such repeats keeps long texts
-// that say the same thing many times fast.
-using MergedPattern = std::tuple<std::array<std::uint8_t, 4>, SuitShape, double>;
 
 std::vector<Combo> parse_plo_range(std::string_view text) {
     const std::vector<PloItem> items = read_plo_items(text);

@@ -30,6 +30,7 @@ enum class PatternKind { None, Pair, Rundown };
 // std::invalid_argument with the bare (unwrapped) notation message.
 PloPattern read_plo_pattern(std::string_view text);
 
+// Pair for (R, R, *, *), Rundown for four consecutive ranks, None otherwise.
 PatternKind pattern_kind(const PloPattern& pattern) noexcept;
 
 // "a pair pattern (\"RR**\")" or "a rundown (\"JT98\")"; "" for None.

@@ -124,11 +124,39 @@ TEST(PloNotation, ItemWeightsApplyToTheirCombos) {
     EXPECT_EQ(combos.size(), total);
 }
 
+struct WeightCase {
+    std::string weight_text;
+    double weight;
+};
+
+class PloNotationWeight : public ::testing::TestWithParam<WeightCase> {};
+
+TEST_P(PloNotationWeight, AcceptedWeightTexts) {
+    const std::vector<Combo> combos = parse_plo_range("AAKK:" + GetParam().weight_text);
+    ASSERT_EQ(combos.size(), 36U);
+    for (const Combo& combo : combos) EXPECT_EQ(combo.weight, GetParam().weight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PloNotationWeight,
+                         ::testing::Values(WeightCase{".5", 0.5}, WeightCase{"5e-1", 0.5}, WeightCase{"1.", 1.0},
+                                           WeightCase{"1E0", 1.0}, WeightCase{" 0.25\t", 0.25},
+                                           WeightCase{"00.125e+0", 0.125}, WeightCase{"1e-310", 1e-310},
+                                           WeightCase{"0.1000000000000000055511151231257827", 0.1}));
+
 TEST(PloNotation, ExactHandIsItsFourCards) {
     const std::vector<Combo> combos = parse_plo_range("AsAdKhKc:0.5");
     ASSERT_EQ(combos.size(), 1U);
     EXPECT_EQ(combos[0].mask, (CardMask{1} << 51) | (CardMask{1} << 25) | (CardMask{1} << 37) | (CardMask{1} << 11));
     EXPECT_EQ(combos[0].weight, 0.5);
+}
+
+TEST(PloNotation, FromStringBuildsAPloRange) {
+    const Range range = Range::from_string("JJ**+", GameType::Plo);
+    EXPECT_EQ(range.game(), GameType::Plo);
+    EXPECT_EQ(range.size(), 27628U);
+    EXPECT_EQ(masks_of(std::vector<Combo>(range.combos().begin(), range.combos().end())),
+              masks_of(parse_plo_range("JJ**+")));
+    EXPECT_THROW(Range::from_string("", GameType::Plo), std::invalid_argument);
 }
 
 struct ErrorCase {
