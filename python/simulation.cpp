@@ -54,12 +54,14 @@ PySimOptions make_options(Factory&& factory) {
 
 PyEquityResult calculate_equity(const std::vector<std::uint64_t>& hole_masks, std::uint64_t board_mask,
                                 const PySimOptions& options, PyGame game) {
+    // The options object belongs to Python and another thread may change it,
+    // so it is copied while the lock is still held.
+    const ruvok_sim_options_t waist = waist_options(options);
     PyEquityResult result;
     std::int32_t status = 0;
     {
         // Only plain values are touched until the lock is back.
         py::gil_scoped_release release;
-        const ruvok_sim_options_t waist = waist_options(options);
         const auto players = static_cast<std::int32_t>(hole_masks.size());
         std::vector<double> winrate(hole_masks.size());
         std::vector<double> equity(hole_masks.size());
