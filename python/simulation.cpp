@@ -158,12 +158,14 @@ PyRangeEquityResult calculate_range_equity(const PyRange& hero, const PyRange& v
                           " but villain range is " + game_name(villain.game()) +
                           "; both ranges must be the same game");
     }
+    // Copied under the lock, as another thread may change the options object.
+    const ruvok_sim_options_t waist = waist_options(options);
     PyRangeEquityResult result;
     std::int32_t status = 0;
     {
         // Only plain values are touched until the lock is back.
         py::gil_scoped_release release;
-        status = range_equity_into(result, hero.handle(), villain.handle(), waist_options(options), mode, board_mask);
+        status = range_equity_into(result, hero.handle(), villain.handle(), waist, mode, board_mask);
     }
     check_status(status);
     return result;
