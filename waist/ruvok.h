@@ -52,6 +52,43 @@ int32_t ruvok_cards_to_mask(uint64_t* out_mask, int32_t count, const uint8_t* id
 /* Checks out_total. List protocol: ascending ids of bits 0..51. */
 int32_t ruvok_mask_to_ids(int32_t* out_total, uint64_t mask, uint8_t* out_ids, int32_t capacity);
 
+/* ---- Equity ------------------------------------------------------------- */
+
+/* Options of an equity calculation. */
+typedef struct ruvok_sim_options_t {
+    uint64_t seed;         /* seed of deterministic runs */
+    int32_t iterations;    /* Monte Carlo trials; 0 = exact */
+    int32_t deterministic; /* non-zero: use seed */
+    int32_t threads;       /* requested worker threads; 0 = automatic */
+} ruvok_sim_options_t;
+
+/* Summary of ruvok_calculate_equity. */
+typedef struct ruvok_equity_summary_t {
+    double chop_rate; /* share of counted boards with a split pot */
+    uint64_t trials;  /* counted boards */
+    int32_t exact;    /* 1 if every completion was visited, else 0 */
+} ruvok_equity_summary_t;
+
+/* Checks out_options. Writes every field as zero. */
+int32_t ruvok_sim_options_exact(ruvok_sim_options_t* out_options);
+/* Checks out_options. Writes seed 0, iterations, deterministic 0, threads 0. */
+int32_t ruvok_sim_options_mc_random(ruvok_sim_options_t* out_options, int32_t iterations);
+/* Checks out_options. Writes seed, iterations, deterministic 1, threads 0. */
+int32_t ruvok_sim_options_mc_seeded(ruvok_sim_options_t* out_options, int32_t iterations, uint64_t seed);
+/* Checks options, out_mode. Stores 0 (exact) for iterations <= 0, else 2
+ * (seeded) when deterministic is non-zero, else 1 (random). */
+int32_t ruvok_sim_options_effective_mode(const ruvok_sim_options_t* options, int32_t* out_mode);
+/* Checks options, num_players >= 0, hole_masks when num_players > 0, game 0
+ * (Hold'em) or 1 (PLO), and players_capacity >= num_players when any of the
+ * three arrays is non-null. Then computes the equity of the first num_players
+ * hole masks on board_mask (-1 too many players; -4 negative iterations, bad
+ * board, wrong hole-card count, shared cards). On success only, writes each
+ * player's figure to every non-null array up to players_capacity entries,
+ * and the summary when out_summary is non-null. */
+int32_t ruvok_calculate_equity(const ruvok_sim_options_t* options, int32_t num_players, const uint64_t* hole_masks,
+                               int32_t game, double* out_winrate, double* out_equity, double* out_std_error,
+                               int32_t players_capacity, uint64_t board_mask, ruvok_equity_summary_t* out_summary);
+
 /* ---- Evaluation and judging ----------------------------------------------
  * game is 0 for Hold'em and 1 for PLO; anything else is "unknown game".
  * Engine failures of these functions are -4 unless noted.

@@ -264,3 +264,11 @@ def test_generate_top_percent_range():
     assert empty.empty() and empty.game == GameType.Holdem
     assert [c.mask for c in generate_top_percent_range(1.0).combos()] == sorted(c.mask for c in Range.all().combos())
 
+
+
+def test_game_of_a_parsed_range_comes_from_the_waist():
+    plo = Range.from_string("AA**ds", game=GameType.Plo)
+    assert (plo.size(), plo.game) == (864, GameType.Plo)
+    with pytest.raises(ValueError) as info:
+        Range.from_string("AA") | plo
+    assert str(info.value) == "range_union: left range is Hold'em but right range is PLO; both ranges must be the same game"

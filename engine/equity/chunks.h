@@ -1,0 +1,113 @@
+#pragma once
+
+// The Monte Carlo scheduler: a run is cut into chunks of CHUNK_TRIALS
+// trials, each with its own random stream, claimed by worker threads and
+// merged by the caller in chunk order, so a seeded run gives the same bits
+// whatever the thread count.
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#include "engine/equity/random.h"
+
+namespace ruvok {
+
+inline constexpr std::uint64_t CHUNK_TRIALS = 65536;
+
+// Runs of at least this many trials may spread over several threads by default.
+inline constexpr std::int64_t AUTO_THREADS_MIN_TRIALS = 200000;
+
+// Number of chunks of a run of trials (0 for none).
+constexpr std::size_t chunk_count(std::uint64_t trials) noexcept {
+    return static_cast<std::size_t>((trials + CHUNK_TRIALS - 1) / CHUNK_TRIALS);
+}
+
+// Trials of chunk index: CHUNK_TRIALS for all but a shorter last chunk.
+constexpr std::uint64_t chunk_trials(std::uint64_t trials, std::size_t index) noexcept {
+    return std::min(CHUNK_TRIALS, trials - static_cast<std::uint64_t>(index) * CHUNK_TRIALS);
+}
+
+// Seed of chunk index: the base itself for chunk 0, else a SplitMix64 output.
+constexpr std::uint64_t chunk_seed(std::uint64_t base, std::size_t index) noexcept {
+    if (index == 0) return base;
+    return splitmix_mix(base + (static_cast<std::uint64_t>(index) + 1) * SPLITMIX_INCREMENT);
+}
+
+// Workers for a run: 1 for at most one chunk; else the request, one thread
+// for a negative request, and for 0 either one thread (short runs) or
+// RUVOK_NUM_THREADS, RVK_NUM_THREADS or the hardware count, read now;
+// never more than chunks and never below 1.
+std::size_t resolve_thread_count(std::int32_t requested, std::int64_t iterations, std::size_t chunks);
+
+// Threads that are joined when the group goes away, whatever happened.
+class JoiningThreads {
+public:
+    explicit JoiningThreads(std::size_t capacity) { threads_.reserve(capacity); }
+    JoiningThreads(const JoiningThreads&) = delete;
+    JoiningThreads& operator=(const JoiningThreads&) = delete;
+    ~JoiningThreads() {
+        for (std::thread& thread : threads_) {
+            if (thread.joinable()) thread.join();
+        }
+    }
+
+    // Reserved room means adding never reallocates, so a started thread is never lost.
+    void add(std::thread thread) noexcept { threads_.push_back(std::move(thread)); }
+
+private:
+    std::vector<std::thread> threads_;
+};
+
+// run_chunks with the way threads are started made explicit:
+// start_thread(work) must return a std::thread running work() or throw.
+template <class Body, class StartThread>
+auto run_chunks_with(std::size_t chunks, std::size_t workers, Body& body, StartThread&& start_thread)
+    -> std::vector<std::optional<std::invoke_result_t<Body&, std::size_t>>> {
+    using Result = std::invoke_result_t<Body&, std::size_t>;
+    std::vector<std::optional<Result>> slots(chunks);
+    if (workers <= 1) {
+        for (std::size_t i = 0; i < chunks; ++i) slots[i].emplace(body(i));
+        return slots;
+    }
+    std::vector<std::exception_ptr> errors(chunks);
+    std::atomic<std::size_t> next_chunk{0};
+    auto work = [&]() noexcept {
+        for (;;) {
+            const std::size_t i = next_chunk.fetch_add(1);
+            if (i >= chunks) return;
+            try {
+                slots[i].emplace(body(i));
+            } catch (...) {
+                // This worker stops; the others drain the counter.
+                errors[i] = std::current_exception();
+                return;
+            }
+        }
+    };
+    {
+        JoiningThreads threads(workers);
+        for (std::size_t w = 0; w < workers; ++w) threads.add(start_thread(work));
+    }
+    for (const std::exception_ptr& error : errors) {
+        if (error) std::rethrow_exception(error);
+    }
+    return slots;
+}
+
+// Calls body(i) once for every chunk i in [0, chunks) on that many workers
+// (on the calling thread when workers <= 1) and returns the results by
+// chunk index. The failure of the lowest failing chunk is rethrown after
+// every thread has been joined.
+template <class Body>
+auto run_chunks(std::size_t chunks, std::size_t workers, Body&& body) {
+    return run_chunks_with(chunks, workers, body, [](auto& work) { return std::thread(std::ref(work)); });
+}
+
+}  // namespace ruvok

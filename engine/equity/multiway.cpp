@@ -1,0 +1,144 @@
+#include "engine/equity/multiway.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/equity/board_checks.h"
+#include "engine/equity/chunks.h"
+#include "engine/equity/equity_paths.h"
+#include "engine/eval/judge.h"
+
+namespace ruvok {
+namespace {
+
+void count_board(EquityTally& tally, WinnerMask winners) noexcept {
+    if (winners == 0) return;
+    const int sharers = std::popcount(winners);
+    if (sharers == 1) {
+        const int seat = std::countr_zero(winners);
+        ++tally.wins[seat];
+        tally.equity_sum[seat] += 1.0;
+        tally.equity_sq_sum[seat] += 1.0;
+    } else {
+        const double share = 1.0 / sharers;
+        for (WinnerMask rest = winners; rest != 0; rest &= rest - 1) {
+            const int seat = std::countr_zero(rest);
+            tally.equity_sum[seat] += share;
+            tally.equity_sq_sum[seat] += share * share;
+        }
+        ++tally.ties;
+    }
+    ++tally.trials;
+}
+
+template <class Judge>
+EquityTally tally_exact(const EquityJob& job, Judge judge) {
+    EquityTally tally(job.holes.size());
+    for_each_completion(job.live, job.missing, job.board, [&](CardMask board) { count_board(tally, judge(board)); });
+    return tally;
+}
+
+template <class Judge>
+EquityTally tally_sampled(const EquityJob& job, Judge judge) {
+    const auto iterations = static_cast<std::uint64_t>(job.iterations);
+    const std::size_t chunks = chunk_count(iterations);
+    const std::size_t workers = resolve_thread_count(job.threads, job.iterations, chunks);
+    const auto slots = run_chunks(chunks, workers, [&](std::size_t chunk) {
+        EquityTally tally(job.holes.size());
+        CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
+        for (std::uint64_t n = chunk_trials(iterations, chunk); n > 0; --n) count_board(tally, judge(sampler.next()));
+        return tally;
+    });
+    EquityTally total(job.holes.size());
+    add_chunks_in_order<EquityTally>(slots, total);
+    return total;
+}
+
+template <class Judge>
+EquityTally tally(const EquityJob& job, Judge judge) {
+    return job.exact ? tally_exact(job, judge) : tally_sampled(job, judge);
+}
+
+EquityResult multiway_result(const EquityTally& total, bool exact) {
+    EquityResult result;
+    result.players.resize(total.wins.size());
+    result.trials = total.trials;
+    result.exact = exact;
+    if (total.trials == 0) return result;
+    const auto trials = static_cast<double>(total.trials);
+    for (std::size_t seat = 0; seat < result.players.size(); ++seat) {
+        PlayerEquity& player = result.players[seat];
+        player.winrate = static_cast<double>(total.wins[seat]) / trials;
+        player.equity = total.equity_sum[seat] / trials;
+        if (!exact) {
+            const double variance = total.equity_sq_sum[seat] / trials - player.equity * player.equity;
+            player.std_error = std::sqrt(std::max(0.0, variance) / trials);
+        }
+    }
+    result.chop_rate = static_cast<double>(total.ties) / trials;
+    return result;
+}
+
+[[noreturn]] void too_many_players(std::size_t limit, GameType game, std::size_t players) {
+    std::string message = "calculate_equity: at most ";
+    message += std::to_string(limit);
+    message += " players supported for ";
+    message += game_name(game);
+    message += " (got ";
+    message += std::to_string(players);
+    message += ")";
+    throw std::invalid_argument(message);
+}
+
+}  // namespace
+
+void EquityTally::add(const EquityTally& other) noexcept {
+    for (std::size_t seat = 0; seat < wins.size(); ++seat) {
+        wins[seat] += other.wins[seat];
+        equity_sum[seat] += other.equity_sum[seat];
+        equity_sq_sum[seat] += other.equity_sq_sum[seat];
+    }
+    ties += other.ties;
+    trials += other.trials;
+}
+
+EquityResult simulate_multiway(const EquityJob& job) {
+    const EquityTally total =
+        job.game == GameType::Plo
+            ? tally(job, [&](CardMask board) { return judge_plo_mask(job.holes, board); })
+            : tally(job, [&](CardMask board) { return judge_holdem_mask(job.holes, board); });
+    return multiway_result(total, job.exact);
+}
+
+EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
+                              GameType game) {
+    if (options.iterations < 0) throw std::runtime_error("calculate_equity: iterations must be >= 0");
+    const std::uint64_t seed = options.iterations == 0 ? 0 : resolve_seed(options);
+    if (holes.empty()) return {};
+    check_board(board, "calculate_equity");
+    const std::size_t limit = game == GameType::Plo ? MAX_EQUITY_PLAYERS_PLO : MAX_EQUITY_PLAYERS_HOLDEM;
+    if (holes.size() > limit) too_many_players(limit, game, holes.size());
+    const CardMask dead = check_hole_masks(holes, board, "calculate_equity", hole_card_count(game));
+
+    std::vector<CardMask> seats(holes.begin(), holes.end());
+    for (CardMask& seat : seats) seat &= FULL_DECK_MASK;
+    EquityJob job;
+    job.holes = seats;
+    job.board = board & FULL_DECK_MASK;
+    job.live = live_cards(dead);
+    job.missing = 5 - std::popcount(job.board);
+    // With fewer live cards than missing ones there is no completion: an
+    // exact run over nothing, which reports zero trials.
+    const std::uint64_t completions = binomial(job.live.count, job.missing);
+    job.exact = options.iterations == 0 || static_cast<std::uint64_t>(options.iterations) >= completions;
+    job.iterations = options.iterations;
+    job.seed = seed;
+    job.threads = options.threads;
+    job.game = game;
+    return game == GameType::Holdem && seats.size() == 2 ? simulate_heads_up(job) : simulate_multiway(job);
+}
+
+}  // namespace ruvok

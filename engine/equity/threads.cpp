@@ -1,0 +1,49 @@
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "engine/equity/chunks.h"
+
+namespace ruvok {
+namespace {
+
+std::size_t hardware_threads() noexcept {
+    const unsigned count = std::thread::hardware_concurrency();
+    return count == 0 ? 1 : count;
+}
+
+// The value of an environment variable, or null when unset or empty.
+const char* setting(const char* name) noexcept {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// A whole decimal count from 1 to INT_MAX; anything else means the hardware count.
+std::size_t parse_thread_setting(const char* text) noexcept {
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || value < 1 || value > INT_MAX) return hardware_threads();
+    return static_cast<std::size_t>(value);
+}
+
+}  // namespace
+
+std::size_t resolve_thread_count(std::int32_t requested, std::int64_t iterations, std::size_t chunks) {
+    if (chunks <= 1) return 1;
+    std::size_t wanted = 1;
+    if (requested > 0) {
+        wanted = static_cast<std::size_t>(requested);
+    } else if (requested == 0 && iterations >= AUTO_THREADS_MIN_TRIALS) {
+        if (const char* value = setting("RUVOK_NUM_THREADS")) {
+            wanted = parse_thread_setting(value);
+        } else if (const char* older = setting("RVK_NUM_THREADS")) {
+            wanted = parse_thread_setting(older);
+        } else {
+            wanted = hardware_threads();
+        }
+    }
+    return std::max<std::size_t>(1, std::min(wanted, chunks));
+}
+
+}  // namespace ruvok

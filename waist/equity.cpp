@@ -1,0 +1,94 @@
+// Equity family: simulation options and multiway equity of fixed hands.
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "engine/cards/game.h"
+#include "engine/equity/multiway.h"
+#include "engine/equity/options.h"
+#include "waist/conventions.h"
+
+using namespace ruvok;
+using namespace ruvok::waist;
+
+namespace {
+
+SimulationOptions engine_options(const ruvok_sim_options_t& options) noexcept {
+    SimulationOptions converted;
+    converted.iterations = options.iterations;
+    converted.seed = options.seed;
+    converted.deterministic = options.deterministic != 0;
+    converted.threads = options.threads;
+    return converted;
+}
+
+void write_options(ruvok_sim_options_t* out, const SimulationOptions& options) noexcept {
+    out->seed = options.seed;
+    out->iterations = options.iterations;
+    out->deterministic = options.deterministic ? 1 : 0;
+    out->threads = options.threads;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t ruvok_sim_options_exact(ruvok_sim_options_t* out_options) {
+    if (out_options == nullptr) return null_argument("ruvok_sim_options_exact", "out_options");
+    write_options(out_options, SimulationOptions::exact());
+    return RUVOK_OK;
+}
+
+int32_t ruvok_sim_options_mc_random(ruvok_sim_options_t* out_options, int32_t iterations) {
+    if (out_options == nullptr) return null_argument("ruvok_sim_options_mc_random", "out_options");
+    write_options(out_options, SimulationOptions::mc_random(iterations));
+    return RUVOK_OK;
+}
+
+int32_t ruvok_sim_options_mc_seeded(ruvok_sim_options_t* out_options, int32_t iterations, uint64_t seed) {
+    if (out_options == nullptr) return null_argument("ruvok_sim_options_mc_seeded", "out_options");
+    write_options(out_options, SimulationOptions::mc_seeded(iterations, seed));
+    return RUVOK_OK;
+}
+
+int32_t ruvok_sim_options_effective_mode(const ruvok_sim_options_t* options, int32_t* out_mode) {
+    constexpr std::string_view fn = "ruvok_sim_options_effective_mode";
+    if (options == nullptr) return null_argument(fn, "options");
+    if (out_mode == nullptr) return null_argument(fn, "out_mode");
+    *out_mode = static_cast<int32_t>(engine_options(*options).effective_mode());
+    return RUVOK_OK;
+}
+
+int32_t ruvok_calculate_equity(const ruvok_sim_options_t* options, int32_t num_players, const uint64_t* hole_masks,
+                               int32_t game, double* out_winrate, double* out_equity, double* out_std_error,
+                               int32_t players_capacity, uint64_t board_mask, ruvok_equity_summary_t* out_summary) {
+    constexpr std::string_view fn = "ruvok_calculate_equity";
+    if (options == nullptr) return null_argument(fn, "options");
+    if (num_players < 0) return argument_error(fn, "num_players must not be negative");
+    if (num_players > 0 && hole_masks == nullptr) {
+        return argument_error(fn, "hole_masks must not be NULL when num_players > 0");
+    }
+    if (game != 0 && game != 1) return argument_error(fn, "unknown game");
+    const bool any_output = out_winrate != nullptr || out_equity != nullptr || out_std_error != nullptr;
+    if (any_output && players_capacity < num_players) return argument_error(fn, "players_capacity must be >= num_players");
+    return guarded_call([&] {
+        const std::span<const uint64_t> holes(hole_masks, num_players > 0 ? static_cast<std::size_t>(num_players) : 0);
+        const EquityResult result =
+            calculate_equity(holes, board_mask, engine_options(*options), static_cast<GameType>(game));
+        const std::size_t written =
+            std::min(static_cast<std::size_t>(std::max(players_capacity, 0)), result.players.size());
+        for (std::size_t i = 0; i < written; ++i) {
+            if (out_winrate != nullptr) out_winrate[i] = result.players[i].winrate;
+            if (out_equity != nullptr) out_equity[i] = result.players[i].equity;
+            if (out_std_error != nullptr) out_std_error[i] = result.players[i].std_error;
+        }
+        if (out_summary != nullptr) {
+            out_summary->chop_rate = result.chop_rate;
+            out_summary->trials = result.trials;
+            out_summary->exact = result.exact ? 1 : 0;
+        }
+    });
+}
+
+}  // extern "C"
