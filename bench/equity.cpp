@@ -22,12 +22,16 @@ void run(benchmark::State& state, const std::vector<std::string>& hands, const c
     for (const std::string& hand : hands) holes.push_back(mask_of(hand));
     const CardMask board_mask = mask_of(board);
     std::uint64_t boards = 0;
+    bool exact = false;
     for (auto _ : state) {
         const ruvok::EquityResult result = ruvok::calculate_equity(holes, board_mask, options, game);
         benchmark::DoNotOptimize(result.players.data());
         boards += result.trials;
+        exact = result.exact;
     }
     state.counters["boards_per_second"] = benchmark::Counter(static_cast<double>(boards), benchmark::Counter::kIsRate);
+    // Shows when a sampled run fell back to enumeration.
+    state.counters["exact"] = exact ? 1 : 0;
 }
 
 SimulationOptions seeded(std::int32_t iterations, std::int32_t threads) {
@@ -56,9 +60,11 @@ void BM_HeadsUpMonteCarlo(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadsUpMonteCarlo)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Six hands leave 658,008 preflop boards, so a million trials would be an
+// exact run; half a million stays sampled.
 void BM_SixWayMonteCarlo(benchmark::State& state) {
     run(state, {"AsKs", "QhQd", "7c6c", "2d2h", "JcTc", "9h8h"}, "", GameType::Holdem,
-        seeded(1000000, static_cast<std::int32_t>(state.range(0))));
+        seeded(500000, static_cast<std::int32_t>(state.range(0))));
 }
 BENCHMARK(BM_SixWayMonteCarlo)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -21,6 +21,9 @@ struct PyCard {
 // The value behind simulation.GameType; it crosses the waist as an int32.
 enum class PyGame : std::int32_t { Holdem = 0, Plo = 1 };
 
+// The game's name in messages: "PLO" or "Hold'em".
+constexpr const char* game_name(PyGame game) noexcept { return game == PyGame::Plo ? "PLO" : "Hold'em"; }
+
 // Submodule builders, called by the module body in this order.
 void register_card(py::module_& m);
 void register_deck(py::module_& m);

@@ -18,8 +18,6 @@ namespace {
 
 using RangePtr = std::unique_ptr<PyRange>;
 
-const char* game_name(PyGame game) { return game == PyGame::Plo ? "PLO" : "Hold'em"; }
-
 // Wraps a handle that a creating waist call returned. With read_game the
 // game is asked of the waist; a failure there releases the handle first.
 RangePtr wrap(ruvok_range_t handle, PyGame game, bool read_game) {

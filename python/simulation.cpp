@@ -1,10 +1,14 @@
 // simulation submodule: the game enumeration and the equity calculations.
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "python/bindings.h"
 #include "python/errors.h"
+#include "python/range_object.h"
 #include "waist/ruvok.h"
 
 namespace ruvok_py {
@@ -50,12 +54,14 @@ PySimOptions make_options(Factory&& factory) {
 
 PyEquityResult calculate_equity(const std::vector<std::uint64_t>& hole_masks, std::uint64_t board_mask,
                                 const PySimOptions& options, PyGame game) {
+    // The options object belongs to Python and another thread may change it,
+    // so it is copied while the lock is still held.
+    const ruvok_sim_options_t waist = waist_options(options);
     PyEquityResult result;
     std::int32_t status = 0;
     {
         // Only plain values are touched until the lock is back.
         py::gil_scoped_release release;
-        const ruvok_sim_options_t waist = waist_options(options);
         const auto players = static_cast<std::int32_t>(hole_masks.size());
         std::vector<double> winrate(hole_masks.size());
         std::vector<double> equity(hole_masks.size());
@@ -75,6 +81,92 @@ PyEquityResult calculate_equity(const std::vector<std::uint64_t>& hole_masks, st
         }
     }
     // The last error belongs to this OS thread, which still runs the call.
+    check_status(status);
+    return result;
+}
+
+struct PyRangeEquityEntry {
+    std::uint64_t combo_mask = 0;
+    double equity = 0.0;
+    double weight = 0.0;
+};
+
+struct PyRangeEquityResult {
+    std::vector<PyRangeEquityEntry> hero;
+    std::vector<PyRangeEquityEntry> villain;
+    double hero_aggregate_equity = 0.0;
+    double villain_aggregate_equity = 0.0;
+    std::uint64_t trials = 0;
+    bool exact = false;
+    double aggregate_std_error = 0.0;
+};
+
+enum class PyRangeEquityMode : std::int32_t { PerCombo = 0, AggregateOnly = 1 };
+
+// The waist result handle, destroyed however the call ends.
+struct RangeEquityHandleDeleter {
+    void operator()(ruvok_range_equity_result* handle) const noexcept { ruvok_range_equity_destroy(handle); }
+};
+using RangeEquityHandle = std::unique_ptr<ruvok_range_equity_result, RangeEquityHandleDeleter>;
+
+using LineAccessor = std::int32_t (*)(ruvok_range_equity_result_t, std::int32_t*, std::uint64_t*, double*, double*,
+                                      std::int32_t);
+
+// Asks for the count, then copies that many lines.
+std::int32_t read_lines(LineAccessor accessor, ruvok_range_equity_result_t handle,
+                        std::vector<PyRangeEquityEntry>& lines) {
+    std::int32_t count = 0;
+    if (const std::int32_t status = accessor(handle, &count, nullptr, nullptr, nullptr, 0)) return status;
+    if (count < 1) return 0;
+    const auto size = static_cast<std::size_t>(count);
+    std::vector<std::uint64_t> masks(size);
+    std::vector<double> equity(size);
+    std::vector<double> weights(size);
+    std::int32_t copied = 0;
+    if (const std::int32_t status = accessor(handle, &copied, masks.data(), equity.data(), weights.data(), count)) {
+        return status;
+    }
+    const std::size_t n = std::min(size, static_cast<std::size_t>(std::max(copied, 0)));
+    lines.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) lines.push_back({masks[i], equity[i], weights[i]});
+    return 0;
+}
+
+// Runs the calculation and copies the result out; the first failing status stops it.
+std::int32_t range_equity_into(PyRangeEquityResult& result, ruvok_range_t hero, ruvok_range_t villain,
+                               const ruvok_sim_options_t& options, PyRangeEquityMode mode, std::uint64_t board_mask) {
+    ruvok_range_equity_result_t raw = nullptr;
+    const std::int32_t status =
+        ruvok_calculate_range_equity(&raw, hero, villain, &options, static_cast<std::int32_t>(mode), board_mask);
+    const RangeEquityHandle handle(raw);
+    if (status != 0) return status;
+    ruvok_range_equity_summary_t summary{};
+    if (const std::int32_t s = ruvok_range_equity_summary(handle.get(), &summary)) return s;
+    result.hero_aggregate_equity = summary.hero_aggregate_equity;
+    result.villain_aggregate_equity = summary.villain_aggregate_equity;
+    result.aggregate_std_error = summary.aggregate_std_error;
+    result.trials = summary.trials;
+    result.exact = summary.exact != 0;
+    if (const std::int32_t s = read_lines(&ruvok_range_equity_hero, handle.get(), result.hero)) return s;
+    return read_lines(&ruvok_range_equity_villain, handle.get(), result.villain);
+}
+
+PyRangeEquityResult calculate_range_equity(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,
+                                           const PySimOptions& options, PyRangeEquityMode mode) {
+    if (hero.game() != villain.game()) {
+        raise_value_error(std::string("calculate_range_equity: hero range is ") + game_name(hero.game()) +
+                          " but villain range is " + game_name(villain.game()) +
+                          "; both ranges must be the same game");
+    }
+    // Copied under the lock, as another thread may change the options object.
+    const ruvok_sim_options_t waist = waist_options(options);
+    PyRangeEquityResult result;
+    std::int32_t status = 0;
+    {
+        // Only plain values are touched until the lock is back.
+        py::gil_scoped_release release;
+        status = range_equity_into(result, hero.handle(), villain.handle(), waist, mode, board_mask);
+    }
     check_status(status);
     return result;
 }
@@ -133,6 +225,35 @@ void register_calculate_equity(py::module_& simulation) {
                    py::arg("options").none(false), py::kw_only(), py::arg("game") = PyGame::Holdem);
 }
 
+void register_range_equity_results(py::module_& simulation) {
+    // The upper-case names are second names of the same two values.
+    py::enum_<PyRangeEquityMode>(simulation, "RangeEquityMode")
+        .value("PerCombo", PyRangeEquityMode::PerCombo)
+        .value("AggregateOnly", PyRangeEquityMode::AggregateOnly)
+        .value("PER_COMBO", PyRangeEquityMode::PerCombo)
+        .value("AGGREGATE_ONLY", PyRangeEquityMode::AggregateOnly);
+
+    py::class_<PyRangeEquityEntry>(simulation, "RangeEquityEntry", py::release_gil_before_calling_cpp_dtor())
+        .def_readonly("combo_mask", &PyRangeEquityEntry::combo_mask)
+        .def_readonly("equity", &PyRangeEquityEntry::equity)
+        .def_readonly("weight", &PyRangeEquityEntry::weight);
+
+    py::class_<PyRangeEquityResult>(simulation, "RangeEquityResult", py::release_gil_before_calling_cpp_dtor())
+        .def_readonly("hero", &PyRangeEquityResult::hero)
+        .def_readonly("villain", &PyRangeEquityResult::villain)
+        .def_readonly("hero_aggregate_equity", &PyRangeEquityResult::hero_aggregate_equity)
+        .def_readonly("villain_aggregate_equity", &PyRangeEquityResult::villain_aggregate_equity)
+        .def_readonly("trials", &PyRangeEquityResult::trials)
+        .def_readonly("exact", &PyRangeEquityResult::exact)
+        .def_readonly("aggregate_std_error", &PyRangeEquityResult::aggregate_std_error);
+}
+
+void register_calculate_range_equity(py::module_& simulation) {
+    simulation.def("calculate_range_equity", &calculate_range_equity, py::arg("hero_range"), py::arg("villain_range"),
+                   py::arg("board_mask"), py::arg("options").none(false),
+                   py::arg("mode") = PyRangeEquityMode::PerCombo);
+}
+
 }  // namespace
 
 void register_game_type(py::module_& simulation) {
@@ -142,10 +263,9 @@ void register_game_type(py::module_& simulation) {
 void register_simulation(py::module_& simulation) {
     register_options(simulation);
     register_equity_results(simulation);
-    // Range equity registers RangeEquityMode, RangeEquityEntry and
-    // RangeEquityResult here, before the calculation functions.
+    register_range_equity_results(simulation);
     register_calculate_equity(simulation);
-    // calculate_range_equity follows calculate_equity.
+    register_calculate_range_equity(simulation);
 }
 
 }  // namespace ruvok_py

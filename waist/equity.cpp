@@ -8,20 +8,12 @@
 #include "engine/equity/multiway.h"
 #include "engine/equity/options.h"
 #include "waist/conventions.h"
+#include "waist/sim_options.h"
 
 using namespace ruvok;
 using namespace ruvok::waist;
 
 namespace {
-
-SimulationOptions engine_options(const ruvok_sim_options_t& options) noexcept {
-    SimulationOptions converted;
-    converted.iterations = options.iterations;
-    converted.seed = options.seed;
-    converted.deterministic = options.deterministic != 0;
-    converted.threads = options.threads;
-    return converted;
-}
 
 void write_options(ruvok_sim_options_t* out, const SimulationOptions& options) noexcept {
     out->seed = options.seed;

@@ -227,6 +227,42 @@ int32_t ruvok_generate_top_percent_range(ruvok_range_t* out_range, int32_t game,
 /* Releases the range; NULL is ignored. */
 void ruvok_range_destroy(ruvok_range_t range);
 
+/* ---- Range equity ------------------------------------------------------- */
+
+/* Aggregate figures of a range-equity result. */
+typedef struct ruvok_range_equity_summary_t {
+    double hero_aggregate_equity;    /* pairs weighted by the product of their weights */
+    double villain_aggregate_equity; /* 1 - hero when any pair counted, else 0 */
+    double aggregate_std_error;      /* from aggregate-only sampling, else 0 */
+    uint64_t trials;                 /* boards, or sampled triples */
+    int32_t exact;                   /* 1 if every completion was used, else 0 */
+} ruvok_range_equity_summary_t;
+
+/* Owns one range-equity result: hero lines, villain lines and aggregates. */
+typedef struct ruvok_range_equity_result* ruvok_range_equity_result_t;
+
+/* Checks out_result (then stores NULL there), hero and villain ("ranges"),
+ * options, and mode 0 (per combo) or 1 (aggregate only). Then computes the
+ * equity of hero against villain on board_mask: -1 when the ranges' games
+ * differ; -4 for negative iterations, a bad board, an evaluation cache above
+ * 512 MB or ranges that block each other when sampling; -3 out of memory.
+ * On success stores a new handle the caller releases with
+ * ruvok_range_equity_destroy. */
+int32_t ruvok_calculate_range_equity(ruvok_range_equity_result_t* out_result, ruvok_range_t hero, ruvok_range_t villain,
+                                     const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask);
+/* Checks result, out_summary. Writes the five aggregate fields. */
+int32_t ruvok_range_equity_summary(ruvok_range_equity_result_t result, ruvok_range_equity_summary_t* out_summary);
+/* Checks result, out_total. List protocol over the hero lines in range
+ * order: the count in out_total; when any array is non-null and capacity > 0,
+ * the first lines' masks, equities and weights into the non-null arrays. */
+int32_t ruvok_range_equity_hero(ruvok_range_equity_result_t result, int32_t* out_total, uint64_t* out_masks,
+                                double* out_equity, double* out_weights, int32_t capacity);
+/* Checks result, out_total. The same for the villain lines. */
+int32_t ruvok_range_equity_villain(ruvok_range_equity_result_t result, int32_t* out_total, uint64_t* out_masks,
+                                   double* out_equity, double* out_weights, int32_t capacity);
+/* Releases the handle; NULL is ignored. */
+void ruvok_range_equity_destroy(ruvok_range_equity_result_t result);
+
 #ifdef __cplusplus
 }
 #endif

@@ -40,6 +40,9 @@ constexpr std::uint64_t chunk_seed(std::uint64_t base, std::size_t index) noexce
     return splitmix_mix(base + (static_cast<std::uint64_t>(index) + 1) * SPLITMIX_INCREMENT);
 }
 
+// The platform's hardware thread count, or 1 when it reports none.
+std::size_t hardware_threads() noexcept;
+
 // Workers for a run: 1 for at most one chunk; else the request, one thread
 // for a negative request, and for 0 either one thread (short runs) or
 // RUVOK_NUM_THREADS, RVK_NUM_THREADS or the hardware count, read now;

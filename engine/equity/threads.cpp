@@ -5,12 +5,13 @@
 #include "engine/equity/chunks.h"
 
 namespace ruvok {
-namespace {
 
 std::size_t hardware_threads() noexcept {
     const unsigned count = std::thread::hardware_concurrency();
     return count == 0 ? 1 : count;
 }
+
+namespace {
 
 // The value of an environment variable, or null when unset or empty.
 const char* setting(const char* name) noexcept {

@@ -1,0 +1,102 @@
+#include "engine/equity/aggregate_sampler.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/equity/alias_picker.h"
+#include "engine/equity/chunks.h"
+#include "engine/equity/completions.h"
+#include "engine/eval/evaluator.h"
+#include "engine/eval/plo.h"
+
+namespace ruvok {
+namespace {
+
+struct ScoreSums {
+    double sum = 0.0;
+    double sum_sq = 0.0;
+};
+
+// Pot share of hero against villain on a complete board: 1, 0.5 or 0.
+double showdown_score(CardMask hero, CardMask villain, CardMask board, GameType game) noexcept {
+    PackedHandValue a = 0;
+    PackedHandValue b = 0;
+    if (game == GameType::Plo) {
+        BoardTriples triples{};
+        const int count = board_triples(board, triples);
+        a = best_plo_value_for_triples(hero, triples, count);
+        b = best_plo_value_for_triples(villain, triples, count);
+    } else {
+        a = evaluate_mask_unchecked(hero | board);
+        b = evaluate_mask_unchecked(board | villain);
+    }
+    return a > b ? 1.0 : (a == b ? 0.5 : 0.0);
+}
+
+}  // namespace
+
+AggregateEstimate sample_aggregate_equity(const ComboList& hero, const ComboList& villain, CardMask board,
+                                          std::int32_t iterations, std::uint64_t seed, std::int32_t threads,
+                                          GameType game) {
+    const AliasPicker hero_picker(hero.masks, hero.weights);
+    const AliasPicker villain_picker(villain.masks, villain.weights);
+    const LiveCards live = live_cards(board);
+    const int missing = 5 - std::popcount(board);
+    const auto trials = static_cast<std::uint64_t>(iterations);
+    const std::size_t chunks = chunk_count(trials);
+
+    auto run_chunk = [&](std::size_t chunk) {
+        Xoshiro256PlusPlus rng(chunk_seed(seed, chunk));
+        LiveCards cards = live;
+        ScoreSums sums;
+        const std::uint64_t count = chunk_trials(trials, chunk);
+        for (std::uint64_t t = 0; t < count; ++t) {
+            CardMask hero_mask = 0;
+            CardMask villain_mask = 0;
+            for (int attempts = 0;; ++attempts) {
+                if (attempts == MAX_PAIR_DRAWS) {
+                    throw std::runtime_error(
+                        "calculate_range_equity: no card-compatible hero/villain combo pair found after 10000 draws; "
+                        "the two ranges appear to block each other");
+                }
+                hero_mask = hero_picker.pick(rng);
+                villain_mask = villain_picker.pick(rng);
+                if ((hero_mask & villain_mask) == 0) break;
+            }
+            // Draw the missing cards from the live list, redrawing any card a hand holds.
+            const CardMask held = hero_mask | villain_mask;
+            CardMask full = board;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(missing);) {
+                const std::size_t pick = k + rng.bounded(static_cast<std::uint32_t>(cards.count - k));
+                const CardMask card = CardMask{1} << cards.ids[pick];
+                if ((card & held) != 0) continue;
+                std::swap(cards.ids[k], cards.ids[pick]);
+                full |= card;
+                ++k;
+            }
+            const double score = showdown_score(hero_mask, villain_mask, full, game);
+            sums.sum += score;
+            sums.sum_sq += score * score;
+        }
+        return sums;
+    };
+    const std::size_t workers = resolve_thread_count(threads, iterations, chunks);
+    const auto chunk_sums = run_chunks(chunks, workers, run_chunk);
+
+    ScoreSums total;
+    for (const auto& sums : chunk_sums) {
+        total.sum += sums->sum;
+        total.sum_sq += sums->sum_sq;
+    }
+    const double n = static_cast<double>(trials);
+    AggregateEstimate estimate;
+    estimate.mean = total.sum / n;
+    const double variance = std::max(0.0, total.sum_sq / n - estimate.mean * estimate.mean) / n;
+    estimate.std_error = std::sqrt(variance);
+    return estimate;
+}
+
+}  // namespace ruvok

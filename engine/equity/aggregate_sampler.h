@@ -1,0 +1,29 @@
+#pragma once
+
+// Aggregate-only range equity: random (hero combo, villain combo, board)
+// triples drawn in proportion to the weights, in seeded chunks.
+
+#include <cstdint>
+
+#include "engine/cards/game.h"
+#include "engine/equity/combo_list.h"
+
+namespace ruvok {
+
+// A pick pair that keeps sharing cards this many times in one trial ends the run.
+inline constexpr int MAX_PAIR_DRAWS = 10000;
+
+struct AggregateEstimate {
+    double mean = 0.0;       // hero's average pot share
+    double std_error = 0.0;  // standard error of the mean
+};
+
+// Hero's equity over iterations (> 0) sampled triples on a checked board,
+// from non-empty combo lists; the same for any thread count. Throws
+// runtime_error when a trial finds no card-compatible pair within
+// MAX_PAIR_DRAWS draws.
+AggregateEstimate sample_aggregate_equity(const ComboList& hero, const ComboList& villain, CardMask board,
+                                          std::int32_t iterations, std::uint64_t seed, std::int32_t threads,
+                                          GameType game);
+
+}  // namespace ruvok

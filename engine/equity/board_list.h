@@ -1,0 +1,23 @@
+#pragma once
+
+// The boards a per-combo range-equity run plays every matchup on.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/cards/mask.h"
+
+namespace ruvok {
+
+struct BoardList {
+    std::vector<CardMask> boards;
+    bool exact = false;  // every completion, not a sample
+};
+
+// Every completion of board (cards of the ranges stay live), in
+// lexicographic order, when iterations is 0 or reaches their number;
+// otherwise iterations completions drawn in turn from one generator seeded
+// with seed. The board must hold 0, 3, 4 or 5 cards.
+BoardList range_equity_boards(CardMask board, std::int32_t iterations, std::uint64_t seed);
+
+}  // namespace ruvok

@@ -1,0 +1,99 @@
+#include "engine/equity/evaluation_cache.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "engine/equity/chunks.h"
+#include "engine/equity/stage_threads.h"
+#include "engine/eval/evaluator.h"
+#include "engine/eval/plo.h"
+
+namespace ruvok {
+namespace {
+
+constexpr std::uint64_t BYTES_PER_MB = 1048576;
+// A PLO cell costs about 60 five-card evaluations, a Hold'em cell one.
+constexpr std::uint64_t PLO_CELL_COST = 60;
+
+struct Span {
+    std::size_t begin;
+    std::size_t end;
+};
+
+// Fills the cells of the given combos on the given boards; the caller hands
+// disjoint rectangles to different threads.
+void fill_cells(PackedHandValue* cells, std::span<const CardMask> combos, std::span<const CardMask> boards,
+                GameType game, Span rows, Span columns) noexcept {
+    const std::size_t width = boards.size();
+    if (game == GameType::Plo) {
+        for (std::size_t j = columns.begin; j < columns.end; ++j) {
+            const CardMask board = boards[j];
+            BoardTriples triples{};
+            const int count = board_triples(board, triples);
+            for (std::size_t r = rows.begin; r < rows.end; ++r) {
+                if ((combos[r] & board) == 0) cells[r * width + j] = best_plo_value_for_triples(combos[r], triples, count);
+            }
+        }
+        return;
+    }
+    for (std::size_t r = rows.begin; r < rows.end; ++r) {
+        const CardMask combo = combos[r];
+        PackedHandValue* row = cells + r * width;
+        for (std::size_t j = columns.begin; j < columns.end; ++j) {
+            if ((combo & boards[j]) == 0) row[j] = evaluate_mask_unchecked(combo | boards[j]);
+        }
+    }
+}
+
+}  // namespace
+
+void check_evaluation_cache_size(std::uint64_t cells, GameType game) {
+    const std::uint64_t bytes = cells * sizeof(PackedHandValue);
+    if (bytes <= EVALUATION_CACHE_LIMIT_BYTES) return;
+    std::string size = "~";
+    size += std::to_string(bytes / BYTES_PER_MB);
+    size += " MB of evaluation cache (limit ";
+    size += std::to_string(EVALUATION_CACHE_LIMIT_BYTES / BYTES_PER_MB);
+    size += " MB). ";
+    if (game == GameType::Plo) {
+        throw std::runtime_error(
+            "calculate_range_equity: this PLO range-vs-range request would allocate " + size +
+            "PLO hands are 4 cards, so a range expands into far more combos than the Hold'em equivalent and the "
+            "per-combo engine does not scale to wide PLO ranges. Use RangeEquityMode::AggregateOnly with "
+            "SimulationOptions::mc_seeded(iterations, seed), or narrow the range / fix more board cards.");
+    }
+    throw std::runtime_error("calculate_range_equity: would allocate " + size +
+                             "Reduce SimulationOptions::iterations or narrow the range / fix more board cards.");
+}
+
+EvaluationCache::EvaluationCache(std::span<const CardMask> combos, std::span<const CardMask> boards, GameType game,
+                                 std::int32_t requested_threads)
+    : boards_(boards.size()) {
+    const std::uint64_t cells = static_cast<std::uint64_t>(combos.size()) * boards.size();
+    check_evaluation_cache_size(cells, game);
+    cells_.assign(static_cast<std::size_t>(cells), 0);
+
+    const std::uint64_t cost = game == GameType::Plo ? PLO_CELL_COST : 1;
+    const std::size_t threads = stage_thread_count(requested_threads, cost * cells);
+    // Split the boards when there are more threads than combos to go round.
+    const bool split_boards = threads > combos.size();
+    const std::size_t dimension = split_boards ? boards.size() : combos.size();
+    const std::size_t workers = std::min(threads, dimension);
+    const Span all_rows{0, combos.size()};
+    const Span all_columns{0, boards.size()};
+    if (workers <= 1) {
+        fill_cells(cells_.data(), combos, boards, game, all_rows, all_columns);
+        return;
+    }
+    const std::size_t span = (dimension + workers - 1) / workers;
+    const std::size_t tasks = (dimension + span - 1) / span;
+    PackedHandValue* cells_data = cells_.data();
+    run_chunks(tasks, workers, [&](std::size_t task) {
+        const Span part{task * span, std::min((task + 1) * span, dimension)};
+        fill_cells(cells_data, combos, boards, game, split_boards ? all_rows : part, split_boards ? part : all_columns);
+        return true;
+    });
+}
+
+}  // namespace ruvok

@@ -1,0 +1,22 @@
+#pragma once
+
+// The per-combo range-equity engine: one board list, every distinct combo
+// evaluated once per board, then every compatible hero/villain pair played
+// over all boards.
+
+#include <cstdint>
+
+#include "engine/cards/game.h"
+#include "engine/equity/combo_list.h"
+#include "engine/equity/options.h"
+#include "engine/equity/range_equity.h"
+
+namespace ruvok {
+
+// Lines and aggregate of two non-empty combo lists on a checked board;
+// seed drives the board sample when options ask for fewer boards than
+// there are completions. Throws the evaluation-cache limit error.
+RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villain, CardMask board,
+                                   const SimulationOptions& options, std::uint64_t seed, GameType game);
+
+}  // namespace ruvok

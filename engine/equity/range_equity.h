@@ -1,0 +1,43 @@
+#pragma once
+
+// Equity of one weighted range against another on a partial board: per
+// combo and in aggregate by the per-combo engine, or in aggregate only by
+// weighted sampling.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/cards/mask.h"
+#include "engine/equity/options.h"
+#include "engine/range/range.h"
+
+namespace ruvok {
+
+// PerCombo reports lines and the aggregate; AggregateOnly only the aggregate.
+enum class RangeEquityMode : std::int32_t { PerCombo = 0, AggregateOnly = 1 };
+
+// One combo's average pot share against the opposing range.
+struct RangeEquityEntry {
+    CardMask combo_mask = 0;
+    double equity = 0.0;
+    double weight = 0.0;
+};
+
+struct RangeEquityResult {
+    std::vector<RangeEquityEntry> hero;     // combos that met a compatible opponent, in range order
+    std::vector<RangeEquityEntry> villain;  // the same for the villain range
+    double hero_aggregate_equity = 0.0;     // pairs weighted by the product of their weights
+    double villain_aggregate_equity = 0.0;  // 1 - hero when any pair counted, else 0
+    std::uint64_t trials = 0;               // boards of the per-combo engine, or sampled triples
+    bool exact = false;                     // every board completion was used
+    double aggregate_std_error = 0.0;       // from the sampler only
+};
+
+// Equity of hero against villain on board. Throws invalid_argument when
+// the games differ and runtime_error for a negative iteration count, a bad
+// board, an evaluation cache above its limit, or ranges that block each
+// other when sampling.
+RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain, CardMask board,
+                                         const SimulationOptions& options, RangeEquityMode mode);
+
+}  // namespace ruvok

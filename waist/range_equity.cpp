@@ -1,0 +1,83 @@
+// Range-equity family: the calculation behind a result handle and the
+// accessors that copy the result out.
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/equity/range_equity.h"
+#include "waist/conventions.h"
+#include "waist/range_handle.h"
+#include "waist/sim_options.h"
+
+using namespace ruvok;
+using namespace ruvok::waist;
+
+struct ruvok_range_equity_result {
+    RangeEquityResult result;
+};
+
+namespace {
+
+// List protocol over combo lines, each column copied only into a non-null array.
+int32_t write_lines(std::string_view function, const ruvok_range_equity_result* result,
+                    const std::vector<RangeEquityEntry>* (*lines_of)(const RangeEquityResult&), int32_t* out_total,
+                    uint64_t* out_masks, double* out_equity, double* out_weights, int32_t capacity) noexcept {
+    if (result == nullptr) return null_argument(function, "result");
+    if (out_total == nullptr) return null_argument(function, "out_total");
+    const std::vector<RangeEquityEntry>& lines = *lines_of(result->result);
+    *out_total = static_cast<int32_t>(lines.size());
+    if (capacity <= 0 || (out_masks == nullptr && out_equity == nullptr && out_weights == nullptr)) return RUVOK_OK;
+    const std::size_t n = std::min(lines.size(), static_cast<std::size_t>(capacity));
+    for (std::size_t i = 0; i < n; ++i) {
+        if (out_masks != nullptr) out_masks[i] = lines[i].combo_mask;
+        if (out_equity != nullptr) out_equity[i] = lines[i].equity;
+        if (out_weights != nullptr) out_weights[i] = lines[i].weight;
+    }
+    return RUVOK_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t ruvok_calculate_range_equity(ruvok_range_equity_result_t* out_result, ruvok_range_t hero, ruvok_range_t villain,
+                                     const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask) {
+    constexpr std::string_view fn = "ruvok_calculate_range_equity";
+    if (out_result == nullptr) return null_argument(fn, "out_result");
+    *out_result = nullptr;
+    if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
+    if (options == nullptr) return null_argument(fn, "options");
+    if (mode != 0 && mode != 1) return argument_error(fn, "unknown mode");
+    return guarded_call([&] {
+        auto handle = std::make_unique<ruvok_range_equity_result>();
+        handle->result = calculate_range_equity(hero->range, villain->range, board_mask,
+                                                engine_options(*options), static_cast<RangeEquityMode>(mode));
+        *out_result = handle.release();
+    });
+}
+
+int32_t ruvok_range_equity_summary(ruvok_range_equity_result_t result, ruvok_range_equity_summary_t* out_summary) {
+    if (result == nullptr) return null_argument("ruvok_range_equity_summary", "result");
+    if (out_summary == nullptr) return null_argument("ruvok_range_equity_summary", "out_summary");
+    const RangeEquityResult& r = result->result;
+    *out_summary = {r.hero_aggregate_equity, r.villain_aggregate_equity, r.aggregate_std_error, r.trials, r.exact ? 1 : 0};
+    return RUVOK_OK;
+}
+
+int32_t ruvok_range_equity_hero(ruvok_range_equity_result_t result, int32_t* out_total, uint64_t* out_masks,
+                                double* out_equity, double* out_weights, int32_t capacity) {
+    return write_lines("ruvok_range_equity_hero", result, [](const RangeEquityResult& r) { return &r.hero; }, out_total,
+                       out_masks, out_equity, out_weights, capacity);
+}
+
+int32_t ruvok_range_equity_villain(ruvok_range_equity_result_t result, int32_t* out_total, uint64_t* out_masks,
+                                   double* out_equity, double* out_weights, int32_t capacity) {
+    return write_lines("ruvok_range_equity_villain", result, [](const RangeEquityResult& r) { return &r.villain; },
+                       out_total, out_masks, out_equity, out_weights, capacity);
+}
+
+void ruvok_range_equity_destroy(ruvok_range_equity_result_t result) { delete result; }
+
+}  // extern "C"
