@@ -15,6 +15,7 @@
 #include "engine/eval/evaluator.h"
 #include "engine/eval/plo.h"
 #include "tests/cpp/card_text.h"
+#include "tests/cpp/thread_environment.h"
 
 using namespace ruvok;
 
@@ -396,4 +397,47 @@ TEST(EquityRangeEquity, SideWithoutUsableCombosGivesEmptyResult) {
             EXPECT_EQ(result.exact, iterations == 0);
         }
     }
+}
+
+TEST(EquityRangeEquity, ResultsDoNotDependOnTheEnvironment) {
+    const Range hero = range_of(HOLDEM_HERO, GameType::Holdem);
+    const Range villain = range_of(HOLDEM_VILLAIN, GameType::Holdem);
+    const CardMask board = mask_of("Jd7c2s");
+    // 200,000 trials with automatic threads consult the environment.
+    const SimulationOptions sampled = SimulationOptions::mc_seeded(200000, 8);
+    std::vector<RangeEquityResult> results;
+    for (const char* setting : {"1", "3", "junk"}) {
+        const ThreadEnvironment environment(setting, nullptr);
+        results.push_back(calculate_range_equity(hero, villain, board, sampled, RangeEquityMode::AggregateOnly));
+        results.push_back(calculate_range_equity(hero, villain, board, SimulationOptions::mc_seeded(700, 8),
+                                                 RangeEquityMode::PerCombo));
+    }
+    for (std::size_t i = 2; i < results.size(); ++i) expect_identical(results[i], results[i % 2]);
+}
+
+TEST(EquityRangeEquity, SamplerStandardErrorOnARiver) {
+    // On a river every pair has one fixed score, so the score variance over
+    // weighted pairs is known exactly.
+    const CardMask board = mask_of("Ts8d3c4h2s");
+    double pairs = 0.0, score_sum = 0.0, square_sum = 0.0;
+    for (std::size_t h = 0; h < HOLDEM_HERO.masks.size(); ++h) {
+        for (std::size_t v = 0; v < HOLDEM_VILLAIN.masks.size(); ++v) {
+            if (HOLDEM_HERO.masks[h] & HOLDEM_VILLAIN.masks[v]) continue;
+            const PackedHandValue a = evaluate_mask_unchecked(HOLDEM_HERO.masks[h] | board);
+            const PackedHandValue b = evaluate_mask_unchecked(HOLDEM_VILLAIN.masks[v] | board);
+            const double g = a > b ? 1.0 : (a == b ? 0.5 : 0.0);
+            const double w = HOLDEM_HERO.weights[h] * HOLDEM_VILLAIN.weights[v];
+            pairs += w;
+            score_sum += w * g;
+            square_sum += w * g * g;
+        }
+    }
+    const double mean = score_sum / pairs;
+    constexpr int TRIALS = 150000;
+    const double expected_error = std::sqrt((square_sum / pairs - mean * mean) / TRIALS);
+    const RangeEquityResult result =
+        calculate_range_equity(range_of(HOLDEM_HERO, GameType::Holdem), range_of(HOLDEM_VILLAIN, GameType::Holdem),
+                               board, SimulationOptions::mc_seeded(TRIALS, 4), RangeEquityMode::AggregateOnly);
+    EXPECT_NEAR(result.hero_aggregate_equity, mean, 5 * expected_error);
+    EXPECT_NEAR(result.aggregate_std_error, expected_error, 0.05 * expected_error);
 }

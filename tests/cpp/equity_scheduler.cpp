@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/equity/chunks.h"
+#include "tests/cpp/thread_environment.h"
 
 namespace {
 
@@ -20,35 +21,6 @@ std::size_t hardware() {
     const unsigned count = std::thread::hardware_concurrency();
     return count == 0 ? 1 : count;
 }
-
-// Sets both thread variables for one test and restores them afterwards.
-class ThreadEnvironment {
-public:
-    ThreadEnvironment(const char* current, const char* older) {
-        save("RUVOK_NUM_THREADS", saved_current_);
-        save("RVK_NUM_THREADS", saved_older_);
-        set("RUVOK_NUM_THREADS", current);
-        set("RVK_NUM_THREADS", older);
-    }
-    ~ThreadEnvironment() {
-        set("RUVOK_NUM_THREADS", saved_current_ ? saved_current_->c_str() : nullptr);
-        set("RVK_NUM_THREADS", saved_older_ ? saved_older_->c_str() : nullptr);
-    }
-
-private:
-    static void save(const char* name, std::optional<std::string>& slot) {
-        if (const char* value = std::getenv(name)) slot = value;
-    }
-    static void set(const char* name, const char* value) {
-        if (value == nullptr) {
-            unsetenv(name);
-        } else {
-            setenv(name, value, 1);
-        }
-    }
-    std::optional<std::string> saved_current_;
-    std::optional<std::string> saved_older_;
-};
 
 struct ThreadCase {
     const char* current;  // RUVOK_NUM_THREADS, nullptr = unset

@@ -1,4 +1,4 @@
-import math
+import pickle
 import threading
 
 import pytest
@@ -140,6 +140,9 @@ def test_range_equity_mode_enumeration():
     assert [int(RangeEquityMode.PerCombo), int(RangeEquityMode.AggregateOnly)] == [0, 1]
     assert RangeEquityMode(1) == RangeEquityMode.AggregateOnly
     assert list(RangeEquityMode.__members__) == ["PerCombo", "AggregateOnly", "PER_COMBO", "AGGREGATE_ONLY"]
+    assert repr(RangeEquityMode.AGGREGATE_ONLY) == "<RangeEquityMode.AggregateOnly: 1>"
+    assert pickle.loads(pickle.dumps(RangeEquityMode.AGGREGATE_ONLY)) == RangeEquityMode.AggregateOnly
+    assert not hasattr(_ruvok.simulation, "PerCombo")
 
 
 def test_result_classes_are_read_only():
