@@ -45,13 +45,17 @@ inline constexpr CardTables CARD_TABLES = [] {
 // Bit 3 of each of the 13 rank nibbles.
 inline constexpr std::uint64_t RANK_GUARD = 0x8888888888888ULL;
 
-// How many named cards of need a partial hand still lacks, summed over ranks.
-constexpr int missing_ranks(std::uint64_t have, std::uint64_t need) noexcept {
+// Per rank nibble, how many named cards of need a partial hand still lacks.
+constexpr std::uint64_t lacking_ranks(std::uint64_t have, std::uint64_t need) noexcept {
     // Per nibble 8 + need - have: no borrow, as every count is at most 4.
     const std::uint64_t diff = (need | RANK_GUARD) - have;
-    const std::uint64_t lacking = diff & (((diff & RANK_GUARD) >> 3) * 7);
+    return diff & (((diff & RANK_GUARD) >> 3) * 7);
+}
+
+// The lacking cards summed over ranks.
+constexpr int missing_ranks(std::uint64_t have, std::uint64_t need) noexcept {
     // The nibble sum (at most 4) gathers in nibble 12 of the product.
-    return static_cast<int>(((lacking * 0x1111111111111ULL) >> 48) & 0xF);
+    return static_cast<int>(((lacking_ranks(have, need) * 0x1111111111111ULL) >> 48) & 0xF);
 }
 
 // Whether a partial hand with these suit-count nibbles can still end in the
@@ -104,6 +108,17 @@ void walk_hands(std::uint64_t need, SuitShape shape, Visit& visit) {
                 if (!open(ranks_abc, suits_abc, 1)) continue;
                 const CardMask mask_abc = mask_ab | (CardMask{1} << c);
                 const int index_abc = static_cast<int>(choose[4][a] + choose[3][b] + choose[2][c]);
+                if constexpr (Filter) {
+                    // One named card is still missing: only the four cards of
+                    // its rank (those below c) can finish the hand.
+                    if (const std::uint64_t lacking = lacking_ranks(ranks_abc, need); lacking != 0) {
+                        for (auto d = static_cast<std::size_t>(std::countr_zero(lacking) / 4); d < c; d += 13) {
+                            if (!suits_fit(suits_abc + suit[d], shape)) continue;
+                            visit(index_abc + static_cast<int>(d), mask_abc | (CardMask{1} << d));
+                        }
+                        continue;
+                    }
+                }
                 for (std::size_t d = 0; d < c; ++d) {
                     if constexpr (Filter) {
                         const std::uint64_t ranks = ranks_abc + rank[d];
