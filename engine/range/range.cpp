@@ -65,12 +65,8 @@ double Range::total_weight(CardMask dead_mask) const noexcept {
 }
 
 std::string combo_text(CardMask mask) {
+    if ((mask & ~FULL_DECK_MASK) != 0) return std::to_string(mask).insert(0, 1, '#');
     std::string text;
-    if ((mask & ~FULL_DECK_MASK) != 0) {
-        text = "#";
-        text += std::to_string(mask);
-        return text;
-    }
     for (CardMask rest = mask; rest != 0; rest &= rest - 1) {
         text += card_to_string(static_cast<std::uint8_t>(std::countr_zero(rest)));
     }

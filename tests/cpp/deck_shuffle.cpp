@@ -1,5 +1,5 @@
 // The shuffle's draws: the bounded draw's rejection rule, the swap order and
-// the two generators, checked against the reference in deck_reference.h.
+// the two generators, checked against the reference in random_reference.h.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "engine/cards/shuffle.h"
 #include "engine/equity/random.h"
-#include "tests/cpp/deck_reference.h"
+#include "tests/cpp/random_reference.h"
 
 namespace {
 
@@ -60,12 +60,12 @@ TEST(DeckShuffle, Bounded64MatchesTheReferenceOnLargeBounds) {
     for (const std::uint64_t b : {std::uint64_t{52}, std::uint64_t{1} << 40, (std::uint64_t{1} << 63) + 12345,
                                   UINT64_MAX}) {
         ruvok::Xoshiro256PlusPlus engine_source(b);
-        deck_reference::Xoshiro reference_source(b);
+        random_reference::Xoshiro reference_source(b);
         auto next = [&] { return engine_source.next(); };
         for (int draw = 0; draw < 2000; ++draw) {
             const std::uint64_t got = bounded64(next, b);
             ASSERT_LT(got, b);
-            ASSERT_EQ(got, deck_reference::bounded(reference_source, b)) << "b=" << b << " draw " << draw;
+            ASSERT_EQ(got, random_reference::bounded(reference_source, b)) << "b=" << b << " draw " << draw;
         }
     }
 }
@@ -101,9 +101,9 @@ TEST(DeckShuffle, SwapOrderAndDrawCount) {
 
 TEST(DeckShuffle, ReferenceGeneratorsMatchPublishedValues) {
     // Published checkpoints that pin the references themselves.
-    deck_reference::SplitMix64 mixer{0};
+    random_reference::SplitMix64 mixer{0};
     EXPECT_EQ(mixer.next(), 0xE220A8397B1DCDAFULL);
-    deck_reference::Mt64 mt(5489);
+    random_reference::Mt64 mt(5489);
     std::uint64_t value = 0;
     for (int i = 0; i < 10000; ++i) value = mt();
     EXPECT_EQ(value, 9981545732273789042ULL);
@@ -124,7 +124,7 @@ TEST(DeckShuffle, SeededShuffleMatchesTheReference) {
             std::vector<std::uint8_t> pile(static_cast<std::size_t>(n));
             std::iota(pile.begin(), pile.end(), std::uint8_t{0});
             ruvok::shuffle_ids_seeded(pile, seed);
-            EXPECT_EQ(as_ints(pile), deck_reference::shuffled(iota_pile(n), deck_reference::Xoshiro(seed)))
+            EXPECT_EQ(as_ints(pile), random_reference::shuffled(iota_pile(n), random_reference::Xoshiro(seed)))
                 << "seed " << seed << " size " << n;
         }
     }
@@ -135,7 +135,7 @@ TEST(DeckShuffle, RandomShuffleDrawsFromMt19937With32BitSeed) {
         std::vector<std::uint8_t> pile(52);
         std::iota(pile.begin(), pile.end(), std::uint8_t{0});
         ruvok::shuffle_ids_mt19937_64(pile, seed);
-        EXPECT_EQ(as_ints(pile), deck_reference::shuffled(iota_pile(52), deck_reference::Mt64(seed)))
+        EXPECT_EQ(as_ints(pile), random_reference::shuffled(iota_pile(52), random_reference::Mt64(seed)))
             << "seed " << seed;
     }
 }

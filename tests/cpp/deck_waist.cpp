@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/cpp/deck_reference.h"
+#include "tests/cpp/random_reference.h"
 #include "waist/ruvok.h"
 
 namespace {
@@ -223,7 +223,7 @@ TEST(DeckWaist, SeededShuffleMatchesTheReference) {
     ASSERT_EQ(ruvok_deck_shuffle_seeded(deck.handle, 42), RUVOK_OK);
     std::vector<int> start(52);
     std::iota(start.begin(), start.end(), 0);
-    const std::vector<int> expected = deck_reference::shuffled(start, deck_reference::Xoshiro(42));
+    const std::vector<int> expected = random_reference::shuffled(start, random_reference::Xoshiro(42));
     const Ids got = cards_of(deck.handle);
     EXPECT_EQ(std::vector<int>(got.begin(), got.end()), expected);
 }

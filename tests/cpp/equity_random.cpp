@@ -5,40 +5,9 @@
 #include <cstdint>
 
 #include "engine/equity/random.h"
+#include "tests/cpp/random_reference.h"
 
 namespace {
-
-std::uint64_t rotate_left(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
-// SplitMix64 as a stream: advance by the golden-ratio increment, then mix.
-struct ReferenceSplitMix {
-    std::uint64_t state;
-    std::uint64_t next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-};
-
-struct ReferenceXoshiro {
-    std::uint64_t s[4];
-    explicit ReferenceXoshiro(std::uint64_t seed) {
-        ReferenceSplitMix seeder{seed};
-        for (std::uint64_t& word : s) word = seeder.next();
-    }
-    std::uint64_t next() {
-        const std::uint64_t result = rotate_left(s[0] + s[3], 23) + s[0];
-        const std::uint64_t t = s[1] << 17;
-        s[2] ^= s[0];
-        s[3] ^= s[1];
-        s[1] ^= s[2];
-        s[0] ^= s[3];
-        s[2] ^= t;
-        s[3] = rotate_left(s[3], 45);
-        return result;
-    }
-};
 
 TEST(EquityRandom, SplitMixMatchesPublishedOutputsForSeedZero) {
     // First two outputs of a SplitMix64 stream started at 0.
@@ -49,8 +18,8 @@ TEST(EquityRandom, SplitMixMatchesPublishedOutputsForSeedZero) {
 TEST(EquityRandom, NextMatchesReferenceStream) {
     for (const std::uint64_t seed : {0ULL, 1ULL, 42ULL, 0xFFFFFFFFFFFFFFFFULL, 0x0123456789ABCDEFULL}) {
         ruvok::Xoshiro256PlusPlus rng(seed);
-        ReferenceXoshiro reference(seed);
-        for (int i = 0; i < 1000; ++i) ASSERT_EQ(rng.next(), reference.next()) << "seed " << seed << " draw " << i;
+        random_reference::Xoshiro reference(seed);
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(rng.next(), reference()) << "seed " << seed << " draw " << i;
     }
 }
 
@@ -58,10 +27,10 @@ TEST(EquityRandom, BoundedByPowerOfTwoTakesTopBitsOfLowWord) {
     // With n = 2^k nothing is rejected: the draw is the top k bits of the low 32.
     for (const int k : {0, 1, 5, 16, 31}) {
         ruvok::Xoshiro256PlusPlus rng(7);
-        ReferenceXoshiro reference(7);
+        random_reference::Xoshiro reference(7);
         const std::uint32_t n = std::uint32_t{1} << k;
         for (int i = 0; i < 200; ++i) {
-            const auto low = static_cast<std::uint32_t>(reference.next());
+            const auto low = static_cast<std::uint32_t>(reference());
             const std::uint32_t expected = k == 0 ? 0 : low >> (32 - k);
             ASSERT_EQ(rng.bounded(n), expected) << "n " << n;
         }
@@ -75,12 +44,12 @@ TEST(EquityRandom, BoundedRejectsOnlyTheBiasedProducts) {
     const std::uint32_t n = 3u * (1u << 30) + 1u;
     const std::uint64_t threshold = (std::uint64_t{1} << 32) % n;
     ruvok::Xoshiro256PlusPlus rng(99);
-    ReferenceXoshiro reference(99);
+    random_reference::Xoshiro reference(99);
     int rejected = 0;
     for (int i = 0; i < 1000; ++i) {
         std::uint64_t product = 0;
         for (;;) {
-            product = (reference.next() & 0xFFFFFFFFULL) * n;
+            product = (reference() & 0xFFFFFFFFULL) * n;
             if ((product & 0xFFFFFFFFULL) >= threshold) break;
             ++rejected;
         }
@@ -104,9 +73,9 @@ TEST(EquityRandom, BoundedStaysBelowSmallBoundsAndReachesEveryValue) {
 
 TEST(EquityRandom, UnitIsTopFiftyThreeBitsScaled) {
     ruvok::Xoshiro256PlusPlus rng(11);
-    ReferenceXoshiro reference(11);
+    random_reference::Xoshiro reference(11);
     for (int i = 0; i < 1000; ++i) {
-        const double expected = static_cast<double>(reference.next() >> 11) / 9007199254740992.0;
+        const double expected = static_cast<double>(reference() >> 11) / 9007199254740992.0;
         const double u = rng.unit();
         ASSERT_EQ(u, expected);
         ASSERT_GE(u, 0.0);

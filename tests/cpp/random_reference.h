@@ -1,14 +1,14 @@
 #pragma once
 
-// Slow, independent reference of the deck's shuffles for the tests: the
-// published generators and the 64-bit bounded draw written out plainly,
-// the 128-bit product built from 32-bit halves.
+// Slow, independent references for the tests: the published generators,
+// the deck's 64-bit bounded draw (its 128-bit product built from 32-bit
+// halves) and the shuffle, written out plainly.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-namespace deck_reference {
+namespace random_reference {
 
 inline std::uint64_t rotate_left(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
@@ -106,4 +106,4 @@ std::vector<int> shuffled(std::vector<int> pile, Generator gen) {
     return pile;
 }
 
-}  // namespace deck_reference
+}  // namespace random_reference
