@@ -48,7 +48,9 @@ public:
     // Asks for the slot where key's probe starts to be brought into the cache.
     void prefetch(std::uint64_t key) const noexcept { __builtin_prefetch(&slots_[hash(key) & mask_], 1); }
 
+    // Number of distinct keys stored.
     std::size_t size() const noexcept { return count_; }
+    // Number of slots, fixed at construction.
     std::size_t capacity() const noexcept { return capacity_; }
     // Every slot in slot order; 0 marks an empty one.
     std::span<const std::uint64_t> slots() const noexcept { return {slots_.get(), capacity_}; }
