@@ -2,24 +2,31 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "waist/ruvok.h"
 
 namespace {
 
-// Each waist function of the card family with one required pointer left
-// null, and the message its first failing check reports.
-struct NullCase {
+// A waist call that fails with status -1, and the message it leaves.
+struct FailureCase {
     const char* message;
     std::function<int32_t()> call;
 };
+
+void expect_failures(const std::vector<FailureCase>& cases) {
+    for (const FailureCase& c : cases) {
+        EXPECT_EQ(c.call(), RUVOK_INVALID_ARGUMENT) << c.message;
+        EXPECT_STREQ(ruvok_last_error(), c.message);
+    }
+}
 
 TEST(WaistCards, NullAndCountChecksReportTheFunctionAndParameter) {
     uint8_t id = 0;
     int32_t value = 0;
     uint64_t mask = 0;
     const uint8_t ids[2] = {1, 2};
-    const NullCase cases[] = {
+    expect_failures({
         {"ruvok_card_from_string: text must not be NULL", [&] { return ruvok_card_from_string(nullptr, nullptr); }},
         {"ruvok_card_from_string: out_id must not be NULL", [&] { return ruvok_card_from_string("As", nullptr); }},
         {"ruvok_card_from_id: out_id must not be NULL", [&] { return ruvok_card_from_id(nullptr, 3); }},
@@ -33,25 +40,16 @@ TEST(WaistCards, NullAndCountChecksReportTheFunctionAndParameter) {
         {"ruvok_cards_to_mask: count must not be negative", [&] { return ruvok_cards_to_mask(&mask, -1, ids); }},
         {"ruvok_cards_to_mask: ids must not be NULL when count > 0", [&] { return ruvok_cards_to_mask(&mask, 2, nullptr); }},
         {"ruvok_mask_to_ids: out_total must not be NULL", [&] { return ruvok_mask_to_ids(nullptr, 1, nullptr, 0); }},
-    };
-    for (const NullCase& c : cases) {
-        EXPECT_EQ(c.call(), RUVOK_INVALID_ARGUMENT) << c.message;
-        EXPECT_STREQ(ruvok_last_error(), c.message);
-    }
+    });
     EXPECT_EQ(id, 0);
     EXPECT_EQ(mask, 0U);
 }
-
-struct EngineFailure {
-    const char* message;
-    std::function<int32_t()> call;
-};
 
 TEST(WaistCards, EngineFailuresArriveAsInvalidArgument) {
     uint8_t id = 7;
     uint64_t mask = 5;
     const uint8_t with_junk[2] = {1, 99};
-    const EngineFailure cases[] = {
+    expect_failures({
         {"Card string must be 2 characters", [&] { return ruvok_card_from_string("10s", &id); }},
         {"Invalid rank char", [&] { return ruvok_card_from_string("xx", &id); }},
         {"Invalid suit char", [&] { return ruvok_card_from_string("Ax", &id); }},
@@ -60,11 +58,7 @@ TEST(WaistCards, EngineFailuresArriveAsInvalidArgument) {
         {"card_to_mask: invalid Card id", [&] { return ruvok_card_to_mask(&mask, 255); }},
         {"card_to_mask: invalid Card id", [&] { return ruvok_card_to_mask(&mask, 52); }},
         {"cards_to_mask: invalid Card id", [&] { return ruvok_cards_to_mask(&mask, 2, with_junk); }},
-    };
-    for (const EngineFailure& c : cases) {
-        EXPECT_EQ(c.call(), RUVOK_INVALID_ARGUMENT) << c.message;
-        EXPECT_STREQ(ruvok_last_error(), c.message);
-    }
+    });
     // Outputs are written only on success.
     EXPECT_EQ(id, 7);
     EXPECT_EQ(mask, 5U);
