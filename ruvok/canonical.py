@@ -3,14 +3,15 @@
 from __future__ import annotations
 
 from dataclasses import dataclass
-from typing import Literal, TypeAlias
-
-import numpy as np
-import numpy.typing as npt
+from typing import TYPE_CHECKING, Literal, TypeAlias
 
 import _ruvok.canonicalize as _canonicalize
 
 from .cards import CardsLike, cards_mask, cards_text
+
+if TYPE_CHECKING:
+    import numpy as np
+    import numpy.typing as npt
 
 Street: TypeAlias = Literal["flop", "turn", "river"]
 
@@ -43,6 +44,9 @@ def canonical_situations(street: Street) -> npt.NDArray[np.uint64]:
     """Every canonical (hero mask, board mask) pair of ``street`` as an (n, 2) uint64 array."""
     if street not in BOARD_SIZES:
         raise ValueError(f"street must be 'flop', 'turn' or 'river', got {street!r}")
+    # numpy is imported here, not at the top, to keep the command line quick to start.
+    import numpy as np
+
     board_size = BOARD_SIZES[street]
     # The array form fills the buffer directly; the list form costs two
     # Python ints per row, which the turn cannot afford.

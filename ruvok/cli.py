@@ -9,8 +9,6 @@ import sys
 from collections.abc import Callable, Sequence
 from typing import NoReturn
 
-import numpy as np
-
 from .canonical import BOARD_SIZES, Street, canonical, canonical_situations
 from .equity import equity, range_equity
 from .hands import evaluate
@@ -131,6 +129,8 @@ def _canonical(args: argparse.Namespace) -> tuple[str, object]:
     situations = canonical_situations(street)
     text = f"{street}: {len(situations)} canonical situations"
     if args.out is not None:
+        import numpy as np
+
         with open(args.out, "wb") as out:
             np.save(out, situations)
         text += f" written to {args.out} as a ({len(situations)}, 2) uint64 array of (hero mask, board mask)"
