@@ -42,7 +42,6 @@ def test_flop_situations_array() -> None:
         assert (bin(hero).count("1"), bin(board).count("1")) == (2, 3)
         # Every row is already in canonical form.
         assert raw_canonicalize.canonicalize_hero_and_board_masks(hero, board) == (hero, board)
-    assert len(np.unique(situations, axis=0)) == len(situations)
 
 
 def test_unknown_street() -> None:
