@@ -110,7 +110,7 @@ def _range_equity(args: argparse.Namespace) -> tuple[str, object]:
         for side, lines in (("hero", result.hero), ("villain", result.villain)):
             table = [[line.cards, percent(line.equity), f"{line.weight:g}"] for line in lines]
             text += "\n\n" + render_table([f"{side} combo", "equity", "weight"], table)
-    data = {"hero": args.hero, "villain": args.villain, "board": args.board, "game": args.game}
+    data = {"hero_range": args.hero, "villain_range": args.villain, "board": args.board, "game": args.game}
     return text, {**data, **result.to_dict()}
 
 

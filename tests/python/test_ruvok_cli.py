@@ -107,13 +107,16 @@ def test_range_equity() -> None:
     per_combo = run("range-equity", "QQ+, AKs", "TT+, AQs+", "--board", "Js8s2c", "--per-combo")
     assert per_combo.stdout.startswith(done.stdout + "\nhero combo  equity  weight\nQdQc        40.19%  1\n")
     data = run_json("range-equity", "QQ+, AKs", "TT+, AQs+", "--board", "Js8s2c", "--per-combo")
-    assert data == {
-        "hero": "QQ+, AKs",
-        "villain": "TT+, AQs+",
+    expected = range_equity("QQ+, AKs", "TT+, AQs+", "Js8s2c")
+    assert isinstance(data, dict)
+    assert {key: data.pop(key) for key in ("hero_range", "villain_range", "board", "game")} == {
+        "hero_range": "QQ+, AKs",
+        "villain_range": "TT+, AQs+",
         "board": "Js8s2c",
         "game": "holdem",
-        **range_equity("QQ+, AKs", "TT+, AQs+", "Js8s2c").to_dict(),
     }
+    assert data == expected.to_dict()
+    assert len(data["hero"]) == 22 and len(data["villain"]) == 35
 
 
 def test_sampled_range_equity() -> None:
