@@ -10,6 +10,7 @@ from collections.abc import Callable, Sequence
 from typing import NoReturn
 
 from .canonical import BOARD_SIZES, Street, canonical, canonical_situations
+from .cards import cards_text
 from .equity import equity, range_equity
 from .hands import evaluate
 from .ranges import Range
@@ -46,8 +47,9 @@ def main(argv: Sequence[str] | None = None) -> int:
 
 def _eval(args: argparse.Namespace) -> tuple[str, object]:
     value = evaluate(args.hand, args.board, game=args.game)
-    data = {"hand": args.hand, "board": args.board, "game": args.game, **value.to_dict()}
-    pairs = [("hand", args.hand)] + ([("board", args.board)] if args.board is not None else [])
+    hand, board = cards_text(args.hand), None if args.board is None else cards_text(args.board)
+    data = {"hand": hand, "board": board, "game": args.game, **value.to_dict()}
+    pairs = [("hand", hand)] + ([("board", board)] if board is not None else [])
     pairs += [
         ("category", value.category.name),
         ("kickers", " ".join(str(rank) for rank in value.kickers)),
@@ -105,12 +107,13 @@ def _range_equity(args: argparse.Namespace) -> tuple[str, object]:
     ]
     how = f"exact over {result.trials} boards" if result.exact else f"{result.trials} sampled trials"
     text = render_table(["side", "range", "equity", "std error"], rows)
-    text += f"\nboard {args.board or '(none)'}, {args.game}, {how}"
+    board = cards_text(args.board)
+    text += f"\nboard {board or '(none)'}, {args.game}, {how}"
     if args.per_combo:
         for side, lines in (("hero", result.hero), ("villain", result.villain)):
             table = [[line.cards, percent(line.equity), f"{line.weight:g}"] for line in lines]
             text += "\n\n" + render_table([f"{side} combo", "equity", "weight"], table)
-    data = {"hero_range": args.hero, "villain_range": args.villain, "board": args.board, "game": args.game}
+    data = {"hero_range": args.hero, "villain_range": args.villain, "board": board, "game": args.game}
     return text, {**data, **result.to_dict()}
 
 

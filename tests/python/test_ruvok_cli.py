@@ -71,7 +71,7 @@ def test_eval() -> None:
         "description  High Card [14 13 11 10 8]\n"
     )
     assert run_json("eval", "as ks qs js ts") == {
-        "hand": "as ks qs js ts",
+        "hand": "AsKsQsJsTs",
         "board": None,
         "game": "holdem",
         "category": "StraightFlush",
