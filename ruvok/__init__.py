@@ -17,7 +17,7 @@ from _ruvok.eval import HandCategory
 from _ruvok.simulation import GameType
 
 from .canonical import CanonicalForm, Street, canonical, canonical_situations, hand_class
-from .cards import CardsLike, cards_mask, cards_text, parse_cards
+from .cards import CardsLike, cards_mask, cards_text, parse_cards, read_cards
 from .equity import (
     ComboEquity,
     EquityResult,
@@ -61,6 +61,7 @@ __all__ = [
     "hand_class",
     "parse_cards",
     "range_equity",
+    "read_cards",
     "showdown",
     "simulation_options",
 ]

@@ -38,23 +38,26 @@ def parse_cards(cards: CardsLike) -> list[Card]:
     return parsed
 
 
-def cards_mask(cards: CardsLike) -> int:
-    """The card mask of ``cards``, checked as ``parse_cards`` does."""
-    if isinstance(cards, int) and not isinstance(cards, bool):
-        parse_cards(cards)
-        return cards
-    mask = 0
-    for card in parse_cards(cards):
-        mask |= card_to_mask(card)
-    return mask
-
-
-def cards_text(cards: CardsLike) -> str:
-    """Compact text of ``cards``: given order for text and lists, highest rank first for masks."""
+def read_cards(cards: CardsLike) -> tuple[int, str]:
+    """The mask and compact text of ``cards``, read once (iterators too): text
+    and lists keep their order, masks show the highest rank first."""
     parsed = parse_cards(cards)
     if isinstance(cards, int):
         parsed.sort(key=lambda card: (card.rank, card.suit), reverse=True)
-    return "".join(str(card) for card in parsed)
+    mask = 0
+    for card in parsed:
+        mask |= card_to_mask(card)
+    return mask, "".join(str(card) for card in parsed)
+
+
+def cards_mask(cards: CardsLike) -> int:
+    """The card mask of ``cards``, checked as ``parse_cards`` does."""
+    return read_cards(cards)[0]
+
+
+def cards_text(cards: CardsLike) -> str:
+    """Compact text of ``cards``, such as "AsKs"."""
+    return read_cards(cards)[1]
 
 
 def _cards_of_piece(piece: str | Card, whole: str | Card | list[str | Card]) -> Iterator[tuple[Card, str]]:

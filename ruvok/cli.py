@@ -144,7 +144,6 @@ def _std_error(value: float, exact: bool) -> str:
     return "-" if exact else percent(value)
 
 
-_GAME_HELP = "holdem (default) or plo"
 _SAMPLING = (
     "with --trials, a Monte Carlo run of that many trials; with --seed as well it is "
     "reproducible to the last bit on any number of threads"
@@ -175,7 +174,7 @@ def _build_parser() -> argparse.ArgumentParser:
     ev = command("eval", _eval, "value and description of a hand", "ruvok eval AsKs Js8s2cTd")
     ev.add_argument("hand", metavar="HAND", help="5 to 7 cards, or hole cards when BOARD is given")
     ev.add_argument("board", metavar="BOARD", nargs="?", help="3 to 5 board cards")
-    ev.add_argument("--game", choices=["holdem", "plo"], default="holdem", help=_GAME_HELP)
+    _add_game(ev)
 
     eq = command(
         "equity",
@@ -194,7 +193,7 @@ def _build_parser() -> argparse.ArgumentParser:
     )
     rg.add_argument("notation", metavar="RANGE", help="range text, such as \"QQ+, AKs\" or (PLO) \"AA**ds\"")
     rg.add_argument("--list", action="store_true", help="list every combo and its weight")
-    rg.add_argument("--game", choices=["holdem", "plo"], default="holdem", help=_GAME_HELP)
+    _add_game(rg)
 
     re_ = command(
         "range-equity",
@@ -225,4 +224,8 @@ def _add_calculation_options(sub: argparse.ArgumentParser) -> None:
     sub.add_argument("--trials", type=int, help=f"number of Monte Carlo trials ({_SAMPLING})")
     sub.add_argument("--seed", type=int, help="seed of the Monte Carlo run")
     sub.add_argument("--threads", type=int, default=0, help="worker threads (0: automatic)")
-    sub.add_argument("--game", choices=["holdem", "plo"], default="holdem", help=_GAME_HELP)
+    _add_game(sub)
+
+
+def _add_game(sub: argparse.ArgumentParser) -> None:
+    sub.add_argument("--game", choices=["holdem", "plo"], default="holdem", help="holdem (default) or plo")

@@ -13,7 +13,7 @@ from _ruvok.simulation import (
     calculate_range_equity,
 )
 
-from .cards import CardsLike, cards_mask, cards_text
+from .cards import CardsLike, cards_mask, cards_text, read_cards
 from .games import Game, game_name, game_type
 from .ranges import RangeLike, as_range
 
@@ -136,13 +136,15 @@ def equity(
     ``trials`` is None, else Monte Carlo (``threads`` 0 picks automatically)."""
     kind = game_type(game)
     options = simulation_options(trials, seed, threads)
-    result = calculate_equity([cards_mask(hand) for hand in hands], cards_mask(board), options, game=kind)
+    holes = [read_cards(hand) for hand in hands]
+    board_mask, board_text = read_cards(board)
+    result = calculate_equity([mask for mask, _ in holes], board_mask, options, game=kind)
     return EquityResult(
         players=tuple(
-            PlayerEquity(cards_text(hand), player.equity, player.winrate, player.std_error)
-            for hand, player in zip(hands, result.players, strict=True)
+            PlayerEquity(text, player.equity, player.winrate, player.std_error)
+            for (_, text), player in zip(holes, result.players, strict=True)
         ),
-        board=cards_text(board),
+        board=board_text,
         game=game_name(kind),
         chop_rate=result.chop_rate,
         trials=result.trials,

@@ -10,7 +10,7 @@ import _ruvok.eval as _eval
 from _ruvok.eval import HandCategory
 from _ruvok.simulation import GameType
 
-from .cards import CardsLike, cards_mask, cards_text
+from .cards import CardsLike, cards_mask, read_cards
 from .games import Game, game_name, game_type
 
 
@@ -64,11 +64,12 @@ def describe(value: HandValue | CardsLike, board: CardsLike | None = None, *, ga
 def showdown(hands: Sequence[CardsLike], board: CardsLike, *, game: Game = "holdem") -> Showdown:
     """The winners among ``hands`` on a board of 3 to 5 cards, ties included."""
     kind = game_type(game)
-    masks = [cards_mask(hand) for hand in hands]
-    winners = _eval.judge(masks, cards_mask(board), kind)
+    holes = [read_cards(hand) for hand in hands]
+    board_mask, board_text = read_cards(board)
+    winners = _eval.judge([mask for mask, _ in holes], board_mask, kind)
     return Showdown(
-        hands=tuple(cards_text(hand) for hand in hands),
-        board=cards_text(board),
+        hands=tuple(text for _, text in holes),
+        board=board_text,
         game=game_name(kind),
         winners=tuple(winners),
     )

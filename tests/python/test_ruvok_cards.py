@@ -4,7 +4,7 @@ import pytest
 
 from _ruvok.card import Card
 from _ruvok.utils import cards_to_mask
-from ruvok import CardsLike, cards_mask, cards_text, parse_cards
+from ruvok import CardsLike, cards_mask, cards_text, parse_cards, read_cards
 
 
 def mask_of(*texts: str) -> int:
@@ -84,3 +84,8 @@ def test_wrong_types(cards: object, message: str) -> None:
     with pytest.raises(TypeError) as info:
         cards_mask(cards)  # type: ignore[arg-type]
     assert str(info.value) == message
+
+
+def test_read_cards_gives_mask_and_text_from_one_pass() -> None:
+    assert read_cards(generated()) == (mask_of("As", "Kd"), "AsKd")
+    assert read_cards(mask_of("2c", "Ah")) == (mask_of("2c", "Ah"), "Ah2c")

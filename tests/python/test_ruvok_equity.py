@@ -107,3 +107,9 @@ def test_bad_hands(hands: list[str], board: str, game: Game, exception: type[Exc
     with pytest.raises(exception) as info:
         equity(hands, board, game=game)
     assert str(info.value) == message
+
+
+def test_hands_and_board_may_be_iterators() -> None:
+    hands = (iter(pair) for pair in (["As", "Ks"], ["Qh", "Qd"]))
+    result = equity(list(hands), board=iter(["Js", "8s", "2c"]))
+    assert result == equity(["AsKs", "QhQd"], board="Js8s2c")
