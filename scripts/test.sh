@@ -30,7 +30,7 @@ echo "== Stubs of _ruvok against a fresh generation"
 python scripts/stubs.py --check
 
 echo "== mypy --strict on the ruvok package, its tests and the examples"
-python -m mypy
+python -m mypy --strict
 
 echo "== Python tests"
 python -m pytest
