@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine: system packages, a Python 3.13 virtual environment
-# in .venv, the build tools, and the _ruvok extension built and installed.
+# in .venv, the build and check tools, and the ruvok package with the _ruvok
+# extension built and installed (with the plotting and progress extras).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,4 +41,4 @@ if [ ! -x .venv/bin/python ] || ! .venv/bin/python -c 'import sys; sys.exit(sys.
 fi
 .venv/bin/python -m pip install -q --upgrade pip
 .venv/bin/python -m pip install -q -r requirements-dev.txt
-.venv/bin/python -m pip install -q --no-build-isolation .
+.venv/bin/python -m pip install -q --no-build-isolation ".[plot,progress]"

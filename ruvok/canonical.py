@@ -1,0 +1,58 @@
+"""Suit-canonical forms of hands and boards, and every canonical situation of a street."""
+
+from __future__ import annotations
+
+from dataclasses import dataclass
+from typing import TYPE_CHECKING, Literal, TypeAlias
+
+import _ruvok.canonicalize as _canonicalize
+
+from .cards import CardsLike, cards_mask, cards_text
+
+if TYPE_CHECKING:
+    import numpy as np
+    import numpy.typing as npt
+
+Street: TypeAlias = Literal["flop", "turn", "river"]
+
+BOARD_SIZES: dict[Street, int] = {"flop": 3, "turn": 4, "river": 5}
+
+
+@dataclass(frozen=True)
+class CanonicalForm:
+    """A hand and board with their suits relabelled to the canonical order."""
+
+    hand: str
+    board: str
+
+    def to_dict(self) -> dict[str, object]:
+        return {"hand": self.hand, "board": self.board}
+
+
+def canonical(hand: CardsLike, board: CardsLike = "") -> CanonicalForm:
+    """The canonical form of a hand with its board: suit-isomorphic inputs give equal forms."""
+    hero_mask, board_mask = _canonicalize.canonicalize_hero_and_board_masks(cards_mask(hand), cards_mask(board))
+    return CanonicalForm(cards_text(hero_mask), cards_text(board_mask))
+
+
+def hand_class(hand: CardsLike) -> str:
+    """The starting-hand class of two cards: "AKs", "AKo" or "QQ"."""
+    return _canonicalize.canonicalize_hand_mask(cards_mask(hand))
+
+
+def canonical_situations(street: Street) -> npt.NDArray[np.uint64]:
+    """Every canonical (hero mask, board mask) pair of ``street`` as an (n, 2) uint64 array."""
+    if street not in BOARD_SIZES:
+        raise ValueError(f"street must be 'flop', 'turn' or 'river', got {street!r}")
+    # numpy is imported here, not at the top, to keep the command line quick to start.
+    import numpy as np
+
+    board_size = BOARD_SIZES[street]
+    # The array form fills the buffer directly; the list form costs two
+    # Python ints per row, which the turn cannot afford.
+    make_array = getattr(_canonicalize, "generate_canonical_situations_array", None)
+    if make_array is not None:
+        situations: npt.NDArray[np.uint64] = np.asarray(make_array(board_size), dtype=np.uint64)
+    else:
+        situations = np.array(_canonicalize.generate_canonical_situations(board_size), dtype=np.uint64)
+    return situations.reshape(-1, 2)

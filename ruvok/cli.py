@@ -1,0 +1,231 @@
+"""The ``ruvok`` command line: eval, equity, range, range-equity and canonical."""
+
+from __future__ import annotations
+
+import argparse
+import json
+import os
+import sys
+from collections.abc import Callable, Sequence
+from typing import NoReturn
+
+from .canonical import BOARD_SIZES, Street, canonical, canonical_situations
+from .cards import cards_text
+from .equity import equity, range_equity
+from .hands import evaluate
+from .ranges import Range
+from .table import percent, render_pairs, render_table
+
+Command = Callable[[argparse.Namespace], tuple[str, object]]
+
+
+class _Parser(argparse.ArgumentParser):
+    """Reports a usage mistake as one line on stderr and exit status 2."""
+
+    def error(self, message: str) -> NoReturn:
+        self.exit(2, f"{self.prog}: error: {message} (see '{self.prog} --help')\n")
+
+
+def main(argv: Sequence[str] | None = None) -> int:
+    """Runs one command; 0 on success, 2 on bad input with one line on stderr."""
+    parser = _build_parser()
+    args = parser.parse_args(argv)
+    command: Command = args.command
+    try:
+        text, data = command(args)
+    except (ValueError, RuntimeError, OSError) as error:
+        print(f"{args.prog}: error: {error}", file=sys.stderr)
+        return 2
+    try:
+        print(json.dumps(data, indent=2) if args.json else text, flush=True)
+    except BrokenPipeError:
+        # The reader left early (as `| head` does); that is no failure, and
+        # pointing stdout at /dev/null keeps the exit flush from raising again.
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+    return 0
+
+
+def _eval(args: argparse.Namespace) -> tuple[str, object]:
+    value = evaluate(args.hand, args.board, game=args.game)
+    hand, board = cards_text(args.hand), None if args.board is None else cards_text(args.board)
+    data = {"hand": hand, "board": board, "game": args.game, **value.to_dict()}
+    pairs = [("hand", hand)] + ([("board", board)] if board is not None else [])
+    pairs += [
+        ("category", value.category.name),
+        ("kickers", " ".join(str(rank) for rank in value.kickers)),
+        ("description", value.description),
+    ]
+    return render_pairs(pairs), data
+
+
+def _equity(args: argparse.Namespace) -> tuple[str, object]:
+    result = equity(
+        args.hands, args.board, trials=args.trials, seed=args.seed, threads=args.threads, game=args.game
+    )
+    rows = [
+        [player.hand, percent(player.equity), percent(player.win_rate), _std_error(player.std_error, result.exact)]
+        for player in result.players
+    ]
+    how = f"exact over {result.trials} boards" if result.exact else f"{result.trials} sampled boards"
+    footer = f"board {result.board or '(none)'}, {result.game}, {how}, chop rate {percent(result.chop_rate)}"
+    return render_table(["hand", "equity", "win", "std error"], rows) + "\n" + footer, result.to_dict()
+
+
+def _range(args: argparse.Namespace) -> tuple[str, object]:
+    parsed = Range(args.notation, args.game)
+    data: dict[str, object] = {
+        "notation": args.notation,
+        "game": parsed.game,
+        "size": len(parsed),
+        "total_weight": parsed.total_weight,
+    }
+    text = render_pairs(
+        [("notation", args.notation), ("game", parsed.game), ("combos", str(len(parsed))),
+         ("total weight", f"{parsed.total_weight:g}")]
+    )
+    if args.list:
+        combos = parsed.combos()
+        data["combos"] = [{"cards": combo.cards, "weight": combo.weight} for combo in combos]
+        text += "\n\n" + render_table(["combo", "weight"], [[combo.cards, f"{combo.weight:g}"] for combo in combos])
+    return text, data
+
+
+def _range_equity(args: argparse.Namespace) -> tuple[str, object]:
+    result = range_equity(
+        args.hero,
+        args.villain,
+        args.board,
+        mode="per_combo" if args.per_combo else "aggregate",
+        trials=args.trials,
+        seed=args.seed,
+        threads=args.threads,
+        game=args.game,
+    )
+    rows = [
+        ["hero", args.hero, percent(result.hero_equity), _std_error(result.std_error, result.exact)],
+        ["villain", args.villain, percent(result.villain_equity), _std_error(result.std_error, result.exact)],
+    ]
+    how = f"exact over {result.trials} boards" if result.exact else f"{result.trials} sampled trials"
+    text = render_table(["side", "range", "equity", "std error"], rows)
+    board = cards_text(args.board)
+    text += f"\nboard {board or '(none)'}, {args.game}, {how}"
+    if args.per_combo:
+        for side, lines in (("hero", result.hero), ("villain", result.villain)):
+            table = [[line.cards, percent(line.equity), f"{line.weight:g}"] for line in lines]
+            text += "\n\n" + render_table([f"{side} combo", "equity", "weight"], table)
+    data = {"hero_range": args.hero, "villain_range": args.villain, "board": board, "game": args.game}
+    return text, {**data, **result.to_dict()}
+
+
+def _canonical(args: argparse.Namespace) -> tuple[str, object]:
+    if (args.hand is None) == (args.street is None):
+        raise ValueError("give either a HAND (with --board) or --street")
+    if args.street is None:
+        if args.out is not None:
+            raise ValueError("--out writes the situations of a --street")
+        form = canonical(args.hand, args.board)
+        pairs = [("hand", form.hand)] + ([("board", form.board)] if form.board else [])
+        return render_pairs(pairs), form.to_dict()
+    if args.board:
+        raise ValueError("--board goes with a HAND, not with --street")
+    street: Street = args.street
+    situations = canonical_situations(street)
+    text = f"{street}: {len(situations)} canonical situations"
+    if args.out is not None:
+        import numpy as np
+
+        with open(args.out, "wb") as out:
+            np.save(out, situations)
+        text += f" written to {args.out} as a ({len(situations)}, 2) uint64 array of (hero mask, board mask)"
+    return text, {"street": street, "count": len(situations), "out": args.out}
+
+
+def _std_error(value: float, exact: bool) -> str:
+    return "-" if exact else percent(value)
+
+
+_SAMPLING = (
+    "with --trials, a Monte Carlo run of that many trials; with --seed as well it is "
+    "reproducible to the last bit on any number of threads"
+)
+
+
+def _build_parser() -> argparse.ArgumentParser:
+    parser = _Parser(
+        prog="ruvok",
+        description="Poker hand evaluation, ranges and equity for Hold'em and PLO.",
+        epilog="example:\n  ruvok equity AsKs QhQd --board Js8s2c",
+        formatter_class=argparse.RawDescriptionHelpFormatter,
+    )
+    commands = parser.add_subparsers(title="commands", required=True, metavar="COMMAND")
+
+    def command(name: str, run: Command, summary: str, example: str) -> argparse.ArgumentParser:
+        sub = commands.add_parser(
+            name,
+            help=summary,
+            description=summary,
+            epilog=f"example:\n  {example}",
+            formatter_class=argparse.RawDescriptionHelpFormatter,
+        )
+        sub.set_defaults(command=run, prog=sub.prog)
+        sub.add_argument("--json", action="store_true", help="print JSON instead of a table")
+        return sub
+
+    ev = command("eval", _eval, "value and description of a hand", "ruvok eval AsKs Js8s2cTd")
+    ev.add_argument("hand", metavar="HAND", help="5 to 7 cards, or hole cards when BOARD is given")
+    ev.add_argument("board", metavar="BOARD", nargs="?", help="3 to 5 board cards")
+    _add_game(ev)
+
+    eq = command(
+        "equity",
+        _equity,
+        "equity of two or more hands, exact unless --trials is given",
+        "ruvok equity AsKs QhQd 7c6c --board Js8s2c",
+    )
+    eq.add_argument("hands", metavar="HAND", nargs="+", help="hole cards of each player, such as AsKs")
+    _add_calculation_options(eq)
+
+    rg = command(
+        "range",
+        _range,
+        "number of combos and total weight of a range",
+        'ruvok range "QQ+, AKs, T9s:0.5" --list',
+    )
+    rg.add_argument("notation", metavar="RANGE", help="range text, such as \"QQ+, AKs\" or (PLO) \"AA**ds\"")
+    rg.add_argument("--list", action="store_true", help="list every combo and its weight")
+    _add_game(rg)
+
+    re_ = command(
+        "range-equity",
+        _range_equity,
+        "equity of one range against another",
+        'ruvok range-equity "QQ+, AKs" "TT+, AQs+" --board Js8s2c --per-combo',
+    )
+    re_.add_argument("hero", metavar="HERO", help="the hero's range text")
+    re_.add_argument("villain", metavar="VILLAIN", help="the villain's range text")
+    re_.add_argument("--per-combo", action="store_true", help="also show every combo's equity")
+    _add_calculation_options(re_)
+
+    ca = command(
+        "canonical",
+        _canonical,
+        "canonical form of a hand and board, or every canonical situation of a street",
+        "ruvok canonical --street flop --out flops.npy",
+    )
+    ca.add_argument("hand", metavar="HAND", nargs="?", help="hole cards to put in canonical form")
+    ca.add_argument("--board", default="", help="board cards that go with HAND")
+    ca.add_argument("--street", choices=list(BOARD_SIZES), help="list the canonical situations of this street")
+    ca.add_argument("--out", metavar="FILE", help="write them to FILE as an (n, 2) uint64 numpy array")
+    return parser
+
+
+def _add_calculation_options(sub: argparse.ArgumentParser) -> None:
+    sub.add_argument("--board", default="", help="0 or 3 to 5 board cards, such as Js8s2c")
+    sub.add_argument("--trials", type=int, help=f"number of Monte Carlo trials ({_SAMPLING})")
+    sub.add_argument("--seed", type=int, help="seed of the Monte Carlo run")
+    sub.add_argument("--threads", type=int, default=0, help="worker threads (0: automatic)")
+    _add_game(sub)
+
+
+def _add_game(sub: argparse.ArgumentParser) -> None:
+    sub.add_argument("--game", choices=["holdem", "plo"], default="holdem", help="holdem (default) or plo")

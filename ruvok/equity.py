@@ -1,0 +1,192 @@
+"""Equity of fixed hands and of range against range, exact or seeded Monte Carlo."""
+
+from __future__ import annotations
+
+from collections.abc import Sequence
+from dataclasses import dataclass
+from typing import Literal, TypeAlias
+
+from _ruvok.simulation import (
+    RangeEquityMode,
+    SimulationOptions,
+    calculate_equity,
+    calculate_range_equity,
+)
+
+from .cards import CardsLike, cards_mask, cards_text, read_cards
+from .games import Game, game_name, game_type
+from .ranges import RangeLike, as_range
+
+Mode: TypeAlias = Literal["per_combo", "aggregate"]
+
+_MODES = {"per_combo": RangeEquityMode.PerCombo, "aggregate": RangeEquityMode.AggregateOnly}
+_INT32_MAX = 2**31 - 1
+_UINT64_MAX = 2**64 - 1
+
+
+@dataclass(frozen=True)
+class PlayerEquity:
+    """One player's share: ``equity`` (average pot share, split pots shared),
+    ``win_rate`` (sole wins) and the Monte Carlo ``std_error`` of equity (0 when exact)."""
+
+    hand: str
+    equity: float
+    win_rate: float
+    std_error: float
+
+    def to_dict(self) -> dict[str, object]:
+        return {"hand": self.hand, "equity": self.equity, "win_rate": self.win_rate, "std_error": self.std_error}
+
+
+@dataclass(frozen=True)
+class EquityResult:
+    """Equity of every player in seat order, the chop rate and how many boards were counted."""
+
+    players: tuple[PlayerEquity, ...]
+    board: str
+    game: Literal["holdem", "plo"]
+    chop_rate: float
+    trials: int
+    exact: bool
+
+    def to_dict(self) -> dict[str, object]:
+        return {
+            "players": [player.to_dict() for player in self.players],
+            "board": self.board,
+            "game": self.game,
+            "chop_rate": self.chop_rate,
+            "trials": self.trials,
+            "exact": self.exact,
+        }
+
+
+@dataclass(frozen=True)
+class ComboEquity:
+    """One combo's equity against the whole opposing range."""
+
+    cards: str
+    equity: float
+    weight: float
+
+    def to_dict(self) -> dict[str, object]:
+        return {"cards": self.cards, "equity": self.equity, "weight": self.weight}
+
+
+@dataclass(frozen=True)
+class RangeEquityResult:
+    """Range against range: aggregate equities, their standard error (sampled
+    aggregate runs only) and, in per-combo mode, one line per combo."""
+
+    hero_equity: float
+    villain_equity: float
+    std_error: float
+    trials: int
+    exact: bool
+    hero: tuple[ComboEquity, ...]
+    villain: tuple[ComboEquity, ...]
+
+    def __repr__(self) -> str:
+        return (
+            f"RangeEquityResult(hero_equity={self.hero_equity!r}, villain_equity={self.villain_equity!r}, "
+            f"std_error={self.std_error!r}, trials={self.trials}, exact={self.exact}, "
+            f"hero=<{len(self.hero)} combos>, villain=<{len(self.villain)} combos>)"
+        )
+
+    def to_dict(self) -> dict[str, object]:
+        return {
+            "hero_equity": self.hero_equity,
+            "villain_equity": self.villain_equity,
+            "std_error": self.std_error,
+            "trials": self.trials,
+            "exact": self.exact,
+            "hero": [line.to_dict() for line in self.hero],
+            "villain": [line.to_dict() for line in self.villain],
+        }
+
+
+def simulation_options(trials: int | None = None, seed: int | None = None, threads: int = 0) -> SimulationOptions:
+    """Exact enumeration when ``trials`` is None, else that many Monte Carlo
+    trials, from ``seed`` when given (reproducible on any thread count)."""
+    if trials is None:
+        if seed is not None:
+            raise ValueError("seed needs trials: exact enumeration draws nothing")
+        options = SimulationOptions.exact()
+    else:
+        _check_int("trials", trials, 1, _INT32_MAX)
+        if seed is None:
+            options = SimulationOptions.mc_random(trials)
+        else:
+            _check_int("seed", seed, 0, _UINT64_MAX)
+            options = SimulationOptions.mc_seeded(trials, seed)
+    _check_int("threads", threads, -_INT32_MAX - 1, _INT32_MAX)
+    options.threads = threads
+    return options
+
+
+def equity(
+    hands: Sequence[CardsLike],
+    board: CardsLike = "",
+    *,
+    trials: int | None = None,
+    seed: int | None = None,
+    threads: int = 0,
+    game: Game = "holdem",
+) -> EquityResult:
+    """Equity of fixed hands on a board of 0 or 3 to 5 cards: exact when
+    ``trials`` is None, else Monte Carlo (``threads`` 0 picks automatically)."""
+    kind = game_type(game)
+    options = simulation_options(trials, seed, threads)
+    holes = [read_cards(hand) for hand in hands]
+    board_mask, board_text = read_cards(board)
+    result = calculate_equity([mask for mask, _ in holes], board_mask, options, game=kind)
+    return EquityResult(
+        players=tuple(
+            PlayerEquity(text, player.equity, player.winrate, player.std_error)
+            for (_, text), player in zip(holes, result.players, strict=True)
+        ),
+        board=board_text,
+        game=game_name(kind),
+        chop_rate=result.chop_rate,
+        trials=result.trials,
+        exact=result.exact,
+    )
+
+
+def range_equity(
+    hero: RangeLike,
+    villain: RangeLike,
+    board: CardsLike = "",
+    *,
+    mode: Mode = "per_combo",
+    trials: int | None = None,
+    seed: int | None = None,
+    threads: int = 0,
+    game: Game = "holdem",
+) -> RangeEquityResult:
+    """Hero range against villain range (text in ``game``'s notation or ``Range``
+    objects). "per_combo" reports every combo; "aggregate" with ``trials`` samples
+    (hand, hand, board) triples by weight and scales to wide PLO ranges."""
+    if mode not in _MODES:
+        raise ValueError(f"mode must be 'per_combo' or 'aggregate', got {mode!r}")
+    options = simulation_options(trials, seed, threads)
+    hero_range, villain_range = as_range(hero, game), as_range(villain, game)
+    result = calculate_range_equity(
+        hero_range.raw, villain_range.raw, cards_mask(board), options, _MODES[mode]
+    )
+    return RangeEquityResult(
+        hero_equity=result.hero_aggregate_equity,
+        villain_equity=result.villain_aggregate_equity,
+        std_error=result.aggregate_std_error,
+        trials=result.trials,
+        exact=result.exact,
+        hero=tuple(ComboEquity(cards_text(line.combo_mask), line.equity, line.weight) for line in result.hero),
+        villain=tuple(ComboEquity(cards_text(line.combo_mask), line.equity, line.weight) for line in result.villain),
+    )
+
+
+def _check_int(name: str, value: int, low: int, high: int) -> None:
+    if isinstance(value, bool) or not isinstance(value, int):
+        raise TypeError(f"{name} must be an int, not {value!r}")
+    if not low <= value <= high:
+        raise ValueError(f"{name} must be between {low} and {high}, got {value}")
+

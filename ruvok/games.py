@@ -1,0 +1,26 @@
+"""Game names as the package takes them: "holdem" or "plo", or a GameType."""
+
+from __future__ import annotations
+
+from typing import Literal, TypeAlias
+
+from _ruvok.simulation import GameType
+
+Game: TypeAlias = Literal["holdem", "plo"] | GameType
+
+_BY_NAME = {"holdem": GameType.Holdem, "plo": GameType.Plo}
+
+
+def game_type(game: Game) -> GameType:
+    """The GameType of ``game``; ValueError for an unknown name."""
+    if isinstance(game, GameType):
+        return game
+    found = _BY_NAME.get(game) if isinstance(game, str) else None
+    if found is None:
+        raise ValueError(f"game must be 'holdem' or 'plo', got {game!r}")
+    return found
+
+
+def game_name(game: GameType) -> Literal["holdem", "plo"]:
+    """The package's name of ``game``."""
+    return "plo" if game == GameType.Plo else "holdem"

@@ -1,0 +1,126 @@
+import json
+from collections.abc import Callable
+
+import pytest
+
+from _ruvok import range as raw_range
+from _ruvok import simulation
+from _ruvok.simulation import GameType, RangeEquityMode, SimulationOptions
+from ruvok import Combo, ComboEquity, Game, Mode, Range, RangeLike, cards_mask, cards_text, range_equity
+
+
+@pytest.mark.parametrize(
+    ("notation", "game", "size", "total_weight"),
+    [
+        ("QQ+, AKs", "holdem", 22, 22.0),
+        ("AKs, T9s:0.5", "holdem", 8, 6.0),
+        ("AsAdKhKc, AhAcKsKd:0.25", "plo", 2, 1.25),
+        ("", "holdem", 0, 0.0),
+    ],
+)
+def test_range_from_text(notation: str, game: Game, size: int, total_weight: float) -> None:
+    parsed = Range(notation, game)
+    raw = raw_range.Range.from_string(notation, GameType.Plo if game == "plo" else GameType.Holdem)
+    assert (len(parsed), parsed.total_weight, parsed.game, parsed.notation) == (size, total_weight, game, notation)
+    assert [(combo.mask, combo.weight) for combo in parsed.combos()] == [(c.mask, c.weight) for c in raw.combos()]
+
+
+def test_combos_as_text() -> None:
+    assert Range("AKs, T9s:0.5").combos()[:2] == (
+        Combo("AcKc", cards_mask("AcKc"), 1.0),
+        Combo("AdKd", cards_mask("AdKd"), 1.0),
+    )
+    assert [combo.cards for combo in Range("AA").combos()] == ["AdAc", "AhAc", "AhAd", "AsAc", "AsAd", "AsAh"]
+
+
+def test_set_operations_repr_and_dict() -> None:
+    both = Range("AA, KK")
+    assert len(both - Range("KK")) == 6
+    assert len(Range("AA") | Range("KK")) == 12
+    assert len(both & Range("KK+")) == 12
+    assert repr(Range("AA") | Range("KK")) == "Range(game='holdem', combos=12, total_weight=12.0)"
+    assert repr(Range("AKs")) == "Range('AKs', game='holdem', combos=4, total_weight=4.0)"
+    data = Range("AKs").to_dict()
+    assert json.loads(json.dumps(data)) == data
+    assert data["combos"] == [
+        {"cards": f"A{s}K{s}", "mask": cards_mask(f"A{s}K{s}"), "weight": 1.0} for s in "cdhs"
+    ]
+    with pytest.raises(TypeError):
+        Range("AA") | 5
+
+
+@pytest.mark.parametrize(
+    ("make", "message"),
+    [
+        (lambda: Range("AKx"), "non-pair starting hand must end with 's' or 'o': AKx"),
+        (lambda: Range("AA**,", "plo"),
+         "PLO range: item 2 is empty; items are separated by ',' and every item must hold a hand, "
+         "pattern or progression"),
+        (lambda: Range("AA") | Range("AA**", "plo"),
+         "range_union: left range is Hold'em but right range is PLO; both ranges must be the same game"),
+        (lambda: Range("AA", "razz"), "game must be 'holdem' or 'plo', got 'razz'"),  # type: ignore[arg-type]
+    ],
+)
+def test_range_errors(make: Callable[[], object], message: str) -> None:
+    with pytest.raises(ValueError) as info:
+        make()
+    assert str(info.value) == message
+
+
+def raw_range_equity(
+    hero: str, villain: str, board: str, options: SimulationOptions, mode: RangeEquityMode, game: GameType
+) -> simulation.RangeEquityResult:
+    return simulation.calculate_range_equity(
+        raw_range.Range.from_string(hero, game), raw_range.Range.from_string(villain, game), cards_mask(board), options, mode
+    )
+
+
+@pytest.mark.parametrize(
+    ("hero", "villain", "board", "mode", "trials", "seed", "game"),
+    [
+        ("QQ+, AKs", "TT+, AQs+", "Js8s2c", "per_combo", None, None, "holdem"),
+        ("QQ+, AKs", "TT+, AQs+", "Js8s2c", "aggregate", None, None, "holdem"),
+        ("QQ+, AKs", "TT+, AQs+", "", "per_combo", 300, 5, "holdem"),
+        ("QQ+, AKs", "22+", "", "aggregate", 20_000, 9, "holdem"),
+        ("AA**ds", "KK**", "Ts9h2s", "aggregate", 20_000, 1, "plo"),
+    ],
+)
+def test_same_numbers_as_the_extension(
+    hero: str, villain: str, board: str, mode: Mode, trials: int | None, seed: int | None, game: Game
+) -> None:
+    result = range_equity(hero, villain, board, mode=mode, trials=trials, seed=seed, game=game)
+    options = SimulationOptions.exact() if trials is None else SimulationOptions.mc_seeded(trials, seed or 0)
+    raw_mode = RangeEquityMode.PerCombo if mode == "per_combo" else RangeEquityMode.AggregateOnly
+    raw = raw_range_equity(hero, villain, board, options, raw_mode, GameType.Plo if game == "plo" else GameType.Holdem)
+    assert (result.hero_equity, result.villain_equity, result.std_error) == (
+        raw.hero_aggregate_equity, raw.villain_aggregate_equity, raw.aggregate_std_error
+    )
+    assert (result.trials, result.exact) == (raw.trials, raw.exact)
+    for lines, raw_lines in ((result.hero, raw.hero), (result.villain, raw.villain)):
+        assert lines == tuple(ComboEquity(cards_text(e.combo_mask), e.equity, e.weight) for e in raw_lines)
+    assert (len(result.hero) > 0) == (mode == "per_combo")
+
+
+def test_range_objects_and_text_mix() -> None:
+    by_text = range_equity("QQ+, AKs", "TT+", "Js8s2c")
+    by_object = range_equity(Range("QQ+, AKs"), raw_range.Range.from_string("TT+"), "Js8s2c")
+    assert by_text == by_object
+    assert by_text.hero[0] == ComboEquity("QdQc", by_text.hero[0].equity, 1.0)
+    assert repr(by_text).endswith("hero=<22 combos>, villain=<27 combos>)")
+    data = by_text.to_dict()
+    assert json.loads(json.dumps(data)) == data
+
+
+@pytest.mark.parametrize(
+    ("hero", "villain", "mode", "message"),
+    [
+        ("AA", "KK", "all", "mode must be 'per_combo' or 'aggregate', got 'all'"),
+        (Range("AA"), Range("AA**", "plo"),
+         "per_combo",
+         "calculate_range_equity: hero range is Hold'em but villain range is PLO; both ranges must be the same game"),
+    ],
+)
+def test_range_equity_errors(hero: RangeLike, villain: RangeLike, mode: Mode, message: str) -> None:
+    with pytest.raises(ValueError) as info:
+        range_equity(hero, villain, mode=mode)
+    assert str(info.value) == message
