@@ -16,6 +16,7 @@
 #include "engine/canonical/relabel.h"
 #include "engine/canonical/situations.h"
 #include "engine/equity/random.h"
+#include "tests/cpp/canonical_support.h"
 #include "tests/cpp/situations_reference.h"
 
 namespace {
@@ -26,16 +27,7 @@ using namespace ruvok;
 std::vector<HeroBoard> random_deals(int count, int board_size) {
     Xoshiro256PlusPlus rng(99);
     std::vector<HeroBoard> deals;
-    while (static_cast<int>(deals.size()) < count) {
-        HeroBoard deal;
-        for (int k = 0; k < 2 + board_size;) {
-            const CardMask card = CardMask{1} << rng.bounded(52);
-            if (((deal.hero_mask | deal.board_mask) & card) != 0) continue;
-            (k < 2 ? deal.hero_mask : deal.board_mask) |= card;
-            ++k;
-        }
-        deals.push_back(deal);
-    }
+    while (static_cast<int>(deals.size()) < count) deals.push_back(test::random_deal(rng, board_size));
     return deals;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/canonical/situation_plan.h"
 #include "engine/canonical/situations.h"
 #include "engine/equity/random.h"
+#include "tests/cpp/canonical_support.h"
 #include "tests/cpp/situations_reference.h"
 
 namespace ruvok {
@@ -41,18 +42,6 @@ bool strictly_ascending(const std::vector<CanonicalSituation>& situations) {
     return std::adjacent_find(situations.begin(), situations.end(), [](const auto& a, const auto& b) {
                return !board_then_hero(a, b);
            }) == situations.end();
-}
-
-// A random two-card hero and board of board_size cards, all distinct.
-HeroBoard random_deal(Xoshiro256PlusPlus& rng, int board_size) {
-    HeroBoard deal;
-    for (int k = 0; k < 2 + board_size;) {
-        const CardMask card = CardMask{1} << rng.bounded(52);
-        if (((deal.hero_mask | deal.board_mask) & card) != 0) continue;
-        (k < 2 ? deal.hero_mask : deal.board_mask) |= card;
-        ++k;
-    }
-    return deal;
 }
 
 bool sanitized_build() {
@@ -89,7 +78,7 @@ TEST(CanonicalEnumeration, RiverHoldsEachRandomDealOnceInStrictForm) {
     }
     Xoshiro256PlusPlus rng(2024);
     for (int deal = 0; deal < 1'000'000; ++deal) {
-        const HeroBoard d = random_deal(rng, 5);
+        const HeroBoard d = test::random_deal(rng, 5);
         const CanonicalSituation want = canonicalize_strict(d.hero_mask, d.board_mask);
         ASSERT_TRUE(std::binary_search(river.begin(), river.end(), want, board_then_hero))
             << std::hex << d.hero_mask << " " << d.board_mask;
