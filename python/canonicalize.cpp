@@ -83,8 +83,9 @@ py::list canonical_situations(std::int32_t board_size) {
 }
 
 // Every canonical situation of the board size as the rows (hero mask, board
-// mask) of a new uint64 array, in the handle's order. The array is filled in
-// place with the interpreter lock released, so it is the only large memory.
+// mask) of a new uint64 array, in the order of the list above. The array is
+// filled in place with the interpreter lock released, so it is the only large
+// memory.
 py::array_t<std::uint64_t> canonical_situation_rows(std::int32_t board_size) {
     std::int64_t total = 0;
     check_status(ruvok_count_canonical_situations(&total, board_size, STRICT_VERSION));
