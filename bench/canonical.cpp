@@ -67,7 +67,8 @@ void run_in_child(benchmark::State& state, const List& list) {
     }
     state.counters["peak_MiB"] = peak_mib;
     state.counters["cpu_s"] = benchmark::Counter(cpu_seconds, benchmark::Counter::kAvgIterations);
-    state.counters["situations"] = static_cast<double>(count_canonical_situations(static_cast<int>(state.range(0)), 2));
+    const auto board_size = static_cast<int>(state.range(0));
+    state.counters["situations"] = static_cast<double>(count_canonical_situations(board_size, 2));
 }
 
 // The engine's enumeration with the machine's own thread count.
@@ -79,14 +80,27 @@ void BM_Situations_Direct(benchmark::State& state) {
 // The hash-set enumeration the engine used before, with the same thread count.
 void BM_Situations_Deduplicated(benchmark::State& state) {
     const auto board_size = static_cast<int>(state.range(0));
-    run_in_child(state, [&] { return test::situations_by_deduplication(board_size, std::thread::hardware_concurrency()); });
+    run_in_child(state,
+                 [&] { return test::situations_by_deduplication(board_size, std::thread::hardware_concurrency()); });
 }
 
 BENCHMARK(BM_Situations_Direct)->ArgName("board")->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Situations_Deduplicated)->ArgName("board")->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The river's hash sets take about 6 GiB and minutes; one run each.
-BENCHMARK(BM_Situations_Direct)->ArgName("board")->Arg(4)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Situations_Deduplicated)->ArgName("board")->Arg(4)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Situations_Direct)
+    ->ArgName("board")
+    ->Arg(4)
+    ->Arg(5)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Situations_Deduplicated)
+    ->ArgName("board")
+    ->Arg(4)
+    ->Arg(5)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Prints the usual table, then for each board size the time of the
 // hash-set enumeration divided by that of the direct one.
@@ -95,7 +109,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (!run.error_occurred) seconds_[run.run_name.args][run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (!run.error_occurred)
+                seconds_[run.run_name.args][run.run_name.function_name] = run.GetAdjustedRealTime();
     }
 
     void Finalize() override {

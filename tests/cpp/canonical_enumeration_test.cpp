@@ -59,7 +59,8 @@ TEST(CanonicalEnumeration, FlopEqualsTheReferenceInTheDocumentedOrder) {
 }
 
 TEST(CanonicalEnumeration, TurnEqualsTheReferenceInTheDocumentedOrder) {
-    if (sanitized_build()) GTEST_SKIP() << "the reference canonicalizes 305 million pairs; checked in the release build";
+    if (sanitized_build())
+        GTEST_SKIP() << "the reference canonicalizes 305 million pairs; checked in the release build";
     const std::vector<CanonicalSituation> turn = generate_canonical_situations(4, STRICT);
     EXPECT_TRUE(strictly_ascending(turn));
     EXPECT_EQ(turn, in_order(test::situations_by_deduplication(4, 2)));
