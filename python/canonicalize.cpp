@@ -1,11 +1,13 @@
-// canonicalize submodule: suit relabellings, hand classes and the list of
-// canonical situations.
+// canonicalize submodule: suit relabellings, hand classes and the canonical
+// situations, as a list of tuples or as a numpy array.
 
 #include <array>
 #include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include <pybind11/numpy.h>
 
 #include "python/bindings.h"
 #include "python/errors.h"
@@ -80,6 +82,24 @@ py::list canonical_situations(std::int32_t board_size) {
     return result;
 }
 
+// Every canonical situation of the board size as the rows (hero mask, board
+// mask) of a new uint64 array, in the order of the list above. The array is
+// filled in place with the interpreter lock released, so it is the only large
+// memory.
+py::array_t<std::uint64_t> canonical_situation_rows(std::int32_t board_size) {
+    std::int64_t total = 0;
+    check_status(ruvok_count_canonical_situations(&total, board_size, STRICT_VERSION));
+    py::array_t<std::uint64_t> rows({static_cast<py::ssize_t>(total), py::ssize_t{2}});
+    std::uint64_t* data = rows.mutable_data();
+    std::int32_t status = RUVOK_OK;
+    {
+        py::gil_scoped_release release;
+        status = ruvok_write_canonical_situations(&total, data, total, board_size, STRICT_VERSION);
+    }
+    check_status(status);
+    return rows;
+}
+
 }  // namespace
 
 void register_canonicalize(py::module_& m) {
@@ -114,6 +134,7 @@ void register_canonicalize(py::module_& m) {
         },
         py::arg("hero_mask"));
     m.def("generate_canonical_situations", &canonical_situations, py::arg("board_size"));
+    m.def("generate_canonical_situations_array", &canonical_situation_rows, py::arg("board_size"));
 }
 
 }  // namespace ruvok_py

@@ -1,7 +1,10 @@
 // Canonicalization and canonical-situation family.
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/canonical/hand_class.h"
@@ -12,6 +15,10 @@
 
 using namespace ruvok;
 using namespace ruvok::waist;
+
+static_assert(sizeof(CanonicalSituation) == 2 * sizeof(uint64_t) &&
+              offsetof(CanonicalSituation, hero_mask) == 0 &&
+              offsetof(CanonicalSituation, board_mask) == sizeof(uint64_t));
 
 // The object behind a ruvok_canonical_situations_t handle.
 struct ruvok_canonical_situations {
@@ -63,6 +70,28 @@ int32_t ruvok_generate_canonical_situations(ruvok_canonical_situations_t* out_si
         auto situations = std::make_unique<ruvok_canonical_situations>();
         situations->items = generate_canonical_situations(board_size, version);
         *out_situations = situations.release();
+    });
+}
+
+int32_t ruvok_count_canonical_situations(int64_t* out_total, int32_t board_size, int32_t version) {
+    if (out_total == nullptr) return null_argument("ruvok_count_canonical_situations", "out_total");
+    return guarded_call([&] { *out_total = static_cast<int64_t>(count_canonical_situations(board_size, version)); });
+}
+
+int32_t ruvok_write_canonical_situations(int64_t* out_total, uint64_t* out_rows, int64_t row_capacity,
+                                         int32_t board_size, int32_t version) {
+    constexpr std::string_view fn = "ruvok_write_canonical_situations";
+    if (out_total == nullptr) return null_argument(fn, "out_total");
+    if (out_rows == nullptr) return null_argument(fn, "out_rows");
+    return guarded_call([&] {
+        const std::uint64_t total = count_canonical_situations(board_size, version);
+        if (row_capacity < 0 || static_cast<std::uint64_t>(row_capacity) < total)
+            throw std::invalid_argument(std::string(fn) + ": row_capacity must be >= the situation count (" +
+                                        std::to_string(total) + ")");
+        // A row of two 64-bit masks is laid out as one CanonicalSituation.
+        auto* rows = reinterpret_cast<CanonicalSituation*>(out_rows);
+        write_canonical_situations(board_size, version, {rows, static_cast<std::size_t>(total)});
+        *out_total = static_cast<int64_t>(total);
     });
 }
 

@@ -189,9 +189,29 @@ typedef struct ruvok_canonical_situations* ruvok_canonical_situations_t;
 /* Checks out_situations, then stores a null handle before any work. Lists
  * every canonical situation of a two-card hero and a board of board_size
  * (3, 4 or 5) cards; version must be 2. Stores a new handle on success;
- * release it with ruvok_canonical_situations_destroy. */
+ * release it with ruvok_canonical_situations_destroy.
+ * Each situation is in strict canonical form: its suits' keys (board ranks
+ * << 13 | hero ranks) never increase from clubs to spades. They come sorted
+ * by board mask, then by hero mask, both ascending as unsigned numbers, so the
+ * order is the same on every machine and a situation can be found by binary
+ * search. Counts: 1286792 (flop), 13960050 (turn), 123156254 (river). */
 int32_t ruvok_generate_canonical_situations(ruvok_canonical_situations_t* out_situations, int32_t board_size,
                                             int32_t version);
+/* Checks out_total, then board_size and version with the messages of
+ * ruvok_generate_canonical_situations. Stores how many situations it lists,
+ * without listing them. */
+int32_t ruvok_count_canonical_situations(int64_t* out_total, int32_t board_size, int32_t version);
+/* Checks out_total, out_rows, then board_size and version as
+ * ruvok_generate_canonical_situations does, then row_capacity >= the number
+ * of situations ("ruvok_write_canonical_situations: row_capacity must be >=
+ * the situation count (N)"). Writes every situation, in the order of
+ * ruvok_generate_canonical_situations, as one row of out_rows: hero mask at
+ * 2 * i, board mask at 2 * i + 1; rows past the count are left alone. Stores
+ * the number of rows written. Memory beyond out_rows stays small, and the
+ * function uses no interpreter or global state, so callers may release their
+ * own locks around it. */
+int32_t ruvok_write_canonical_situations(int64_t* out_total, uint64_t* out_rows, int64_t row_capacity,
+                                         int32_t board_size, int32_t version);
 /* Checks situations, out_total. Stores the number of situations held. */
 int32_t ruvok_canonical_situations_count(ruvok_canonical_situations_t situations, int64_t* out_total);
 /* Checks situations, out_written, offset >= 0, count >= 0. Stores

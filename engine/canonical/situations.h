@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/canonical/relabel.h"
@@ -12,9 +13,10 @@ namespace ruvok {
 using CanonicalSituation = HeroBoard;
 
 // Every (two-card hero, board of board_size cards) situation up to suit
-// renaming, each once, in strict canonical form. board_size is 3, 4 or 5 and
-// version must be the strict one; both are checked before any allocation. The
-// set of results is fixed, their order depends on the hardware thread count.
+// renaming, each once, in strict canonical form, sorted by board mask and then
+// by hero mask (both ascending). The order is the same on every machine,
+// whatever the thread count. board_size is 3, 4 or 5 and version must be the
+// strict one; both are checked before any allocation.
 std::vector<CanonicalSituation> generate_canonical_situations(int board_size, std::int32_t version);
 
 // The same with the hardware thread count and the way threads are started
@@ -22,5 +24,15 @@ std::vector<CanonicalSituation> generate_canonical_situations(int board_size, st
 std::vector<CanonicalSituation> generate_canonical_situations(int board_size, std::int32_t version,
                                                               unsigned hardware_threads,
                                                               const ThreadLauncher& launch);
+
+// How many situations generate_canonical_situations lists, with its checks.
+std::uint64_t count_canonical_situations(int board_size, std::int32_t version);
+
+// Writes the situations of generate_canonical_situations, in its order, to the
+// front of out, which must hold at least count_canonical_situations of them
+// (invalid_argument otherwise, after the board-size and version checks).
+void write_canonical_situations(int board_size, std::int32_t version, std::span<CanonicalSituation> out);
+void write_canonical_situations(int board_size, std::int32_t version, std::span<CanonicalSituation> out,
+                                unsigned hardware_threads, const ThreadLauncher& launch);
 
 }  // namespace ruvok

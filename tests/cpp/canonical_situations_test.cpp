@@ -12,13 +12,17 @@
 #include <thread>
 #include <vector>
 
-#include "engine/canonical/situation_key_set.h"
 #include "engine/canonical/situations.h"
 #include "engine/equity/random.h"
 #include "tests/cpp/canonical_support.h"
+#include "tests/cpp/situations_reference.h"
 
 namespace ruvok {
 namespace {
+
+using test::decode_situation_key;
+using test::situation_key;
+using test::SituationKeySet;
 
 constexpr std::int32_t STRICT = 2;
 constexpr std::size_t FLOP_SITUATIONS = 1'286'792;

@@ -1,15 +1,17 @@
 #pragma once
 
-// Helpers shared by the canonicalization tests: card texts to masks and a
-// plain suit renaming to build isomorphic inputs.
+// Helpers shared by the canonicalization tests and benchmarks: card texts to
+// masks, a plain suit renaming to build isomorphic inputs, and random deals.
 
 #include <array>
 #include <cstdint>
 #include <sstream>
 #include <string>
 
+#include "engine/canonical/relabel.h"
 #include "engine/cards/card.h"
 #include "engine/cards/mask.h"
+#include "engine/equity/random.h"
 
 namespace ruvok::test {
 
@@ -27,6 +29,18 @@ inline CardMask rename_suits(CardMask mask, const std::array<int, 4>& to) {
     for (int id = 0; id < CARD_COUNT; ++id)
         if (mask >> id & 1) out |= CardMask{1} << (to[suit_of(static_cast<std::uint8_t>(id))] * 13 + id % 13);
     return out;
+}
+
+// A random two-card hero and board of board_size cards, all distinct.
+inline HeroBoard random_deal(Xoshiro256PlusPlus& rng, int board_size) {
+    HeroBoard deal;
+    for (int k = 0; k < 2 + board_size;) {
+        const CardMask card = CardMask{1} << rng.bounded(52);
+        if (((deal.hero_mask | deal.board_mask) & card) != 0) continue;
+        (k < 2 ? deal.hero_mask : deal.board_mask) |= card;
+        ++k;
+    }
+    return deal;
 }
 
 }  // namespace ruvok::test

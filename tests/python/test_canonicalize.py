@@ -1,6 +1,7 @@
 import itertools
 import random
 
+import numpy as np
 import pytest
 
 import _ruvok
@@ -144,3 +145,41 @@ def test_turn_situation_count():
     situations = canonicalize.generate_canonical_situations(board_size=4)
     assert len(situations) == 13960050
     assert all(board.bit_count() == 4 for _, board in situations[:1000])
+
+
+@pytest.mark.parametrize("board_size", [2, 6, 0, -1])
+def test_situation_array_rejects_board_sizes(board_size):
+    with pytest.raises(ValueError) as error:
+        canonicalize.generate_canonical_situations_array(board_size)
+    assert str(error.value) == BOARD_SIZE_MESSAGE
+
+
+@pytest.mark.parametrize("board_size", ["3", 3.0, None, 1 << 40])
+def test_situation_array_needs_a_small_int(board_size):
+    with pytest.raises(TypeError):
+        canonicalize.generate_canonical_situations_array(board_size)
+
+
+def board_then_hero_ascending(rows):
+    """Whether each row comes strictly after the one before it, by board mask and then hero mask."""
+    hero, board = rows[:, 0], rows[:, 1]
+    return bool(np.all((board[1:] > board[:-1]) | ((board[1:] == board[:-1]) & (hero[1:] > hero[:-1]))))
+
+
+def test_flop_situation_array_holds_the_list_in_order():
+    rows = canonicalize.generate_canonical_situations_array(board_size=3)
+    assert rows.dtype == np.uint64 and rows.shape == (1286792, 2)
+    assert rows.flags.c_contiguous and rows.flags.writeable
+    assert rows.tolist() == [list(pair) for pair in canonicalize.generate_canonical_situations(3)]
+    assert board_then_hero_ascending(rows)
+
+
+def test_turn_situation_array():
+    rows = canonicalize.generate_canonical_situations_array(4)
+    assert rows.shape == (13960050, 2)
+    hero, board = rows[:, 0], rows[:, 1]
+    assert np.all(np.bitwise_count(hero) == 2) and np.all(np.bitwise_count(board) == 4)
+    assert not np.any(hero & board) and not np.any((hero | board) >> np.uint64(52))
+    assert board_then_hero_ascending(rows)
+    for hero_mask, board_mask in rows[random.Random(4).sample(range(len(rows)), 300)].tolist():
+        assert strict_by_search(hero_mask, board_mask) == (hero_mask, board_mask)
