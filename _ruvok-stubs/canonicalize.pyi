@@ -4,8 +4,10 @@ Suit canonicalization
 from __future__ import annotations
 import _ruvok.card
 import collections.abc
+import numpy
+import numpy.typing
 import typing
-__all__: list[str] = ['canonicalize_board', 'canonicalize_board_mask', 'canonicalize_hand', 'canonicalize_hand_mask', 'canonicalize_hero_and_board', 'canonicalize_hero_and_board_masks', 'generate_canonical_situations']
+__all__: list[str] = ['canonicalize_board', 'canonicalize_board_mask', 'canonicalize_hand', 'canonicalize_hand_mask', 'canonicalize_hero_and_board', 'canonicalize_hero_and_board_masks', 'generate_canonical_situations', 'generate_canonical_situations_array']
 def canonicalize_board(board: collections.abc.Sequence[_ruvok.card.Card]) -> list[_ruvok.card.Card]:
     ...
 def canonicalize_board_mask(board_mask: typing.SupportsInt | typing.SupportsIndex) -> int:
@@ -19,4 +21,6 @@ def canonicalize_hero_and_board(hero_hand: collections.abc.Sequence[_ruvok.card.
 def canonicalize_hero_and_board_masks(hero_mask: typing.SupportsInt | typing.SupportsIndex, board_mask: typing.SupportsInt | typing.SupportsIndex) -> tuple[int, int]:
     ...
 def generate_canonical_situations(board_size: typing.SupportsInt | typing.SupportsIndex) -> list:
+    ...
+def generate_canonical_situations_array(board_size: typing.SupportsInt | typing.SupportsIndex) -> numpy.typing.NDArray[numpy.uint64]:
     ...

@@ -47,12 +47,9 @@ def canonical_situations(street: Street) -> npt.NDArray[np.uint64]:
     # numpy is imported here, not at the top, to keep the command line quick to start.
     import numpy as np
 
-    board_size = BOARD_SIZES[street]
-    # The array form fills the buffer directly; the list form costs two
-    # Python ints per row, which the turn cannot afford.
-    make_array = getattr(_canonicalize, "generate_canonical_situations_array", None)
-    if make_array is not None:
-        situations: npt.NDArray[np.uint64] = np.asarray(make_array(board_size), dtype=np.uint64)
-    else:
-        situations = np.array(_canonicalize.generate_canonical_situations(board_size), dtype=np.uint64)
-    return situations.reshape(-1, 2)
+    # The array is filled in place by the engine: the turn as a list of
+    # Python ints would not fit in memory.
+    situations: npt.NDArray[np.uint64] = np.asarray(
+        _canonicalize.generate_canonical_situations_array(BOARD_SIZES[street]), dtype=np.uint64
+    )
+    return situations
