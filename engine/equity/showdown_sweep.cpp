@@ -1,0 +1,193 @@
+#include "engine/equity/showdown_sweep.h"
+
+#include <algorithm>
+
+namespace ruvok {
+namespace {
+
+constexpr int KEY_VALUE_SHIFT = 32;
+constexpr int KEY_SIDE_SHIFT = 31;
+constexpr std::uint64_t KEY_COMBO_MASK = (std::uint64_t{1} << KEY_SIDE_SHIFT) - 1;
+// Packed values use 24 bits: three byte-wide radix passes order them.
+constexpr int RADIX_PASSES = 3;
+constexpr int RADIX_BITS = 8;
+constexpr std::size_t RADIX_BUCKETS = std::size_t{1} << RADIX_BITS;
+// Below this many keys a comparison sort is cheaper than the bucket counts.
+constexpr std::size_t RADIX_MIN_KEYS = 96;
+
+std::size_t side_of(std::uint64_t key) noexcept { return key >> KEY_SIDE_SHIFT & 1u; }
+std::size_t combo_of(std::uint64_t key) noexcept { return key & KEY_COMBO_MASK; }
+std::uint64_t value_of(std::uint64_t key) noexcept { return key >> KEY_VALUE_SHIFT; }
+
+// Orders keys[0, n) by value; the order inside a value is of no concern.
+void sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare) noexcept {
+    if (n < RADIX_MIN_KEYS) {
+        std::sort(keys, keys + n);
+        return;
+    }
+    std::uint64_t* from = keys;
+    std::uint64_t* to = spare;
+    for (int pass = 0; pass < RADIX_PASSES; ++pass) {
+        const int shift = KEY_VALUE_SHIFT + pass * RADIX_BITS;
+        std::size_t offsets[RADIX_BUCKETS] = {};
+        for (std::size_t i = 0; i < n; ++i) ++offsets[from[i] >> shift & (RADIX_BUCKETS - 1)];
+        if (offsets[from[0] >> shift & (RADIX_BUCKETS - 1)] == n) continue;  // one bucket: nothing moves
+        std::size_t start = 0;
+        for (std::size_t& offset : offsets) {
+            const std::size_t count = offset;
+            offset = start;
+            start += count;
+        }
+        for (std::size_t i = 0; i < n; ++i) to[offsets[from[i] >> shift & (RADIX_BUCKETS - 1)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys) std::copy(from, from + n, keys);
+}
+
+// Running sums of one side: the total and, per subset slot, the weight of
+// the combos holding that subset.
+template <int PerCombo, class Number>
+struct SubsetSums {
+    Number& total;
+    Number* sums;
+
+    void add(const std::uint32_t* slots, Number weight) noexcept {
+        total += weight;
+        for (int k = 0; k < PerCombo; ++k) sums[slots[k]] += weight;
+    }
+    // The weight of the combos in the sums that hold none of the cards whose subsets are given.
+    Number disjoint(const std::uint32_t* slots, const double* signs) const noexcept {
+        Number sum = total;
+        for (int k = 0; k < PerCombo; ++k) sum += static_cast<Number>(signs[k]) * sums[slots[k]];
+        return sum;
+    }
+};
+
+template <class Number>
+void fill_compatible(const SweepLayout& layout, std::array<std::vector<Number>, 2>& out,
+                     std::array<std::vector<Number>, 2>& sums, std::array<Number, 2>& totals,
+                     Number (*weight)(const SweepSide&, std::size_t)) {
+    const int per_combo = layout.per_combo;
+    for (std::size_t s = 0; s < 2; ++s) {
+        const SweepSide& side = layout.sides[s];
+        sums[s].assign(layout.slot_count, Number{0});
+        totals[s] = 0;
+        for (std::size_t i = 0; i < side.rows.size(); ++i) {
+            const std::uint32_t* slots = side.slots.data() + i * per_combo;
+            totals[s] += weight(side, i);
+            for (int k = 0; k < per_combo; ++k) sums[s][slots[k]] += weight(side, i);
+        }
+    }
+    for (std::size_t s = 0; s < 2; ++s) {
+        const SweepSide& side = layout.sides[s];
+        const std::size_t o = 1 - s;
+        out[s].resize(side.rows.size());
+        for (std::size_t i = 0; i < side.rows.size(); ++i) {
+            const std::uint32_t* slots = side.slots.data() + i * per_combo;
+            Number sum = totals[o];
+            for (int k = 0; k < per_combo; ++k) {
+                if (layout.signs[k] > 0) sum += sums[o][slots[k]];
+                else sum -= sums[o][slots[k]];
+            }
+            out[s][i] = sum;
+        }
+    }
+}
+
+}  // namespace
+
+std::array<CompatibleTotals, 2> compatible_totals(const SweepLayout& layout) {
+    std::array<std::vector<double>, 2> weights;
+    std::array<std::vector<double>, 2> weight_sums;
+    std::array<double, 2> weight_totals{};
+    fill_compatible<double>(layout, weights, weight_sums, weight_totals,
+                            [](const SweepSide& side, std::size_t i) { return side.weights[i]; });
+    // Counts are whole numbers, so their inclusion-exclusion is exact.
+    std::array<std::vector<std::uint64_t>, 2> counts;
+    std::array<std::vector<std::uint64_t>, 2> count_sums;
+    std::array<std::uint64_t, 2> count_totals{};
+    fill_compatible<std::uint64_t>(layout, counts, count_sums, count_totals,
+                                   [](const SweepSide&, std::size_t) { return std::uint64_t{1}; });
+    std::array<CompatibleTotals, 2> out;
+    for (std::size_t s = 0; s < 2; ++s) {
+        out[s].weight = std::move(weights[s]);
+        out[s].count = std::move(counts[s]);
+        // A combo without opponents has no weight, whatever the rounding left.
+        for (std::size_t i = 0; i < out[s].count.size(); ++i) {
+            if (out[s].count[i] == 0) out[s].weight[i] = 0.0;
+        }
+    }
+    return out;
+}
+
+ShowdownSweep::ShowdownSweep(const SweepLayout& layout)
+    : layout_(layout),
+      keys_(layout.sides[HERO_SIDE].rows.size() + layout.sides[VILLAIN_SIDE].rows.size()),
+      spare_(keys_.size()),
+      before_(keys_.size()) {
+    for (std::vector<double>& sums : sums_) sums.assign(layout.slot_count, 0.0);
+}
+
+void ShowdownSweep::add_board(const EvaluationCache& cache, std::size_t column, double scale,
+                              const std::array<std::span<double>, 2>& shares) noexcept {
+    std::size_t live = 0;
+    for (std::size_t s = 0; s < 2; ++s) {
+        const std::span<const std::size_t> rows = layout_.sides[s].rows;
+        const std::uint64_t side_bits = static_cast<std::uint64_t>(s) << KEY_SIDE_SHIFT;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const PackedHandValue value = cache.row(rows[i])[column];
+            if (value != 0) keys_[live++] = static_cast<std::uint64_t>(value) << KEY_VALUE_SHIFT | side_bits | i;
+        }
+    }
+    sort_by_value(keys_.data(), live, spare_.data());
+    if (layout_.per_combo == 15) {
+        walk<15>(live, scale, shares);
+    } else {
+        walk<3>(live, scale, shares);
+    }
+}
+
+template <int PerCombo>
+void ShowdownSweep::walk(std::size_t live, double scale, const std::array<std::span<double>, 2>& shares) noexcept {
+    const std::array<SubsetSums<PerCombo, double>, 2> sums = {SubsetSums<PerCombo, double>{totals_[0], sums_[0].data()},
+                                                              SubsetSums<PerCombo, double>{totals_[1], sums_[1].data()}};
+    const double* signs = layout_.signs.data();
+    auto slots_of = [&](std::uint64_t key) {
+        return layout_.sides[side_of(key)].slots.data() + combo_of(key) * PerCombo;
+    };
+    auto against = [&](std::uint64_t key) { return sums[1 - side_of(key)].disjoint(slots_of(key), signs); };
+    auto join = [&](std::uint64_t key) {
+        SubsetSums<PerCombo, double> own = sums[side_of(key)];
+        own.add(slots_of(key), layout_.sides[side_of(key)].weights[combo_of(key)]);
+    };
+    auto credit = [&](std::uint64_t key, double twice_share) {
+        shares[side_of(key)][combo_of(key)] += scale * twice_share;
+    };
+
+    for (std::size_t first = 0; first < live;) {
+        const std::uint64_t value = value_of(keys_[first]);
+        std::size_t end = first + 1;
+        unsigned sides = 1u << side_of(keys_[first]);
+        while (end < live && value_of(keys_[end]) == value) sides |= 1u << side_of(keys_[end++]);
+        if (sides == 3u) {
+            // Both sides tie inside the group: half of the tied weight is the
+            // mean of the sums before and after the group joins them.
+            for (std::size_t e = first; e < end; ++e) before_[e - first] = against(keys_[e]);
+            for (std::size_t e = first; e < end; ++e) join(keys_[e]);
+            for (std::size_t e = first; e < end; ++e) credit(keys_[e], before_[e - first] + against(keys_[e]));
+        } else {
+            for (std::size_t e = first; e < end; ++e) credit(keys_[e], 2.0 * against(keys_[e]));
+            for (std::size_t e = first; e < end; ++e) join(keys_[e]);
+        }
+        first = end;
+    }
+    // Back to zero for the next board: only the slots that were touched.
+    for (std::size_t e = 0; e < live; ++e) {
+        const std::uint32_t* slots = slots_of(keys_[e]);
+        double* side_sums = sums_[side_of(keys_[e])].data();
+        for (int k = 0; k < PerCombo; ++k) side_sums[slots[k]] = 0.0;
+    }
+    totals_ = {0.0, 0.0};
+}
+
+}  // namespace ruvok
