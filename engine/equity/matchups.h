@@ -45,6 +45,11 @@ struct MatchupTotals {
 // Every completion of inputs.board is in inputs.boards exactly once.
 MatchupTotals sweep_matchups(const MatchupInputs& inputs);
 
+// Whether a sweep costs less than pair tallies on the same complete board
+// list: sorting and card removal cost a fixed amount per combo and board,
+// pairs one vector lane each, so the sweep wins once both ranges are wide.
+bool sweep_pays_off(std::size_t heroes, std::size_t villains, GameType game) noexcept;
+
 // Any board list, repeats allowed.
 MatchupTotals pair_matchups(const MatchupInputs& inputs);
 

@@ -29,7 +29,11 @@ struct PairTally {
 };
 
 // A cell of 0 means the combo touches that board; live values compare as
-// unsigned integers. Branch-free so that the loop vectorises.
+// unsigned integers. Branch-free so that the loop vectorises, in the widest
+// vectors the processor offers where the platform picks among compiled forms.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
 PairTally play_tile(const PackedHandValue* hero, const PackedHandValue* villain, std::size_t n) noexcept {
     std::uint32_t counted = 0;
     std::uint32_t score = 0;

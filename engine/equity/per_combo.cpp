@@ -49,7 +49,8 @@ RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villa
     const EvaluationCache cache(distinct, boards.boards, game, options.threads);
 
     const MatchupInputs inputs{hero, villain, hero_rows, villain_rows, cache, boards.boards, board, game, options.threads};
-    const MatchupTotals totals = boards.exact ? sweep_matchups(inputs) : pair_matchups(inputs);
+    const bool sweep = boards.exact && sweep_pays_off(hero.size(), villain.size(), game);
+    const MatchupTotals totals = sweep ? sweep_matchups(inputs) : pair_matchups(inputs);
 
     RangeEquityResult result;
     result.trials = boards.boards.size();

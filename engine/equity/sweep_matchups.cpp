@@ -16,12 +16,23 @@ namespace {
 constexpr std::size_t BLOCK_ENTRIES = std::size_t{1} << 16;
 constexpr std::size_t MIN_BLOCK_BOARDS = 16;
 
+// What one combo on one board costs the sweep, in pair comparisons of the
+// pair tallies (measured); PLO combos carry fifteen card subsets, Hold'em three.
+constexpr std::size_t HOLDEM_SWEEP_COST_IN_PAIRS = 60;
+constexpr std::size_t PLO_SWEEP_COST_IN_PAIRS = 200;
+
 struct BlockShares {
     std::vector<double> hero;
     std::vector<double> villain;
 };
 
 }  // namespace
+
+bool sweep_pays_off(std::size_t heroes, std::size_t villains, GameType game) noexcept {
+    const std::size_t cost = game == GameType::Plo ? PLO_SWEEP_COST_IN_PAIRS : HOLDEM_SWEEP_COST_IN_PAIRS;
+    return static_cast<double>(heroes) * static_cast<double>(villains) >
+           static_cast<double>(cost) * static_cast<double>(heroes + villains);
+}
 
 MatchupTotals sweep_matchups(const MatchupInputs& inputs) {
     const std::size_t heroes = inputs.hero.size();

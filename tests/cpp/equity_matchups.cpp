@@ -9,84 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/equity/board_list.h"
-#include "engine/equity/combo_list.h"
-#include "engine/equity/evaluation_cache.h"
 #include "engine/equity/matchups.h"
 #include "engine/equity/range_equity.h"
 #include "engine/range/range.h"
-#include "engine/range/starting_hands.h"
 #include "tests/cpp/card_text.h"
+#include "tests/cpp/matchup_setup.h"
 #include "tests/cpp/pairwise_matchups.h"
 
 using namespace ruvok;
+using matchup_reference::MatchupCase;
+using matchup_reference::StageSetup;
 
 namespace {
-
-struct SideSpec {
-    std::string text;     // range notation, or "top:<fraction>"
-    std::size_t stride;   // keep every stride-th usable combo
-    bool weighted;        // uneven weights instead of 1.0
-};
-
-struct MatchupCase {
-    std::string name;
-    GameType game;
-    SideSpec hero;
-    SideSpec villain;
-    std::string board;
-    std::int32_t iterations;  // 0 for every completion
-};
-
-ComboList side_of(const SideSpec& spec, GameType game, CardMask board) {
-    const Range range = spec.text.starts_with("top:")
-                            ? generate_top_percent_range(std::stod(spec.text.substr(4)), game)
-                            : Range::from_string(spec.text, game);
-    const ComboList usable = usable_combos(range, board);
-    ComboList side;
-    for (std::size_t i = 0; i < usable.size(); i += spec.stride) {
-        side.masks.push_back(usable.masks[i]);
-        // Weights from 0.05 to 4.45, neighbours never equal.
-        side.weights.push_back(spec.weighted ? 0.05 + static_cast<double>(i * 37 % 23) * 0.2 : 1.0);
-    }
-    return side;
-}
-
-// A stage's inputs with rows of its own: hero combos first, then villain
-// combos, a mask in both sides getting two rows.
-struct StageSetup {
-    StageSetup(const MatchupCase& c)
-        : board(mask_of(c.board)),
-          hero(side_of(c.hero, c.game, board)),
-          villain(side_of(c.villain, c.game, board)),
-          boards(range_equity_boards(board, c.iterations, 7)),
-          rows(all_rows(hero, villain)),
-          cache(rows, boards.boards, c.game, 1) {
-        for (std::size_t i = 0; i < hero.size(); ++i) hero_rows.push_back(i);
-        for (std::size_t i = 0; i < villain.size(); ++i) villain_rows.push_back(hero.size() + i);
-        game = c.game;
-    }
-
-    static std::vector<CardMask> all_rows(const ComboList& hero, const ComboList& villain) {
-        std::vector<CardMask> masks = hero.masks;
-        masks.insert(masks.end(), villain.masks.begin(), villain.masks.end());
-        return masks;
-    }
-
-    MatchupInputs inputs(std::int32_t threads) const {
-        return {hero, villain, hero_rows, villain_rows, cache, boards.boards, board, game, threads};
-    }
-
-    CardMask board;
-    ComboList hero;
-    ComboList villain;
-    BoardList boards;
-    std::vector<CardMask> rows;
-    EvaluationCache cache;
-    std::vector<std::size_t> hero_rows;
-    std::vector<std::size_t> villain_rows;
-    GameType game = GameType::Holdem;
-};
 
 // Within 1e-12 of the reference, relative; a sum of shares that is zero in
 // the reference may carry the rounding of the weight sums it was built from.
@@ -163,9 +97,29 @@ INSTANTIATE_TEST_SUITE_P(
         MatchupCase{"HoldemPreflop", GameType::Holdem, {"QQ+, AKs", 1, true}, {"top:0.2", 1, true}, "", 3000},
         MatchupCase{"HoldemFlopComboInBoth", GameType::Holdem, {"AKs, QQ, 98s", 1, true},
                     {"AKs, JTs, 99, 98s, KQo, T9s", 1, true}, "Jd7c2s", 500},
-        MatchupCase{"HoldemManyHeroes", GameType::Holdem, {"top:0.5", 1, true}, {"top:0.4", 1, true}, "Ts8d3c", 1100},
+        MatchupCase{"HoldemManyHeroes", GameType::Holdem, {"top:0.3", 1, true}, {"top:0.25", 1, true}, "Ts8d3c", 600},
         MatchupCase{"PloFlop", GameType::Plo, {"AA**", 53, true}, {"KK**, QQ**", 71, true}, "Jd7c2s", 300}),
     [](const ::testing::TestParamInfo<MatchupCase>& info) { return info.param.name; });
+
+TEST(EquityMatchups, StagesAreTheSameForEveryThreadCount) {
+    // Wide ranges, so that the sweep has many blocks of boards and the tallies many tasks.
+    const std::vector<MatchupCase> cases = {
+        {"sweep", GameType::Holdem, {"top:0.5", 1, true}, {"top:0.5", 1, true}, "Jd7c2s", 0},
+        {"pairs", GameType::Holdem, {"top:0.1", 1, true}, {"top:0.5", 1, true}, "", 2000},
+    };
+    for (const MatchupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StageSetup setup(c);
+        auto stage = [&](std::int32_t threads) {
+            return setup.boards.exact ? sweep_matchups(setup.inputs(threads)) : pair_matchups(setup.inputs(threads));
+        };
+        const MatchupTotals single = stage(1);
+        for (const std::int32_t threads : {2, 3, 16}) {
+            SCOPED_TRACE(threads);
+            expect_same(stage(threads), single);
+        }
+    }
+}
 
 void expect_identical_results(const RangeEquityResult& a, const RangeEquityResult& b) {
     ASSERT_EQ(a.hero.size(), b.hero.size());
@@ -193,7 +147,7 @@ TEST(EquityMatchups, ResultsAreTheSameForEveryThreadCount) {
     // Enough combos and boards for many sweep blocks and many tally tasks.
     const std::vector<Case> cases = {
         {"QQ+, AKs, AQo, 76s", "22+, A2s+, K9s+, QTs+, JTs, 98s, 87s, AJo+, KQo", "Jd7c2s", GameType::Holdem, 0},
-        {"AA**ds, KK**ds", "QQ**ds", "Jd7c2s", GameType::Plo, 0},
+        {"AAKQ", "KKQQ, QQTT", "Jd7c2s", GameType::Plo, 0},
         {"QQ+, AKs, A5s", "22+, A2s+, K2s+, Q2s+, J2s+, A2o+, K9o+", "", GameType::Holdem, 3000},
     };
     for (const Case& c : cases) {

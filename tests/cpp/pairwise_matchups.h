@@ -37,12 +37,13 @@ inline MatchupTotals pairwise_matchups(const MatchupInputs& inputs) {
             for (std::size_t v = 0; v < villains; ++v) {
                 if ((hero.masks[h] & villain.masks[v]) != 0) continue;
                 const std::span<const PackedHandValue> b = inputs.cache.row(inputs.villain_rows[v]);
+                // Branch-free so that the loop vectorises; a zero cell means the combo touches that board.
                 std::uint32_t counted = 0, wins = 0, ties = 0;
                 for (std::size_t j = 0; j < a.size(); ++j) {
-                    if (a[j] == 0 || b[j] == 0) continue;
-                    ++counted;
-                    wins += a[j] > b[j];
-                    ties += a[j] == b[j];
+                    const std::uint32_t live = static_cast<std::uint32_t>(a[j] != 0) & static_cast<std::uint32_t>(b[j] != 0);
+                    counted += live;
+                    wins += live & static_cast<std::uint32_t>(a[j] > b[j]);
+                    ties += live & static_cast<std::uint32_t>(a[j] == b[j]);
                 }
                 if (counted == 0) continue;
                 const double share = (wins + 0.5 * ties) / counted;
