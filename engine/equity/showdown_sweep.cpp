@@ -122,33 +122,40 @@ std::array<CompatibleTotals, 2> compatible_totals(const SweepLayout& layout) {
 
 ShowdownSweep::ShowdownSweep(const SweepLayout& layout)
     : layout_(layout),
-      keys_(layout.sides[HERO_SIDE].rows.size() + layout.sides[VILLAIN_SIDE].rows.size()),
-      spare_(keys_.size()),
-      before_(keys_.size()) {
+      capacity_(layout.sides[HERO_SIDE].rows.size() + layout.sides[VILLAIN_SIDE].rows.size()),
+      keys_(capacity_ * BATCH_BOARDS),
+      spare_(capacity_),
+      before_(capacity_) {
     for (std::vector<double>& sums : sums_) sums.assign(layout.slot_count, 0.0);
 }
 
-void ShowdownSweep::add_board(const EvaluationCache& cache, std::size_t column, double scale,
-                              const std::array<std::span<double>, 2>& shares) noexcept {
-    std::size_t live = 0;
+void ShowdownSweep::add_boards(const EvaluationCache& cache, std::size_t first, std::size_t count,
+                               const std::array<std::span<double>, 2>& shares) noexcept {
+    std::array<std::size_t, BATCH_BOARDS> live{};
     for (std::size_t s = 0; s < 2; ++s) {
         const std::span<const std::size_t> rows = layout_.sides[s].rows;
         const std::uint64_t side_bits = static_cast<std::uint64_t>(s) << KEY_SIDE_SHIFT;
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const PackedHandValue value = cache.row(rows[i])[column];
-            if (value != 0) keys_[live++] = static_cast<std::uint64_t>(value) << KEY_VALUE_SHIFT | side_bits | i;
+            const PackedHandValue* cells = cache.row(rows[i]).data() + first;
+            for (std::size_t b = 0; b < count; ++b) {
+                if (cells[b] == 0) continue;
+                keys_[b * capacity_ + live[b]++] = static_cast<std::uint64_t>(cells[b]) << KEY_VALUE_SHIFT | side_bits | i;
+            }
         }
     }
-    sort_by_value(keys_.data(), live, spare_.data());
-    if (layout_.per_combo == 15) {
-        walk<15>(live, scale, shares);
-    } else {
-        walk<3>(live, scale, shares);
+    for (std::size_t b = 0; b < count; ++b) {
+        std::uint64_t* keys = keys_.data() + b * capacity_;
+        sort_by_value(keys, live[b], spare_.data());
+        if (layout_.per_combo == 15) {
+            walk<15>(keys, live[b], shares);
+        } else {
+            walk<3>(keys, live[b], shares);
+        }
     }
 }
 
 template <int PerCombo>
-void ShowdownSweep::walk(std::size_t live, double scale, const std::array<std::span<double>, 2>& shares) noexcept {
+void ShowdownSweep::walk(std::uint64_t* keys, std::size_t live, const std::array<std::span<double>, 2>& shares) noexcept {
     const std::array<SubsetSums<PerCombo, double>, 2> sums = {SubsetSums<PerCombo, double>{totals_[0], sums_[0].data()},
                                                               SubsetSums<PerCombo, double>{totals_[1], sums_[1].data()}};
     const double* signs = layout_.signs.data();
@@ -161,31 +168,36 @@ void ShowdownSweep::walk(std::size_t live, double scale, const std::array<std::s
         own.add(slots_of(key), layout_.sides[side_of(key)].weights[combo_of(key)]);
     };
     auto credit = [&](std::uint64_t key, double twice_share) {
-        shares[side_of(key)][combo_of(key)] += scale * twice_share;
+        shares[side_of(key)][combo_of(key)] += twice_share;
     };
 
     for (std::size_t first = 0; first < live;) {
-        const std::uint64_t value = value_of(keys_[first]);
+        const std::uint64_t value = value_of(keys[first]);
         std::size_t end = first + 1;
-        unsigned sides = 1u << side_of(keys_[first]);
-        while (end < live && value_of(keys_[end]) == value) sides |= 1u << side_of(keys_[end++]);
+        unsigned sides = 1u << side_of(keys[first]);
+        while (end < live && value_of(keys[end]) == value) sides |= 1u << side_of(keys[end++]);
         if (sides == 3u) {
             // Both sides tie inside the group: half of the tied weight is the
             // mean of the sums before and after the group joins them.
-            for (std::size_t e = first; e < end; ++e) before_[e - first] = against(keys_[e]);
-            for (std::size_t e = first; e < end; ++e) join(keys_[e]);
-            for (std::size_t e = first; e < end; ++e) credit(keys_[e], before_[e - first] + against(keys_[e]));
+            for (std::size_t e = first; e < end; ++e) before_[e - first] = against(keys[e]);
+            for (std::size_t e = first; e < end; ++e) join(keys[e]);
+            for (std::size_t e = first; e < end; ++e) credit(keys[e], before_[e - first] + against(keys[e]));
         } else {
-            for (std::size_t e = first; e < end; ++e) credit(keys_[e], 2.0 * against(keys_[e]));
-            for (std::size_t e = first; e < end; ++e) join(keys_[e]);
+            for (std::size_t e = first; e < end; ++e) credit(keys[e], 2.0 * against(keys[e]));
+            for (std::size_t e = first; e < end; ++e) join(keys[e]);
         }
         first = end;
     }
-    // Back to zero for the next board: only the slots that were touched.
-    for (std::size_t e = 0; e < live; ++e) {
-        const std::uint32_t* slots = slots_of(keys_[e]);
-        double* side_sums = sums_[side_of(keys_[e])].data();
-        for (int k = 0; k < PerCombo; ++k) side_sums[slots[k]] = 0.0;
+    // Back to zero for the next board: the slots that were touched, or all
+    // of them when that is fewer writes.
+    if (live * PerCombo < layout_.slot_count) {
+        for (std::size_t e = 0; e < live; ++e) {
+            const std::uint32_t* slots = slots_of(keys[e]);
+            double* side_sums = sums_[side_of(keys[e])].data();
+            for (int k = 0; k < PerCombo; ++k) side_sums[slots[k]] = 0.0;
+        }
+    } else {
+        for (std::vector<double>& side_sums : sums_) std::fill(side_sums.begin(), side_sums.end(), 0.0);
     }
     totals_ = {0.0, 0.0};
 }

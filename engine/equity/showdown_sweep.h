@@ -47,19 +47,24 @@ class ShowdownSweep {
 public:
     explicit ShowdownSweep(const SweepLayout& layout);
 
-    // For every combo live on the board of the cache column, adds scale times
-    // twice its share (the weight of the compatible opposing combos it beats
-    // plus half the weight of those it ties) to shares[side][combo].
-    // Allocates nothing.
-    void add_board(const EvaluationCache& cache, std::size_t column, double scale,
-                   const std::array<std::span<double>, 2>& shares) noexcept;
+    // Boards one call reads together: a row's cells of neighbouring boards
+    // share a cache line, so they are gathered in one pass over the rows.
+    static constexpr std::size_t BATCH_BOARDS = 8;
+
+    // For every combo live on a board of the cache columns [first, first +
+    // count), count <= BATCH_BOARDS, adds twice its share on that board (the
+    // weight of the compatible opposing combos it beats plus half the weight
+    // of those it ties) to shares[side][combo]. Allocates nothing.
+    void add_boards(const EvaluationCache& cache, std::size_t first, std::size_t count,
+                    const std::array<std::span<double>, 2>& shares) noexcept;
 
 private:
     template <int PerCombo>
-    void walk(std::size_t live, double scale, const std::array<std::span<double>, 2>& shares) noexcept;
+    void walk(std::uint64_t* keys, std::size_t live, const std::array<std::span<double>, 2>& shares) noexcept;
 
     const SweepLayout& layout_;
-    std::vector<std::uint64_t> keys_;   // value << 32 | side << 31 | combo
+    std::size_t capacity_;              // combos of both sides
+    std::vector<std::uint64_t> keys_;   // per board of a batch: value << 32 | side << 31 | combo
     std::vector<std::uint64_t> spare_;  // radix-sort buffer
     std::vector<double> before_;        // shares of a tie group before the group joins the sums
     std::array<std::vector<double>, 2> sums_;

@@ -54,8 +54,8 @@ MatchupTotals sweep_matchups(const MatchupInputs& inputs) {
         BlockShares shares{std::vector<double>(heroes), std::vector<double>(villains)};
         const std::array<std::span<double>, 2> out = {shares.hero, shares.villain};
         const std::size_t end = std::min((block + 1) * block_boards, boards);
-        for (std::size_t column = block * block_boards; column < end; ++column) {
-            sweep.add_board(inputs.cache, column, 1.0, out);
+        for (std::size_t first = block * block_boards; first < end; first += ShowdownSweep::BATCH_BOARDS) {
+            sweep.add_boards(inputs.cache, first, std::min(ShowdownSweep::BATCH_BOARDS, end - first), out);
         }
         return shares;
     };
