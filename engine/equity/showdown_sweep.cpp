@@ -12,6 +12,8 @@ constexpr std::uint64_t KEY_COMBO_MASK = (std::uint64_t{1} << KEY_SIDE_SHIFT) - 
 constexpr int RADIX_PASSES = 3;
 constexpr int RADIX_BITS = 8;
 constexpr std::size_t RADIX_BUCKETS = std::size_t{1} << RADIX_BITS;
+// How far ahead the gather asks for rows.
+constexpr std::size_t PREFETCH_ROWS = 16;
 // Below this many keys a comparison sort is cheaper than the bucket counts.
 constexpr std::size_t RADIX_MIN_KEYS = 96;
 
@@ -136,6 +138,8 @@ void ShowdownSweep::add_boards(const EvaluationCache& cache, std::size_t first, 
         const std::span<const std::size_t> rows = layout_.sides[s].rows;
         const std::uint64_t side_bits = static_cast<std::uint64_t>(s) << KEY_SIDE_SHIFT;
         for (std::size_t i = 0; i < rows.size(); ++i) {
+            // Rows lie far apart; asking early for a later one hides most of the wait.
+            if (i + PREFETCH_ROWS < rows.size()) __builtin_prefetch(cache.row(rows[i + PREFETCH_ROWS]).data() + first);
             const PackedHandValue* cells = cache.row(rows[i]).data() + first;
             for (std::size_t b = 0; b < count; ++b) {
                 if (cells[b] == 0) continue;
