@@ -38,7 +38,7 @@ double seconds_of(Stage&& stage) {
 void compare_stages(benchmark::State& state, const MatchupCase& c) {
     const StageSetup setup(c);
     const MatchupInputs inputs = setup.inputs(static_cast<std::int32_t>(state.range(0)));
-    auto new_stage = [&] { return setup.boards.exact ? sweep_matchups(inputs) : pair_matchups(inputs); };
+    auto new_stage = [&] { return cheaper_matchups(inputs, setup.boards.exact); };
     const double old_seconds = seconds_of([&] { return matchup_reference::pairwise_matchups(setup.inputs(1)); });
     double new_seconds = 0.0;
     for (auto _ : state) new_seconds += seconds_of(new_stage);

@@ -45,10 +45,11 @@ struct MatchupTotals {
 // Every completion of inputs.board is in inputs.boards exactly once.
 MatchupTotals sweep_matchups(const MatchupInputs& inputs);
 
-// Whether a sweep costs less than pair tallies on the same complete board
-// list: sorting and card removal cost a fixed amount per combo and board,
-// pairs one vector lane each, so the sweep wins once both ranges are wide.
-bool sweep_pays_off(std::size_t heroes, std::size_t villains, GameType game) noexcept;
+// The cheaper of the two on the board list: the sweep where every
+// completion is listed once and both ranges are wide enough that its fixed
+// cost per combo and board (sorting, card removal) beats one vector lane
+// per pair and board; pair tallies otherwise.
+MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completion);
 
 // Any board list, repeats allowed.
 MatchupTotals pair_matchups(const MatchupInputs& inputs);

@@ -49,8 +49,7 @@ RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villa
     const EvaluationCache cache(distinct, boards.boards, game, options.threads);
 
     const MatchupInputs inputs{hero, villain, hero_rows, villain_rows, cache, boards.boards, board, game, options.threads};
-    const bool sweep = boards.exact && sweep_pays_off(hero.size(), villain.size(), game);
-    const MatchupTotals totals = sweep ? sweep_matchups(inputs) : pair_matchups(inputs);
+    const MatchupTotals totals = cheaper_matchups(inputs, boards.exact);
 
     RangeEquityResult result;
     result.trials = boards.boards.size();

@@ -48,68 +48,63 @@ void sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare) noe
 
 // Running sums of one side: the total and, per subset slot, the weight of
 // the combos holding that subset.
-template <int PerCombo, class Number>
+template <int PerCombo>
 struct SubsetSums {
-    Number& total;
-    Number* sums;
+    double& total;
+    double* sums;
 
-    void add(const std::uint32_t* slots, Number weight) noexcept {
+    void add(const std::uint32_t* slots, double weight) noexcept {
         total += weight;
         for (int k = 0; k < PerCombo; ++k) sums[slots[k]] += weight;
     }
     // The weight of the combos in the sums that hold none of the cards whose subsets are given.
-    Number disjoint(const std::uint32_t* slots, const double* signs) const noexcept {
-        Number sum = total;
-        for (int k = 0; k < PerCombo; ++k) sum += static_cast<Number>(signs[k]) * sums[slots[k]];
+    double disjoint(const std::uint32_t* slots, const double* signs) const noexcept {
+        double sum = total;
+        for (int k = 0; k < PerCombo; ++k) sum += signs[k] * sums[slots[k]];
         return sum;
     }
 };
 
-template <class Number>
-void fill_compatible(const SweepLayout& layout, std::array<std::vector<Number>, 2>& out,
-                     std::array<std::vector<Number>, 2>& sums, std::array<Number, 2>& totals,
-                     Number (*weight)(const SweepSide&, std::size_t)) {
-    const int per_combo = layout.per_combo;
+// For every combo of each side, the sum of amount(other side, j) over the
+// combos j of the other side that share no card with it.
+template <class Number, class Amount>
+std::array<std::vector<Number>, 2> disjoint_sums(const SweepLayout& layout, Amount amount) {
+    const auto per_combo = static_cast<std::size_t>(layout.per_combo);
+    std::array<std::vector<Number>, 2> sums;
+    std::array<Number, 2> totals{};
     for (std::size_t s = 0; s < 2; ++s) {
-        const SweepSide& side = layout.sides[s];
         sums[s].assign(layout.slot_count, Number{0});
-        totals[s] = 0;
-        for (std::size_t i = 0; i < side.rows.size(); ++i) {
-            const std::uint32_t* slots = side.slots.data() + i * per_combo;
-            totals[s] += weight(side, i);
-            for (int k = 0; k < per_combo; ++k) sums[s][slots[k]] += weight(side, i);
+        const std::span<const std::uint32_t> slots = layout.sides[s].slots;
+        for (std::size_t i = 0; i < layout.sides[s].rows.size(); ++i) {
+            totals[s] += amount(s, i);
+            for (std::size_t k = 0; k < per_combo; ++k) sums[s][slots[i * per_combo + k]] += amount(s, i);
         }
     }
+    std::array<std::vector<Number>, 2> out;
     for (std::size_t s = 0; s < 2; ++s) {
-        const SweepSide& side = layout.sides[s];
-        const std::size_t o = 1 - s;
-        out[s].resize(side.rows.size());
-        for (std::size_t i = 0; i < side.rows.size(); ++i) {
-            const std::uint32_t* slots = side.slots.data() + i * per_combo;
-            Number sum = totals[o];
-            for (int k = 0; k < per_combo; ++k) {
-                if (layout.signs[k] > 0) sum += sums[o][slots[k]];
-                else sum -= sums[o][slots[k]];
+        const std::size_t other = 1 - s;
+        const std::span<const std::uint32_t> slots = layout.sides[s].slots;
+        for (std::size_t i = 0; i < layout.sides[s].rows.size(); ++i) {
+            Number sum = totals[other];
+            for (std::size_t k = 0; k < per_combo; ++k) {
+                const Number part = sums[other][slots[i * per_combo + k]];
+                // Counts may pass below zero on the way; they end exact.
+                sum = layout.signs[k] > 0 ? sum + part : sum - part;
             }
-            out[s][i] = sum;
+            out[s].push_back(sum);
         }
     }
+    return out;
 }
 
 }  // namespace
 
 std::array<CompatibleTotals, 2> compatible_totals(const SweepLayout& layout) {
-    std::array<std::vector<double>, 2> weights;
-    std::array<std::vector<double>, 2> weight_sums;
-    std::array<double, 2> weight_totals{};
-    fill_compatible<double>(layout, weights, weight_sums, weight_totals,
-                            [](const SweepSide& side, std::size_t i) { return side.weights[i]; });
+    std::array<std::vector<double>, 2> weights =
+        disjoint_sums<double>(layout, [&](std::size_t s, std::size_t i) { return layout.sides[s].weights[i]; });
     // Counts are whole numbers, so their inclusion-exclusion is exact.
-    std::array<std::vector<std::uint64_t>, 2> counts;
-    std::array<std::vector<std::uint64_t>, 2> count_sums;
-    std::array<std::uint64_t, 2> count_totals{};
-    fill_compatible<std::uint64_t>(layout, counts, count_sums, count_totals,
-                                   [](const SweepSide&, std::size_t) { return std::uint64_t{1}; });
+    std::array<std::vector<std::uint64_t>, 2> counts =
+        disjoint_sums<std::uint64_t>(layout, [](std::size_t, std::size_t) { return std::uint64_t{1}; });
     std::array<CompatibleTotals, 2> out;
     for (std::size_t s = 0; s < 2; ++s) {
         out[s].weight = std::move(weights[s]);
@@ -160,15 +155,15 @@ void ShowdownSweep::add_boards(const EvaluationCache& cache, std::size_t first, 
 
 template <int PerCombo>
 void ShowdownSweep::walk(std::uint64_t* keys, std::size_t live, const std::array<std::span<double>, 2>& shares) noexcept {
-    const std::array<SubsetSums<PerCombo, double>, 2> sums = {SubsetSums<PerCombo, double>{totals_[0], sums_[0].data()},
-                                                              SubsetSums<PerCombo, double>{totals_[1], sums_[1].data()}};
+    const std::array<SubsetSums<PerCombo>, 2> sums = {SubsetSums<PerCombo>{totals_[0], sums_[0].data()},
+                                                              SubsetSums<PerCombo>{totals_[1], sums_[1].data()}};
     const double* signs = layout_.signs.data();
     auto slots_of = [&](std::uint64_t key) {
         return layout_.sides[side_of(key)].slots.data() + combo_of(key) * PerCombo;
     };
     auto against = [&](std::uint64_t key) { return sums[1 - side_of(key)].disjoint(slots_of(key), signs); };
     auto join = [&](std::uint64_t key) {
-        SubsetSums<PerCombo, double> own = sums[side_of(key)];
+        SubsetSums<PerCombo> own = sums[side_of(key)];
         own.add(slots_of(key), layout_.sides[side_of(key)].weights[combo_of(key)]);
     };
     auto credit = [&](std::uint64_t key, double twice_share) {

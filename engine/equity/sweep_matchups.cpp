@@ -28,10 +28,12 @@ struct BlockShares {
 
 }  // namespace
 
-bool sweep_pays_off(std::size_t heroes, std::size_t villains, GameType game) noexcept {
-    const std::size_t cost = game == GameType::Plo ? PLO_SWEEP_COST_IN_PAIRS : HOLDEM_SWEEP_COST_IN_PAIRS;
-    return static_cast<double>(heroes) * static_cast<double>(villains) >
-           static_cast<double>(cost) * static_cast<double>(heroes + villains);
+MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completion) {
+    const std::size_t cost = inputs.game == GameType::Plo ? PLO_SWEEP_COST_IN_PAIRS : HOLDEM_SWEEP_COST_IN_PAIRS;
+    const auto heroes = static_cast<double>(inputs.hero.size());
+    const auto villains = static_cast<double>(inputs.villain.size());
+    const bool sweep = every_completion && heroes * villains > static_cast<double>(cost) * (heroes + villains);
+    return sweep ? sweep_matchups(inputs) : pair_matchups(inputs);
 }
 
 MatchupTotals sweep_matchups(const MatchupInputs& inputs) {
