@@ -7,7 +7,7 @@
 
 #include <sys/resource.h>
 
-#include <chrono>
+#include <ctime>
 
 #include "engine/equity/matchups.h"
 #include "engine/equity/range_equity.h"
@@ -27,23 +27,32 @@ double peak_memory_mib() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Processor time, so that other work on a shared machine does not count;
+// both stages run on one thread here.
 template <class Stage>
 double seconds_of(Stage&& stage) {
-    const auto start = std::chrono::steady_clock::now();
+    timespec start{};
+    timespec end{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
     benchmark::DoNotOptimize(stage());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    return static_cast<double>(end.tv_sec - start.tv_sec) + 1e-9 * static_cast<double>(end.tv_nsec - start.tv_nsec);
 }
 
-// The argument is the requested thread count of the new stage; the old one runs on one thread.
+// Each iteration runs the old stage and then the new one on the same cache.
 void compare_stages(benchmark::State& state, const MatchupCase& c) {
     const StageSetup setup(c);
-    const MatchupInputs inputs = setup.inputs(static_cast<std::int32_t>(state.range(0)));
-    auto new_stage = [&] { return cheaper_matchups(inputs, setup.boards.exact); };
-    const double old_seconds = seconds_of([&] { return matchup_reference::pairwise_matchups(setup.inputs(1)); });
+    const MatchupInputs inputs = setup.inputs(1);
+    double old_seconds = 0.0;
     double new_seconds = 0.0;
-    for (auto _ : state) new_seconds += seconds_of(new_stage);
-    state.counters["old_stage_s"] = old_seconds;
-    state.counters["ratio"] = old_seconds / (new_seconds / static_cast<double>(state.iterations()));
+    for (auto _ : state) {
+        old_seconds += seconds_of([&] { return matchup_reference::pairwise_matchups(inputs); });
+        new_seconds += seconds_of([&] { return cheaper_matchups(inputs, setup.boards.exact); });
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["old_cpu_s"] = old_seconds / iterations;
+    state.counters["new_cpu_s"] = new_seconds / iterations;
+    state.counters["ratio"] = old_seconds / new_seconds;
     state.counters["peak_MiB"] = peak_memory_mib();
 }
 
@@ -84,11 +93,11 @@ void BM_CallPloWideAggregateOnly(benchmark::State& state) {
 
 }  // namespace
 
-// The argument is the requested thread count.
-BENCHMARK(BM_StageAcesKingsPreflop)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StageTopPairsFlop)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StageEveryComboSampled)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StagePloFlop)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Stages on one thread; for whole calls the argument is the requested thread count.
+BENCHMARK(BM_StageAcesKingsPreflop)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageTopPairsFlop)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageEveryComboSampled)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StagePloFlop)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallAcesKingsPreflop)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallTopPairsFlop)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallEveryComboSampled)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
