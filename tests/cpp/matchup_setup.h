@@ -36,7 +36,7 @@ struct MatchupCase {
     std::int32_t iterations;  // 0 for every completion
 };
 
-ComboList side_of(const SideSpec& spec, GameType game, CardMask board) {
+inline ComboList side_of(const SideSpec& spec, GameType game, CardMask board) {
     const Range range = spec.text.starts_with("top:")
                             ? generate_top_percent_range(std::stod(spec.text.substr(4)), game)
                             : Range::from_string(spec.text, game);
@@ -58,11 +58,11 @@ struct StageSetup {
           hero(side_of(c.hero, c.game, board)),
           villain(side_of(c.villain, c.game, board)),
           boards(range_equity_boards(board, c.iterations, 7)),
-          rows(all_rows(hero, villain)),
-          cache(rows, boards.boards, c.game, 1) {
+          row_masks(all_rows(hero, villain)),
+          cache(row_masks, boards.boards, c.game, 1),
+          game(c.game) {
         for (std::size_t i = 0; i < hero.size(); ++i) hero_rows.push_back(i);
         for (std::size_t i = 0; i < villain.size(); ++i) villain_rows.push_back(hero.size() + i);
-        game = c.game;
     }
 
     static std::vector<CardMask> all_rows(const ComboList& hero, const ComboList& villain) {
@@ -79,11 +79,11 @@ struct StageSetup {
     ComboList hero;
     ComboList villain;
     BoardList boards;
-    std::vector<CardMask> rows;
+    std::vector<CardMask> row_masks;
     EvaluationCache cache;
+    GameType game;
     std::vector<std::size_t> hero_rows;
     std::vector<std::size_t> villain_rows;
-    GameType game = GameType::Holdem;
 };
 
 }  // namespace matchup_reference
