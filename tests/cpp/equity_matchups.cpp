@@ -12,6 +12,7 @@
 #include "engine/equity/matchups.h"
 #include "engine/equity/range_equity.h"
 #include "engine/range/range.h"
+#include "engine/range/starting_hands.h"
 #include "tests/cpp/card_text.h"
 #include "tests/cpp/matchup_setup.h"
 #include "tests/cpp/pairwise_matchups.h"
@@ -134,6 +135,42 @@ void expect_identical_results(const RangeEquityResult& a, const RangeEquityResul
     }
     EXPECT_EQ(a.hero_aggregate_equity, b.hero_aggregate_equity);
     EXPECT_EQ(a.villain_aggregate_equity, b.villain_aggregate_equity);
+}
+
+TEST(EquityMatchups, WideRangesGetTheReferenceFiguresFromTheEngine) {
+    // Wide enough on both sides for the engine to sweep instead of pairing.
+    const MatchupCase wide{"", GameType::Holdem, {"top:0.35", 1, false}, {"top:0.35", 1, false}, "Jd7c2s", 0};
+    const StageSetup setup(wide);
+    const MatchupTotals want = matchup_reference::pairwise_matchups(setup.inputs(1));
+    const Range range = generate_top_percent_range(0.35, GameType::Holdem);
+    SimulationOptions options = SimulationOptions::exact();
+    RangeEquityResult single;
+    for (const std::int32_t threads : {1, 2, 3, 16}) {
+        SCOPED_TRACE(threads);
+        options.threads = threads;
+        const RangeEquityResult got =
+            calculate_range_equity(range, range, setup.board, options, RangeEquityMode::PerCombo);
+        ASSERT_EQ(got.hero.size(), setup.hero.size());
+        ASSERT_EQ(got.villain.size(), setup.villain.size());
+        for (std::size_t i = 0; i < got.hero.size(); ++i) {
+            EXPECT_EQ(got.hero[i].combo_mask, setup.hero.masks[i]);
+            const double equity = want.hero_sum[i] / want.hero_weight[i];
+            EXPECT_NEAR(got.hero[i].equity, equity, 1e-12 * equity) << i;
+        }
+        for (std::size_t i = 0; i < got.villain.size(); ++i) {
+            const double equity = want.villain_sum[i] / want.villain_weight[i];
+            EXPECT_NEAR(got.villain[i].equity, equity, 1e-12 * equity) << i;
+        }
+        const double aggregate = want.equity_sum / want.weight_sum;
+        EXPECT_NEAR(got.hero_aggregate_equity, aggregate, 1e-12 * aggregate);
+        EXPECT_TRUE(got.exact);
+        EXPECT_EQ(got.trials, 1176u);
+        if (threads == 1) {
+            single = got;
+        } else {
+            expect_identical_results(got, single);
+        }
+    }
 }
 
 TEST(EquityMatchups, ResultsAreTheSameForEveryThreadCount) {
