@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "engine/equity/chunks.h"
 #include "engine/equity/stage_threads.h"
@@ -80,6 +86,21 @@ void fill_cells(PackedHandValue* cells, std::span<const CardMask> combos, std::s
     }
 }
 
+// Readers walk down the columns, a row apart each step; with small pages
+// nearly every step would need a new address translation.
+void ask_for_large_pages(void* data, std::size_t bytes) noexcept {
+#if defined(__linux__)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
+    // Only advice: where the system declines, the cache works as before.
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 }  // namespace
 
 void check_evaluation_cache_size(std::uint64_t cells, GameType game) {
@@ -106,6 +127,8 @@ EvaluationCache::EvaluationCache(std::span<const CardMask> combos, std::span<con
     : boards_(boards.size()) {
     const std::uint64_t cells = static_cast<std::uint64_t>(combos.size()) * boards.size();
     check_evaluation_cache_size(cells, game);
+    cells_.reserve(static_cast<std::size_t>(cells));
+    ask_for_large_pages(cells_.data(), cells_.capacity() * sizeof(PackedHandValue));
     cells_.assign(static_cast<std::size_t>(cells), 0);
 
     const std::uint64_t cost = game == GameType::Plo ? PLO_CELL_COST : 1;

@@ -8,42 +8,52 @@ namespace {
 constexpr int KEY_VALUE_SHIFT = 32;
 constexpr int KEY_SIDE_SHIFT = 31;
 constexpr std::uint64_t KEY_COMBO_MASK = (std::uint64_t{1} << KEY_SIDE_SHIFT) - 1;
-// Packed values use 24 bits: three byte-wide radix passes order them.
-constexpr int RADIX_PASSES = 3;
-constexpr int RADIX_BITS = 8;
-constexpr std::size_t RADIX_BUCKETS = std::size_t{1} << RADIX_BITS;
-// How far ahead the gather asks for rows.
-constexpr std::size_t PREFETCH_ROWS = 16;
+// Packed values use 24 bits: three byte-wide radix passes order them, or
+// two of twelve bits once there are enough keys to pay for the larger counts.
+constexpr int VALUE_BITS = 24;
+constexpr std::size_t WIDE_RADIX_MIN_KEYS = 4096;
 // Below this many keys a comparison sort is cheaper than the bucket counts.
 constexpr std::size_t RADIX_MIN_KEYS = 96;
+// How far ahead the gather asks for rows.
+constexpr std::size_t PREFETCH_ROWS = 16;
 
 std::size_t side_of(std::uint64_t key) noexcept { return key >> KEY_SIDE_SHIFT & 1u; }
 std::size_t combo_of(std::uint64_t key) noexcept { return key & KEY_COMBO_MASK; }
 std::uint64_t value_of(std::uint64_t key) noexcept { return key >> KEY_VALUE_SHIFT; }
 
-// Orders keys[0, n) by value; the order inside a value is of no concern.
-void sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare) noexcept {
-    if (n < RADIX_MIN_KEYS) {
-        std::sort(keys, keys + n);
-        return;
-    }
+// Least significant digit first, Bits at a time; leaves the keys in
+// keys[0, n) ordered by value.
+template <int Bits>
+void radix_sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare) noexcept {
+    constexpr std::size_t BUCKETS = std::size_t{1} << Bits;
     std::uint64_t* from = keys;
     std::uint64_t* to = spare;
-    for (int pass = 0; pass < RADIX_PASSES; ++pass) {
-        const int shift = KEY_VALUE_SHIFT + pass * RADIX_BITS;
-        std::size_t offsets[RADIX_BUCKETS] = {};
-        for (std::size_t i = 0; i < n; ++i) ++offsets[from[i] >> shift & (RADIX_BUCKETS - 1)];
-        if (offsets[from[0] >> shift & (RADIX_BUCKETS - 1)] == n) continue;  // one bucket: nothing moves
+    for (int low = 0; low < VALUE_BITS; low += Bits) {
+        const int shift = KEY_VALUE_SHIFT + low;
+        std::array<std::size_t, BUCKETS> offsets{};
+        for (std::size_t i = 0; i < n; ++i) ++offsets[from[i] >> shift & (BUCKETS - 1)];
+        if (offsets[from[0] >> shift & (BUCKETS - 1)] == n) continue;  // one bucket: nothing moves
         std::size_t start = 0;
         for (std::size_t& offset : offsets) {
             const std::size_t count = offset;
             offset = start;
             start += count;
         }
-        for (std::size_t i = 0; i < n; ++i) to[offsets[from[i] >> shift & (RADIX_BUCKETS - 1)]++] = from[i];
+        for (std::size_t i = 0; i < n; ++i) to[offsets[from[i] >> shift & (BUCKETS - 1)]++] = from[i];
         std::swap(from, to);
     }
     if (from != keys) std::copy(from, from + n, keys);
+}
+
+// Orders keys[0, n) by value; the order inside a value is of no concern.
+void sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare) noexcept {
+    if (n < RADIX_MIN_KEYS) {
+        std::sort(keys, keys + n);
+    } else if (n < WIDE_RADIX_MIN_KEYS) {
+        radix_sort_by_value<8>(keys, n, spare);
+    } else {
+        radix_sort_by_value<12>(keys, n, spare);
+    }
 }
 
 // Running sums of one side: the total and, per subset slot, the weight of
