@@ -1,8 +1,16 @@
 #include "engine/equity/evaluation_cache.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "engine/equity/chunks.h"
 #include "engine/equity/stage_threads.h"
@@ -21,20 +29,52 @@ struct Span {
     std::size_t end;
 };
 
+// A PLO hand's value is the best of its hole pairs' values, and the pairs
+// recur across the combos of a range: each pair is evaluated once per board,
+// when a combo first needs it.
+void fill_plo_cells(PackedHandValue* cells, std::span<const CardMask> combos, std::span<const CardMask> boards,
+                    Span rows, Span columns) noexcept {
+    const std::size_t width = boards.size();
+    constexpr std::size_t PAIR_KEYS = std::size_t{CARD_COUNT} * CARD_COUNT;
+    std::array<PackedHandValue, PAIR_KEYS> pair_value{};
+    std::array<std::size_t, PAIR_KEYS> pair_board{};  // column + 1 of the board the value is for
+    for (std::size_t j = columns.begin; j < columns.end; ++j) {
+        const CardMask board = boards[j];
+        BoardTriples triples{};
+        const int count = board_triples(board, triples);
+        for (std::size_t r = rows.begin; r < rows.end; ++r) {
+            if ((combos[r] & board) != 0) continue;
+            // The four lowest cards, as the evaluator takes them.
+            std::array<int, 4> ids{};
+            int n = 0;
+            for (CardMask rest = combos[r] & FULL_DECK_MASK; rest != 0 && n < 4; rest &= rest - 1) {
+                ids[static_cast<std::size_t>(n++)] = std::countr_zero(rest);
+            }
+            PackedHandValue best = 0;
+            for (int a = 0; a < n; ++a) {
+                for (int b = a + 1; b < n; ++b) {
+                    const auto low = static_cast<std::size_t>(ids[static_cast<std::size_t>(a)]);
+                    const auto high = static_cast<std::size_t>(ids[static_cast<std::size_t>(b)]);
+                    const std::size_t key = low * CARD_COUNT + high;
+                    if (pair_board[key] != j + 1) {
+                        pair_value[key] = best_plo_value_for_triples((CardMask{1} << low) | (CardMask{1} << high), triples, count);
+                        pair_board[key] = j + 1;
+                    }
+                    best = std::max(best, pair_value[key]);
+                }
+            }
+            cells[r * width + j] = best;
+        }
+    }
+}
+
 // Fills the cells of the given combos on the given boards; the caller hands
 // disjoint rectangles to different threads.
 void fill_cells(PackedHandValue* cells, std::span<const CardMask> combos, std::span<const CardMask> boards,
                 GameType game, Span rows, Span columns) noexcept {
     const std::size_t width = boards.size();
     if (game == GameType::Plo) {
-        for (std::size_t j = columns.begin; j < columns.end; ++j) {
-            const CardMask board = boards[j];
-            BoardTriples triples{};
-            const int count = board_triples(board, triples);
-            for (std::size_t r = rows.begin; r < rows.end; ++r) {
-                if ((combos[r] & board) == 0) cells[r * width + j] = best_plo_value_for_triples(combos[r], triples, count);
-            }
-        }
+        fill_plo_cells(cells, combos, boards, rows, columns);
         return;
     }
     for (std::size_t r = rows.begin; r < rows.end; ++r) {
@@ -44,6 +84,21 @@ void fill_cells(PackedHandValue* cells, std::span<const CardMask> combos, std::s
             if ((combo & boards[j]) == 0) row[j] = evaluate_mask_unchecked(combo | boards[j]);
         }
     }
+}
+
+// Readers walk down the columns, a row apart each step; with small pages
+// nearly every step would need a new address translation.
+void ask_for_large_pages(void* data, std::size_t bytes) noexcept {
+#if defined(__linux__)
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
+    // Only advice: where the system declines, the cache works as before.
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 }  // namespace
@@ -72,6 +127,8 @@ EvaluationCache::EvaluationCache(std::span<const CardMask> combos, std::span<con
     : boards_(boards.size()) {
     const std::uint64_t cells = static_cast<std::uint64_t>(combos.size()) * boards.size();
     check_evaluation_cache_size(cells, game);
+    cells_.reserve(static_cast<std::size_t>(cells));
+    ask_for_large_pages(cells_.data(), cells_.capacity() * sizeof(PackedHandValue));
     cells_.assign(static_cast<std::size_t>(cells), 0);
 
     const std::uint64_t cost = game == GameType::Plo ? PLO_CELL_COST : 1;
