@@ -6,7 +6,7 @@
 
 #include "engine/canonical/relabel.h"
 #include "engine/canonical/situations.h"
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 
 namespace {
 

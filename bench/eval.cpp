@@ -7,10 +7,10 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/equity/random.h"
 #include "engine/eval/evaluator.h"
 #include "engine/eval/judge.h"
 #include "engine/eval/plo.h"
+#include "engine/random/generator.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "engine/canonical/situation_key_set.h"
 #include "engine/canonical/situations.h"
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 #include "tests/cpp/canonical_support.h"
 
 namespace ruvok {
