@@ -3,6 +3,7 @@
 
 #include "engine/equity/chunks.h"
 #include "engine/equity/equity_paths.h"
+#include "engine/equity/exact_tally.h"
 #include "engine/eval/evaluator.h"
 
 namespace ruvok {
@@ -36,11 +37,11 @@ struct HeadsUpCounter {
 };
 
 HeadsUpTally tally_heads_up(const EquityJob& job) {
-    HeadsUpCounter counter{job.holes[0], job.holes[1], {}};
     if (job.exact) {
-        for_each_completion(job.live, job.missing, job.board, counter);
-        return counter.tally;
+        const ExactTally exact = tally_exact_boards(job);
+        return {exact.wins[0], exact.ties, exact.trials};
     }
+    const HeadsUpCounter counter{job.holes[0], job.holes[1], {}};
     const auto iterations = static_cast<std::uint64_t>(job.iterations);
     const std::size_t chunks = chunk_count(iterations);
     const std::size_t workers = resolve_thread_count(job.threads, job.iterations, chunks);

@@ -1,0 +1,302 @@
+#include "engine/equity/exact_tally.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <span>
+
+#include "engine/eval/evaluator.h"
+#include "engine/eval/plo.h"
+
+namespace ruvok {
+namespace {
+
+constexpr int RANKS = 13;
+constexpr int SUITS = 4;
+constexpr int BOARD_CARDS = 5;
+constexpr std::size_t MAX_SEATS = MAX_EQUITY_PLAYERS_PLO;
+
+// Bit s stands for suit s.
+using SuitSet = std::uint8_t;
+using SeatValues = std::array<PackedHandValue, MAX_SEATS>;
+
+// n choose k for n, k <= 4: the ways to take k of the n live cards of one rank.
+constexpr std::array<std::array<std::uint8_t, 5>, 5> CHOOSE = {{
+    {1, 0, 0, 0, 0},
+    {1, 1, 0, 0, 0},
+    {1, 2, 1, 0, 0},
+    {1, 3, 3, 1, 0},
+    {1, 4, 6, 4, 1},
+}};
+
+constexpr CardMask card_bit(int rank, int suit) noexcept { return CardMask{1} << (suit * RANKS + rank); }
+
+constexpr RankSet ranks_in_suit(CardMask mask, int suit) noexcept {
+    return static_cast<RankSet>(mask >> (suit * RANKS)) & RANK_SET_MASK;
+}
+
+// What stays fixed for one seat through the deal.
+struct Seat {
+    std::array<std::uint8_t, 4> ranks{};     // hole ranks 0..12, ascending
+    int count = 0;
+    std::array<RankSet, SUITS> suited{};     // hole ranks of each suit
+};
+
+// A suit and the suits that play exactly like it: swapping them leaves
+// every hole and the given board as they are, so their flush boards have
+// the same outcomes and counts.
+struct SuitClass {
+    int suit = 0;
+    std::uint64_t size = 0;
+    int fewest_board_cards = 0;  // board cards of the suit that let some seat make a flush
+};
+
+template <GameType Game>
+class RankDeal {
+public:
+    RankDeal(const EquityJob& job, ExactTally& tally) : job_(job), tally_(tally), seat_count_(job.holes.size()) {
+        for (int id = 0; id < CARD_COUNT; ++id) given_[id % RANKS] += static_cast<int>(job.board >> id & 1);
+        for (std::size_t i = 0; i < job.live.count; ++i) {
+            const int id = job.live.ids[i];
+            live_suits_[id % RANKS] |= static_cast<SuitSet>(1U << (id / RANKS));
+        }
+        for (int rank = 0; rank < RANKS; ++rank) live_count_[rank] = std::popcount(live_suits_[rank]);
+        for (std::size_t p = 0; p < seat_count_; ++p) {
+            Seat& seat = seats_[p];
+            for (int suit = 0; suit < SUITS; ++suit) seat.suited[suit] = ranks_in_suit(job.holes[p], suit);
+            for (int rank = 0; rank < RANKS; ++rank) {
+                for (int suit = 0; suit < SUITS; ++suit) {
+                    if (job.holes[p] & card_bit(rank, suit)) seat.ranks[static_cast<std::size_t>(seat.count++)] = static_cast<std::uint8_t>(rank);
+                }
+            }
+        }
+        find_suit_classes();
+    }
+
+    // The outer loop deals the lowest new rank; each level below deals the
+    // next rank, never lower, so every multiset of ranks comes once.
+    void run() {
+        if (job_.missing == 0) {
+            finish_ranks();
+            return;
+        }
+        for (int rank = 0; rank < RANKS; ++rank) deal_from(rank, 1);
+    }
+
+private:
+    void find_suit_classes() {
+        for (int suit = 0; suit < SUITS; ++suit) {
+            bool placed = false;
+            for (int c = 0; c < class_count_ && !placed; ++c) {
+                if (same_profile(classes_[c].suit, suit)) {
+                    ++classes_[c].size;
+                    placed = true;
+                }
+            }
+            if (placed) continue;
+            SuitClass& added = classes_[class_count_++];
+            added.suit = suit;
+            added.size = 1;
+            added.fewest_board_cards = fewest_board_cards(suit);
+        }
+    }
+
+    bool same_profile(int a, int b) const noexcept {
+        if (ranks_in_suit(job_.board, a) != ranks_in_suit(job_.board, b)) return false;
+        for (std::size_t p = 0; p < seat_count_; ++p) {
+            if (seats_[p].suited[a] != seats_[p].suited[b]) return false;
+        }
+        return true;
+    }
+
+    // Hold'em: five of the suit among board and hole; PLO: two in the hole
+    // and three on the board. More than five means never.
+    int fewest_board_cards(int suit) const noexcept {
+        int fewest = BOARD_CARDS + 1;
+        for (std::size_t p = 0; p < seat_count_; ++p) {
+            const int held = std::popcount(seats_[p].suited[suit]);
+            if constexpr (Game == GameType::Plo) {
+                if (held >= 2) fewest = 3;
+            } else {
+                fewest = std::min(fewest, BOARD_CARDS - held);
+            }
+        }
+        return fewest;
+    }
+
+    void deal_from(int rank, int dealt) {
+        if (dealt_[rank] == live_count_[rank]) return;
+        ++dealt_[rank];
+        if (dealt == job_.missing) {
+            finish_ranks();
+        } else {
+            for (int next = rank; next < RANKS; ++next) deal_from(next, dealt + 1);
+        }
+        --dealt_[rank];
+    }
+
+    // One multiset of new ranks: every suit assignment without a flush
+    // shares the rank-only outcome; the others are counted flush suit by
+    // flush suit.
+    void finish_ranks() {
+        distinct_ = 0;
+        std::uint64_t boards = 1;
+        CardMask board = 0;
+        std::array<SuitSet, RANKS> used{};
+        int next_suit = 0;
+        for (int rank = 0; rank < RANKS; ++rank) {
+            const int dealt = dealt_[rank];
+            if (dealt != 0) {
+                new_ranks_[distinct_++] = rank;
+                boards *= CHOOSE[live_count_[rank]][dealt];
+            }
+            // In rank order over the suits in turn: at most two board cards
+            // per suit, so no flush, and copies of a rank on distinct suits.
+            for (int copy = given_[rank] + dealt; copy > 0; --copy) {
+                const int suit = next_suit++ & 3;
+                board |= card_bit(rank, suit);
+                used[rank] |= static_cast<SuitSet>(1U << suit);
+            }
+        }
+        SeatValues plain{};
+        for (std::size_t p = 0; p < seat_count_; ++p) plain[p] = rank_only_value(seats_[p], board, used);
+        std::uint64_t flush_boards = 0;
+        for (int c = 0; c < class_count_; ++c) flush_boards += count_flush_boards(classes_[c], plain);
+        tally_.add(best_value_winners(std::span(plain.data(), seat_count_)), boards - flush_boards);
+    }
+
+    // The seat's best hand without flushes: its hole ranks go on suits the
+    // board leaves free at that rank.
+    static PackedHandValue rank_only_value(const Seat& seat, CardMask board, const std::array<SuitSet, RANKS>& used) {
+        CardMask hole = 0;
+        SuitSet taken = 0;
+        int previous = -1;
+        for (int i = 0; i < seat.count; ++i) {
+            const int rank = seat.ranks[static_cast<std::size_t>(i)];
+            if (rank != previous) taken = used[rank];
+            const int suit = std::countr_one(taken);
+            taken |= static_cast<SuitSet>(1U << suit);
+            hole |= card_bit(rank, suit);
+            previous = rank;
+        }
+        if constexpr (Game == GameType::Plo) {
+            return best_plo_value(hole, board);
+        } else {
+            return evaluate_mask_unchecked(hole | board);
+        }
+    }
+
+    // A seat's flush value with these board ranks in the suit; 0 for none.
+    static PackedHandValue flush_value(const Seat& seat, int suit, RankSet board_suited) noexcept {
+        const RankSet held = seat.suited[suit];
+        if constexpr (Game == GameType::Plo) {
+            if (std::popcount(held) < 2 || std::popcount(board_suited) < 3) return 0;
+            return best_plo_value(CardMask{held}, CardMask{board_suited});
+        } else {
+            const RankSet all = held | board_suited;
+            return std::popcount(all) >= 5 ? evaluate_mask_unchecked(CardMask{all}) : 0;
+        }
+    }
+
+    // Tallies the boards on which the class's suit makes a flush that
+    // changes some seat's hand, by the set of new ranks that carry the
+    // suit, and returns how many there were. The other new cards of those
+    // ranks, and all of the other ranks, avoid the suit.
+    std::uint64_t count_flush_boards(const SuitClass& cls, const SeatValues& plain) {
+        const int suit = cls.suit;
+        const RankSet given = ranks_in_suit(job_.board, suit);
+        unsigned candidates = 0;
+        for (int i = 0; i < distinct_; ++i) {
+            if (live_suits_[new_ranks_[i]] >> suit & 1) candidates |= 1U << i;
+        }
+        if (std::popcount(given) + std::popcount(candidates) < cls.fewest_board_cards) return 0;
+        std::uint64_t counted = 0;
+        for (unsigned chosen = candidates;; chosen = (chosen - 1) & candidates) {
+            RankSet suited = given;
+            for (unsigned rest = chosen; rest != 0; rest &= rest - 1) suited |= RankSet{1} << new_ranks_[std::countr_zero(rest)];
+            if (std::popcount(suited) >= cls.fewest_board_cards) {
+                counted += count_flush_board(cls, suited, chosen, candidates, plain);
+            }
+            if (chosen == 0) break;
+        }
+        return counted;
+    }
+
+    std::uint64_t count_flush_board(const SuitClass& cls, RankSet suited, unsigned chosen, unsigned candidates,
+                                    const SeatValues& plain) {
+        SeatValues values = plain;
+        bool changed = false;
+        for (std::size_t p = 0; p < seat_count_; ++p) {
+            values[p] = std::max(plain[p], flush_value(seats_[p], cls.suit, suited));
+            changed = changed || values[p] != plain[p];
+        }
+        // Unchanged hands leave the boards with the rank-only outcome.
+        if (!changed) return 0;
+        std::uint64_t boards = cls.size;
+        for (int i = 0; i < distinct_; ++i) {
+            const int rank = new_ranks_[i];
+            const int live = live_count_[rank];
+            const int dealt = dealt_[rank];
+            if (chosen >> i & 1) {
+                boards *= CHOOSE[live - 1][dealt - 1];
+            } else if (candidates >> i & 1) {
+                boards *= CHOOSE[live - 1][dealt];
+            } else {
+                boards *= CHOOSE[live][dealt];
+            }
+        }
+        tally_.add(best_value_winners(std::span(values.data(), seat_count_)), boards);
+        return boards;
+    }
+
+    const EquityJob& job_;
+    ExactTally& tally_;
+    std::size_t seat_count_;
+    std::array<Seat, MAX_SEATS> seats_{};
+    std::array<SuitClass, SUITS> classes_{};
+    int class_count_ = 0;
+    std::array<int, RANKS> given_{};
+    std::array<SuitSet, RANKS> live_suits_{};
+    std::array<int, RANKS> live_count_{};
+    std::array<int, RANKS> dealt_{};
+    std::array<int, BOARD_CARDS> new_ranks_{};
+    int distinct_ = 0;
+};
+
+}  // namespace
+
+void ExactTally::add(WinnerMask winners, std::uint64_t boards) noexcept {
+    if (winners == 0 || boards == 0) return;
+    const int sharers = std::popcount(winners);
+    if (sharers == 1) {
+        wins[static_cast<std::size_t>(std::countr_zero(winners))] += boards;
+    } else {
+        const std::size_t row = static_cast<std::size_t>(sharers) * wins.size();
+        for (WinnerMask rest = winners; rest != 0; rest &= rest - 1) {
+            shared[row + static_cast<std::size_t>(std::countr_zero(rest))] += boards;
+        }
+        ties += boards;
+    }
+    trials += boards;
+}
+
+double ExactTally::equity(std::size_t seat) const noexcept {
+    const std::size_t seats = wins.size();
+    double pot = static_cast<double>(wins[seat]);
+    for (std::size_t sharers = 2; sharers <= seats; ++sharers) {
+        pot += static_cast<double>(shared[sharers * seats + seat]) / static_cast<double>(sharers);
+    }
+    return pot / static_cast<double>(trials);
+}
+
+ExactTally tally_exact_boards(const EquityJob& job) {
+    ExactTally tally(job.holes.size());
+    if (job.game == GameType::Plo) {
+        RankDeal<GameType::Plo>(job, tally).run();
+    } else {
+        RankDeal<GameType::Holdem>(job, tally).run();
+    }
+    return tally;
+}
+
+}  // namespace ruvok
