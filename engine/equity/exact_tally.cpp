@@ -209,12 +209,15 @@ private:
         for (int i = 0; i < distinct_; ++i) {
             if (live_suits_[new_ranks_[i]] >> suit & 1) candidates |= 1U << i;
         }
-        if (std::popcount(given) + std::popcount(candidates) < cls.fewest_board_cards) return 0;
+        const int fewest_new = cls.fewest_board_cards - std::popcount(given);
+        if (std::popcount(candidates) < fewest_new) return 0;
         std::uint64_t counted = 0;
         for (unsigned chosen = candidates;; chosen = (chosen - 1) & candidates) {
-            RankSet suited = given;
-            for (unsigned rest = chosen; rest != 0; rest &= rest - 1) suited |= RankSet{1} << new_ranks_[std::countr_zero(rest)];
-            if (std::popcount(suited) >= cls.fewest_board_cards) {
+            if (std::popcount(chosen) >= fewest_new) {
+                RankSet suited = given;
+                for (unsigned rest = chosen; rest != 0; rest &= rest - 1) {
+                    suited |= RankSet{1} << new_ranks_[std::countr_zero(rest)];
+                }
                 counted += count_flush_board(cls, suited, chosen, candidates, plain);
             }
             if (chosen == 0) break;
