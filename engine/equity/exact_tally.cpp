@@ -161,7 +161,7 @@ private:
         SeatValues plain{};
         for (std::size_t p = 0; p < seat_count_; ++p) plain[p] = rank_only_value(seats_[p], board, used);
         std::uint64_t flush_boards = 0;
-        for (int c = 0; c < class_count_; ++c) flush_boards += count_flush_boards(classes_[c], plain);
+        for (int c = 0; c < class_count_; ++c) flush_boards += tally_flush_suit(classes_[c], plain);
         tally_.add(best_value_winners(std::span(plain.data(), seat_count_)), boards - flush_boards);
     }
 
@@ -202,7 +202,7 @@ private:
     // changes some seat's hand, by the set of new ranks that carry the
     // suit, and returns how many there were. The other new cards of those
     // ranks, and all of the other ranks, avoid the suit.
-    std::uint64_t count_flush_boards(const SuitClass& cls, const SeatValues& plain) {
+    std::uint64_t tally_flush_suit(const SuitClass& cls, const SeatValues& plain) {
         const int suit = cls.suit;
         const RankSet given = ranks_in_suit(job_.board, suit);
         unsigned candidates = 0;
@@ -218,14 +218,14 @@ private:
                 for (unsigned rest = chosen; rest != 0; rest &= rest - 1) {
                     suited |= RankSet{1} << new_ranks_[std::countr_zero(rest)];
                 }
-                counted += count_flush_board(cls, suited, chosen, candidates, plain);
+                counted += tally_suited_ranks(cls, suited, chosen, candidates, plain);
             }
             if (chosen == 0) break;
         }
         return counted;
     }
 
-    std::uint64_t count_flush_board(const SuitClass& cls, RankSet suited, unsigned chosen, unsigned candidates,
+    std::uint64_t tally_suited_ranks(const SuitClass& cls, RankSet suited, unsigned chosen, unsigned candidates,
                                     const SeatValues& plain) {
         SeatValues values = plain;
         bool changed = false;
