@@ -5,8 +5,11 @@
 #include <bit>
 #include <span>
 
-#include "engine/eval/evaluator.h"
+#include "engine/eval/flush_table.h"
 #include "engine/eval/plo.h"
+#include "engine/eval/plo_rank_table.h"
+#include "engine/eval/rank_keys.h"
+#include "engine/eval/rank_value_table.h"
 
 namespace ruvok {
 namespace {
@@ -29,17 +32,16 @@ constexpr std::array<std::array<std::uint8_t, 5>, 5> CHOOSE = {{
     {1, 4, 6, 4, 1},
 }};
 
-constexpr CardMask card_bit(int rank, int suit) noexcept { return CardMask{1} << (suit * RANKS + rank); }
-
 constexpr RankSet ranks_in_suit(CardMask mask, int suit) noexcept {
     return static_cast<RankSet>(mask >> (suit * RANKS)) & RANK_SET_MASK;
 }
 
 // What stays fixed for one seat through the deal.
 struct Seat {
-    std::array<std::uint8_t, 4> ranks{};     // hole ranks 0..12, ascending
-    int count = 0;
-    std::array<RankSet, SUITS> suited{};     // hole ranks of each suit
+    RankKey key = 0;                            // rank key sum of the hole (Hold'em)
+    std::array<std::uint8_t, 6> pair_classes{};  // rank classes of the hole's pairs (PLO)
+    int pair_count = 0;
+    std::array<RankSet, SUITS> suited{};        // hole ranks of each suit
 };
 
 // A suit and the suits that play exactly like it: swapping them leaves
@@ -55,7 +57,11 @@ template <GameType Game>
 class RankDeal {
 public:
     RankDeal(const EquityJob& job, ExactTally& tally) : job_(job), tally_(tally), seat_count_(job.holes.size()) {
-        for (int id = 0; id < CARD_COUNT; ++id) given_[id % RANKS] += static_cast<int>(job.board >> id & 1);
+        for (int id = 0; id < CARD_COUNT; ++id) {
+            if ((job.board >> id & 1) == 0) continue;
+            board_ranks_[static_cast<std::size_t>(given_count_++)] = id % RANKS;
+            given_key_ += card_rank_key(static_cast<CardId>(id));
+        }
         for (std::size_t i = 0; i < job.live.count; ++i) {
             const int id = job.live.ids[i];
             live_suits_[id % RANKS] |= static_cast<SuitSet>(1U << (id / RANKS));
@@ -63,10 +69,18 @@ public:
         for (int rank = 0; rank < RANKS; ++rank) live_count_[rank] = std::popcount(live_suits_[rank]);
         for (std::size_t p = 0; p < seat_count_; ++p) {
             Seat& seat = seats_[p];
-            for (int suit = 0; suit < SUITS; ++suit) seat.suited[suit] = ranks_in_suit(job.holes[p], suit);
-            for (int rank = 0; rank < RANKS; ++rank) {
-                for (int suit = 0; suit < SUITS; ++suit) {
-                    if (job.holes[p] & card_bit(rank, suit)) seat.ranks[static_cast<std::size_t>(seat.count++)] = static_cast<std::uint8_t>(rank);
+            std::array<int, 4> ranks{};
+            int count = 0;
+            for (int id = 0; id < CARD_COUNT; ++id) {
+                if ((job.holes[p] >> id & 1) == 0) continue;
+                seat.key += card_rank_key(static_cast<CardId>(id));
+                seat.suited[id / RANKS] |= RankSet{1} << (id % RANKS);
+                if (count < 4) ranks[static_cast<std::size_t>(count++)] = id % RANKS;
+            }
+            for (int a = 0; a < count; ++a) {
+                for (int b = a + 1; b < count; ++b) {
+                    seat.pair_classes[static_cast<std::size_t>(seat.pair_count++)] =
+                        rank_pair_class[static_cast<std::size_t>(13 * ranks[a] + ranks[b])];
                 }
             }
         }
@@ -77,10 +91,10 @@ public:
     // next rank, never lower, so every multiset of ranks comes once.
     void run() {
         if (job_.missing == 0) {
-            finish_ranks();
+            finish_ranks(given_key_);
             return;
         }
-        for (int rank = 0; rank < RANKS; ++rank) deal_from(rank, 1);
+        for (int rank = 0; rank < RANKS; ++rank) deal_from(rank, 1, given_key_);
     }
 
 private:
@@ -124,13 +138,17 @@ private:
         return fewest;
     }
 
-    void deal_from(int rank, int dealt) {
+    // Deals one more card of this rank (the dealt-th new card) onto the
+    // board's rank key.
+    void deal_from(int rank, int dealt, RankKey key) {
         if (dealt_[rank] == live_count_[rank]) return;
         ++dealt_[rank];
+        board_ranks_[static_cast<std::size_t>(given_count_ + dealt - 1)] = rank;
+        key += RANK_KEYS[static_cast<std::size_t>(rank)];
         if (dealt == job_.missing) {
-            finish_ranks();
+            finish_ranks(key);
         } else {
-            for (int next = rank; next < RANKS; ++next) deal_from(next, dealt + 1);
+            for (int next = rank; next < RANKS; ++next) deal_from(next, dealt + 1, key);
         }
         --dealt_[rank];
     }
@@ -138,63 +156,56 @@ private:
     // One multiset of new ranks: every suit assignment without a flush
     // shares the rank-only outcome; the others are counted flush suit by
     // flush suit.
-    void finish_ranks() {
+    void finish_ranks(RankKey board_key) {
         distinct_ = 0;
         std::uint64_t boards = 1;
-        CardMask board = 0;
-        std::array<SuitSet, RANKS> used{};
-        int next_suit = 0;
-        for (int rank = 0; rank < RANKS; ++rank) {
-            const int dealt = dealt_[rank];
-            if (dealt != 0) {
-                new_ranks_[distinct_++] = rank;
-                boards *= CHOOSE[live_count_[rank]][dealt];
-            }
-            // In rank order over the suits in turn: at most two board cards
-            // per suit, so no flush, and copies of a rank on distinct suits.
-            for (int copy = given_[rank] + dealt; copy > 0; --copy) {
-                const int suit = next_suit++ & 3;
-                board |= card_bit(rank, suit);
-                used[rank] |= static_cast<SuitSet>(1U << suit);
-            }
+        for (int i = given_count_; i < BOARD_CARDS; ++i) {
+            const int rank = board_ranks_[static_cast<std::size_t>(i)];
+            if (distinct_ != 0 && new_ranks_[distinct_ - 1] == rank) continue;
+            new_ranks_[distinct_++] = rank;
+            boards *= CHOOSE[live_count_[rank]][dealt_[rank]];
         }
         SeatValues plain{};
-        for (std::size_t p = 0; p < seat_count_; ++p) plain[p] = rank_only_value(seats_[p], board, used);
+        if constexpr (Game == GameType::Plo) {
+            std::array<int, 10> rows{};
+            int row_count = 0;
+            for (int a = 0; a < BOARD_CARDS; ++a) {
+                for (int b = a + 1; b < BOARD_CARDS; ++b) {
+                    for (int c = b + 1; c < BOARD_CARDS; ++c) {
+                        rows[static_cast<std::size_t>(row_count++)] = rank_triple_row[static_cast<std::size_t>(
+                            169 * board_ranks_[a] + 13 * board_ranks_[b] + board_ranks_[c])];
+                    }
+                }
+            }
+            for (std::size_t p = 0; p < seat_count_; ++p) plain[p] = rank_only_plo_value(seats_[p], rows);
+        } else {
+            for (std::size_t p = 0; p < seat_count_; ++p) plain[p] = rank_value_table[board_key + seats_[p].key];
+        }
         std::uint64_t flush_boards = 0;
         for (int c = 0; c < class_count_; ++c) flush_boards += tally_flush_suit(classes_[c], plain);
         tally_.add(best_value_winners(std::span(plain.data(), seat_count_)), boards - flush_boards);
     }
 
-    // The seat's best hand without flushes: its hole ranks go on suits the
-    // board leaves free at that rank.
-    static PackedHandValue rank_only_value(const Seat& seat, CardMask board, const std::array<SuitSet, RANKS>& used) {
-        CardMask hole = 0;
-        SuitSet taken = 0;
-        int previous = -1;
-        for (int i = 0; i < seat.count; ++i) {
-            const int rank = seat.ranks[static_cast<std::size_t>(i)];
-            if (rank != previous) taken = used[rank];
-            const int suit = std::countr_one(taken);
-            taken |= static_cast<SuitSet>(1U << suit);
-            hole |= card_bit(rank, suit);
-            previous = rank;
+    // The best PLO hand without flushes: every pair of hole ranks with
+    // every triple of board ranks, one table look-up each.
+    static PackedHandValue rank_only_plo_value(const Seat& seat, const std::array<int, 10>& rows) noexcept {
+        std::uint16_t best = 0;
+        for (const int row : rows) {
+            for (int i = 0; i < seat.pair_count; ++i) {
+                best = std::max(best, plo_rank_table[row + seat.pair_classes[static_cast<std::size_t>(i)]]);
+            }
         }
-        if constexpr (Game == GameType::Plo) {
-            return best_plo_value(hole, board);
-        } else {
-            return evaluate_mask_unchecked(hole | board);
-        }
+        return rank_value_table.value_of(best);
     }
 
     // A seat's flush value with these board ranks in the suit; 0 for none.
-    static PackedHandValue flush_value(const Seat& seat, int suit, RankSet board_suited) noexcept {
+    static PackedHandValue seat_flush_value(const Seat& seat, int suit, RankSet board_suited) noexcept {
         const RankSet held = seat.suited[suit];
         if constexpr (Game == GameType::Plo) {
             if (std::popcount(held) < 2 || std::popcount(board_suited) < 3) return 0;
             return best_plo_value(CardMask{held}, CardMask{board_suited});
         } else {
-            const RankSet all = held | board_suited;
-            return std::popcount(all) >= 5 ? evaluate_mask_unchecked(CardMask{all}) : 0;
+            return flush_table[held | board_suited];
         }
     }
 
@@ -230,7 +241,7 @@ private:
         SeatValues values = plain;
         bool changed = false;
         for (std::size_t p = 0; p < seat_count_; ++p) {
-            values[p] = std::max(plain[p], flush_value(seats_[p], cls.suit, suited));
+            values[p] = std::max(plain[p], seat_flush_value(seats_[p], cls.suit, suited));
             changed = changed || values[p] != plain[p];
         }
         // Unchanged hands leave the boards with the rank-only outcome.
@@ -258,7 +269,9 @@ private:
     std::array<Seat, MAX_SEATS> seats_{};
     std::array<SuitClass, SUITS> classes_{};
     int class_count_ = 0;
-    std::array<int, RANKS> given_{};
+    std::array<int, BOARD_CARDS> board_ranks_{};  // given ranks, then the new ones ascending
+    int given_count_ = 0;
+    RankKey given_key_ = 0;
     std::array<SuitSet, RANKS> live_suits_{};
     std::array<int, RANKS> live_count_{};
     std::array<int, RANKS> dealt_{};

@@ -1,9 +1,9 @@
 #pragma once
 
 // The exact enumeration as it was before boards were dealt rank by rank:
-// every completion judged on its own, pot shares summed in doubles board
-// by board. The reference that the rank-by-rank deal must equal, and the
-// old path of the benchmarks.
+// every completion judged on its own by the earlier bitmask evaluator, pot
+// shares summed in doubles board by board. The reference that the
+// rank-by-rank deal must equal, and the old path of the benchmarks.
 
 #include <algorithm>
 #include <bit>
@@ -15,8 +15,8 @@
 #include "engine/cards/mask.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/multiway.h"
-#include "engine/eval/evaluator.h"
 #include "engine/eval/judge.h"
+#include "tests/cpp/bitmask_evaluator.h"
 
 namespace board_by_board {
 
@@ -28,8 +28,8 @@ struct Tally {
     std::uint64_t trials = 0;
 };
 
-// Two evaluator calls per board for heads-up Hold'em, the game's judge
-// otherwise.
+// Two evaluator calls per board for heads-up Hold'em, one value per seat
+// and the best of them otherwise.
 inline Tally tally(std::span<const ruvok::CardMask> holes, ruvok::CardMask board, ruvok::GameType game) {
     ruvok::CardMask dead = board;
     for (const ruvok::CardMask hole : holes) dead |= hole;
@@ -51,17 +51,20 @@ inline Tally tally(std::span<const ruvok::CardMask> holes, ruvok::CardMask board
     const ruvok::LiveCards live = ruvok::live_cards(dead);
     if (game == ruvok::GameType::Holdem && holes.size() == 2) {
         ruvok::for_each_completion(live, missing, board, [&](ruvok::CardMask full) {
-            const ruvok::PackedHandValue hero = ruvok::evaluate_mask_unchecked(holes[0] | full);
-            const ruvok::PackedHandValue villain = ruvok::evaluate_mask_unchecked(holes[1] | full);
+            const ruvok::PackedHandValue hero = ruvok::test::bitmask_evaluate(holes[0] | full);
+            const ruvok::PackedHandValue villain = ruvok::test::bitmask_evaluate(holes[1] | full);
             count(hero > villain ? 1U : hero < villain ? 2U : 3U);
         });
-    } else if (game == ruvok::GameType::Holdem) {
-        ruvok::for_each_completion(live, missing, board,
-                                   [&](ruvok::CardMask full) { count(ruvok::judge_holdem_mask(holes, full)); });
-    } else {
-        ruvok::for_each_completion(live, missing, board,
-                                   [&](ruvok::CardMask full) { count(ruvok::judge_plo_mask(holes, full)); });
+        return t;
     }
+    std::vector<ruvok::PackedHandValue> values(seats);
+    ruvok::for_each_completion(live, missing, board, [&](ruvok::CardMask full) {
+        for (std::size_t seat = 0; seat < seats; ++seat) {
+            values[seat] = game == ruvok::GameType::Plo ? ruvok::test::bitmask_plo_value(holes[seat], full)
+                                                        : ruvok::test::bitmask_evaluate(holes[seat] | full);
+        }
+        count(ruvok::best_value_winners(values));
+    });
     return t;
 }
 
