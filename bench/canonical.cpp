@@ -15,7 +15,7 @@
 
 #include "engine/canonical/relabel.h"
 #include "engine/canonical/situations.h"
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 #include "tests/cpp/canonical_support.h"
 #include "tests/cpp/situations_reference.h"
 

@@ -1,16 +1,21 @@
-// Evaluator and judge throughput.
+// Evaluator and judge throughput. The Versus benchmarks run the earlier
+// bitmask evaluator (the tests' reference) and today's path in turn on the
+// same items and report both times per item and the speed-up.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <ctime>
 #include <cstdint>
 #include <numeric>
 #include <vector>
 
-#include "engine/equity/random.h"
 #include "engine/eval/evaluator.h"
 #include "engine/eval/judge.h"
+#include "engine/eval/partial_hand.h"
 #include "engine/eval/plo.h"
+#include "engine/random/generator.h"
+#include "tests/cpp/bitmask_evaluator.h"
 
 namespace {
 
@@ -44,13 +49,124 @@ private:
     std::uint32_t next_ = 0;
 };
 
-void BM_EvaluateRandomSeven(benchmark::State& state) {
+std::vector<CardMask> random_sevens() {
     Dealer dealer(1);
     std::vector<CardMask> masks(kSamples);
     for (CardMask& mask : masks) {
         dealer.shuffle();
         mask = dealer.deal(7);
     }
+    return masks;
+}
+
+std::vector<std::pair<CardMask, CardMask>> random_plo_rivers() {
+    Dealer dealer(2);
+    std::vector<std::pair<CardMask, CardMask>> hands(kSamples);
+    for (auto& [hole, board] : hands) {
+        dealer.shuffle();
+        hole = dealer.deal(4);
+        board = dealer.deal(5);
+    }
+    return hands;
+}
+
+double thread_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// CPU seconds taken by pass, whose result is kept from the optimizer. CPU
+// time keeps the ratio fair on a machine shared with other work.
+template <class Pass>
+double timed(Pass&& pass) {
+    const double start = thread_cpu_seconds();
+    benchmark::DoNotOptimize(pass());
+    return thread_cpu_seconds() - start;
+}
+
+// Each iteration runs the bitmask pass, then the table pass, over items items.
+template <class Bitmask, class Table>
+void versus(benchmark::State& state, std::int64_t items, Bitmask bitmask_pass, Table table_pass) {
+    double bitmask_seconds = 0, table_seconds = 0;
+    for (auto _ : state) {
+        bitmask_seconds += timed(bitmask_pass);
+        table_seconds += timed(table_pass);
+    }
+    const double per_item = 1e9 / static_cast<double>(state.iterations() * items);
+    state.counters["bitmask_ns"] = bitmask_seconds * per_item;
+    state.counters["table_ns"] = table_seconds * per_item;
+    state.counters["speedup"] = bitmask_seconds / table_seconds;
+}
+
+// Calls visit(first six cards, seventh card) for all 133,784,560 seven-card
+// hands in lexicographic order of their ids, the first six built once per
+// run of the seventh, and returns the sum of what it gives.
+template <class Hand, class Add, class Visit>
+PackedHandValue sum_over_all_sevens(Add add, Visit visit) {
+    PackedHandValue sum = 0;
+    const auto go = [&](auto&& self, int from, int left, const Hand& hand) -> void {
+        for (int id = from; id <= 52 - left; ++id) {
+            if (left == 1) {
+                sum += visit(hand, static_cast<CardId>(id));
+            } else {
+                Hand next = hand;
+                add(next, static_cast<CardId>(id));
+                self(self, id + 1, left - 1, next);
+            }
+        }
+    };
+    go(go, 0, 7, Hand{});
+    return sum;
+}
+
+void BM_VersusRandomSeven(benchmark::State& state) {
+    const std::vector<CardMask> masks = random_sevens();
+    const auto pass = [&](auto evaluate) {
+        return [&masks, evaluate] {
+            PackedHandValue sum = 0;
+            for (const CardMask mask : masks) sum += evaluate(mask);
+            return sum;
+        };
+    };
+    versus(state, static_cast<std::int64_t>(masks.size()), pass(test::bitmask_evaluate), pass(evaluate_mask_unchecked));
+}
+BENCHMARK(BM_VersusRandomSeven);
+
+void BM_VersusAllSevenInOrder(benchmark::State& state) {
+    const auto bitmask_pass = [] {
+        return sum_over_all_sevens<CardMask>([](CardMask& mask, CardId id) { mask |= CardMask{1} << id; },
+                                             [](CardMask mask, CardId id) {
+                                                 return test::bitmask_evaluate(mask | CardMask{1} << id);
+                                             });
+    };
+    const auto table_pass = [] {
+        return sum_over_all_sevens<PartialHand>([](PartialHand& hand, CardId id) { hand.add(id); },
+                                                [](PartialHand hand, CardId id) {
+                                                    hand.add(id);
+                                                    return hand.value();
+                                                });
+    };
+    versus(state, 133784560, bitmask_pass, table_pass);
+}
+BENCHMARK(BM_VersusAllSevenInOrder)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Items are PLO hands on random river boards.
+void BM_VersusPloRiver(benchmark::State& state) {
+    const auto hands = random_plo_rivers();
+    const auto pass = [&](auto best) {
+        return [&hands, best] {
+            PackedHandValue sum = 0;
+            for (const auto& [hole, board] : hands) sum += best(hole, board);
+            return sum;
+        };
+    };
+    versus(state, static_cast<std::int64_t>(hands.size()), pass(test::bitmask_plo_value), pass(best_plo_value));
+}
+BENCHMARK(BM_VersusPloRiver);
+
+void BM_EvaluateRandomSeven(benchmark::State& state) {
+    const std::vector<CardMask> masks = random_sevens();
     for (auto _ : state) {
         PackedHandValue sum = 0;
         for (const CardMask mask : masks) sum += evaluate_mask_unchecked(mask);
@@ -91,15 +207,9 @@ void BM_EvaluateAllSeven(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateAllSeven)->Unit(benchmark::kMillisecond);
 
-// Items are PLO hands (60 five-card evaluations each on a river board).
+// Items are PLO hands on random river boards.
 void BM_BestPloValueRiver(benchmark::State& state) {
-    Dealer dealer(2);
-    std::vector<std::pair<CardMask, CardMask>> hands(kSamples);
-    for (auto& [hole, board] : hands) {
-        dealer.shuffle();
-        hole = dealer.deal(4);
-        board = dealer.deal(5);
-    }
+    const auto hands = random_plo_rivers();
     for (auto _ : state) {
         PackedHandValue sum = 0;
         for (const auto& [hole, board] : hands) sum += best_plo_value(hole, board);

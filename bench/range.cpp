@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 #include "engine/range/holdem_notation.h"
 #include "engine/range/range.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/cards/card.h"
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 #include "engine/range/plo_notation.h"
 
 namespace {

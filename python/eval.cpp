@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <pybind11/numpy.h>
 
 #include "python/bindings.h"
 #include "python/errors.h"
@@ -73,6 +77,44 @@ std::vector<int> judge(const std::vector<std::uint64_t>& masks, std::uint64_t bo
     return std::vector<int>(winners, winners + count);
 }
 
+// Whether a buffer format names an unsigned 64-bit integer in this
+// machine's byte order, as numpy's uint64 and array('Q') do.
+bool is_native_uint64(const py::buffer_info& info) {
+    std::string_view format = info.format;
+    if (!format.empty() && (format.front() == '@' || format.front() == '=' ||
+                            (format.front() == '<' && std::endian::native == std::endian::little))) {
+        format.remove_prefix(1);
+    }
+    return info.itemsize == 8 && (format == "Q" || format == "L");
+}
+
+bool is_c_contiguous(const py::buffer_info& info) {
+    py::ssize_t expected = info.itemsize;
+    for (py::ssize_t axis = info.ndim - 1; axis >= 0; --axis) {
+        const auto i = static_cast<std::size_t>(axis);
+        if (info.shape[i] > 1 && info.strides[i] != expected) return false;
+        expected *= info.shape[i];
+    }
+    return true;
+}
+
+// Packed values of a buffer of masks, in an array of the same shape.
+py::array_t<std::uint32_t> evaluate_masks(const py::buffer& masks, int threads) {
+    const py::buffer_info info = masks.request();
+    if (!is_native_uint64(info)) throw py::type_error("evaluate_masks: masks must be a buffer of uint64");
+    if (!is_c_contiguous(info)) raise_value_error("evaluate_masks: masks must be C-contiguous");
+    py::array_t<std::uint32_t> values(info.shape);
+    std::uint32_t* out = values.mutable_data();
+    const auto* in = static_cast<const std::uint64_t*>(info.ptr);
+    std::int32_t status = 0;
+    {
+        py::gil_scoped_release released;
+        status = ruvok_evaluate_masks(in, static_cast<std::int64_t>(info.size), out, threads);
+    }
+    check_status(status);
+    return values;
+}
+
 }  // namespace
 
 void register_eval(py::module_& m) {
@@ -97,6 +139,7 @@ void register_eval(py::module_& m) {
 
     m.def("evaluate_cards", &evaluate_cards, py::arg("cards"));
     m.def("evaluate_mask", &evaluate_mask, py::arg("card_mask"));
+    m.def("evaluate_masks", &evaluate_masks, py::arg("masks"), py::arg("threads") = 1);
     m.def("evaluate_hand", &evaluate_hand, py::arg("board_mask"), py::arg("hole_mask"),
           py::arg("game") = PyGame::Holdem);
     m.def("judge", &judge, py::arg("player_hole_masks"), py::arg("board_mask"), py::arg("game") = PyGame::Holdem);

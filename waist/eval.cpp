@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/cards/game.h"
+#include "engine/eval/batch.h"
 #include "engine/eval/describe.h"
 #include "engine/eval/evaluate.h"
 #include "engine/eval/judge.h"
@@ -52,6 +53,16 @@ int32_t ruvok_evaluate_cards(ruvok_hand_value_t* out_value, const uint8_t* ids, 
 int32_t ruvok_evaluate_mask(ruvok_hand_value_t* out_value, uint64_t mask) {
     if (out_value == nullptr) return null_argument("ruvok_evaluate_mask", "out_value");
     return guarded_call_as_failure([&] { *out_value = to_record(evaluate_mask(mask)); });
+}
+
+int32_t ruvok_evaluate_masks(const uint64_t* masks, int64_t count, uint32_t* out_values, int32_t threads) {
+    constexpr std::string_view fn = "ruvok_evaluate_masks";
+    if (count < 0) return argument_error(fn, "count must not be negative");
+    if (masks == nullptr && count > 0) return argument_error(fn, "masks must not be NULL when count > 0");
+    if (out_values == nullptr && count > 0) return argument_error(fn, "out_values must not be NULL when count > 0");
+    if (threads < 0) return argument_error(fn, "threads must not be negative");
+    const auto n = static_cast<std::size_t>(count);
+    return guarded_call([&] { evaluate_masks(std::span(masks, n), std::span(out_values, n), threads); });
 }
 
 int32_t ruvok_evaluate_hand(ruvok_hand_value_t* out_value, int32_t game, uint64_t board_mask, uint64_t hole_mask) {

@@ -115,6 +115,15 @@ int32_t ruvok_evaluate_hand(ruvok_hand_value_t* out_value, int32_t game, uint64_
  * showdown and writes the winners' indices ascending with their count. */
 int32_t ruvok_judge(int32_t* out_count, int32_t num_players, const uint64_t* player_hole_masks,
                     int32_t* out_winners, int32_t winners_capacity, int32_t game, uint64_t board_mask);
+/* Checks count >= 0, masks and out_values when count > 0, threads >= 0.
+ * Writes the packed value of each mask (category in bits 20-23, ranks in the
+ * nibbles below, so values compare as hands do) to out_values. A mask with a
+ * bit above 51 or a card count outside 5..7 gives -1 naming the first such
+ * index ("evaluate_masks: mask 3 has bits above 51", "evaluate_masks: mask 3
+ * holds 4 cards, not 5 to 7") and writes nothing. threads 0 picks a count
+ * from the array size and the hardware; values never depend on it. -4 when
+ * a worker thread cannot be started. */
+int32_t ruvok_evaluate_masks(const uint64_t* masks, int64_t count, uint32_t* out_values, int32_t threads);
 /* Checks value, out_length, kicker_count in [0, 5]. Text protocol: the
  * category name and the counted kickers, fields cut to their low bytes. */
 int32_t ruvok_describe_hand(const ruvok_hand_value_t* value, int32_t* out_length, char* out_text,

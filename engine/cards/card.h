@@ -10,6 +10,7 @@ namespace ruvok {
 
 // A card is one byte: suit * 13 + (rank - 2), suits ordered clubs, diamonds,
 // hearts, spades. 255 means "no card"; 52..254 are never cards.
+using CardId = std::uint8_t;
 inline constexpr std::uint8_t INVALID_ID = 255;
 inline constexpr int CARD_COUNT = 52;
 

@@ -6,7 +6,7 @@
 #include "engine/cards/card.h"
 #include "engine/cards/mask.h"
 #include "engine/cards/shuffle.h"
-#include "engine/equity/random_device.h"
+#include "engine/random/device.h"
 
 namespace ruvok {
 

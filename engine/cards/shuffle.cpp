@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 
 namespace ruvok {
 

@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 
 namespace ruvok {
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "engine/cards/mask.h"
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 
 namespace ruvok {
 

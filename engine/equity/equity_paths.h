@@ -2,7 +2,8 @@
 
 // The two engines behind calculate_equity: the general one judged by the
 // game's showdown rule and the heads-up Hold'em one that compares two
-// evaluator values. Both take inputs that calculate_equity has checked.
+// evaluator values. Exact runs of both count the rank-by-rank deal of
+// exact_tally.h instead. Both take inputs that calculate_equity has checked.
 
 #include <cstdint>
 #include <optional>
@@ -54,7 +55,7 @@ void add_chunks_in_order(std::span<const std::optional<Tally>> chunks, Tally& to
     }
 }
 
-// Any number of players of either game, judged board by board.
+// Any number of players of either game; sampled boards judged one by one.
 EquityResult simulate_multiway(const EquityJob& job);
 
 // Two Hold'em players; the same figures as simulate_multiway up to rounding.

@@ -3,6 +3,7 @@
 
 #include "engine/equity/chunks.h"
 #include "engine/equity/equity_paths.h"
+#include "engine/equity/exact_tally.h"
 #include "engine/eval/evaluator.h"
 
 namespace ruvok {
@@ -20,7 +21,7 @@ struct HeadsUpTally {
     }
 };
 
-// Two evaluator calls and three counters per board.
+// Two evaluator calls and three counters per sampled board.
 struct HeadsUpCounter {
     CardMask hero;
     CardMask villain;
@@ -36,16 +37,15 @@ struct HeadsUpCounter {
 };
 
 HeadsUpTally tally_heads_up(const EquityJob& job) {
-    HeadsUpCounter counter{job.holes[0], job.holes[1], {}};
     if (job.exact) {
-        for_each_completion(job.live, job.missing, job.board, counter);
-        return counter.tally;
+        const ExactTally exact = tally_exact_boards(job);
+        return {exact.wins[0], exact.ties, exact.trials};
     }
     const auto iterations = static_cast<std::uint64_t>(job.iterations);
     const std::size_t chunks = chunk_count(iterations);
     const std::size_t workers = resolve_thread_count(job.threads, job.iterations, chunks);
     const auto slots = run_chunks(chunks, workers, [&](std::size_t chunk) {
-        HeadsUpCounter chunk_counter{counter.hero, counter.villain, {}};
+        HeadsUpCounter chunk_counter{job.holes[0], job.holes[1], {}};
         CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
         for (std::uint64_t n = chunk_trials(iterations, chunk); n > 0; --n) chunk_counter(sampler.next());
         return chunk_counter.tally;

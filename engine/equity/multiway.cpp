@@ -9,6 +9,7 @@
 #include "engine/equity/board_checks.h"
 #include "engine/equity/chunks.h"
 #include "engine/equity/equity_paths.h"
+#include "engine/equity/exact_tally.h"
 #include "engine/eval/judge.h"
 
 namespace ruvok {
@@ -35,13 +36,6 @@ void count_board(EquityTally& tally, WinnerMask winners) noexcept {
 }
 
 template <class Judge>
-EquityTally tally_exact(const EquityJob& job, Judge judge) {
-    EquityTally tally(job.holes.size());
-    for_each_completion(job.live, job.missing, job.board, [&](CardMask board) { count_board(tally, judge(board)); });
-    return tally;
-}
-
-template <class Judge>
 EquityTally tally_sampled(const EquityJob& job, Judge judge) {
     const auto iterations = static_cast<std::uint64_t>(job.iterations);
     const std::size_t chunks = chunk_count(iterations);
@@ -57,26 +51,33 @@ EquityTally tally_sampled(const EquityJob& job, Judge judge) {
     return total;
 }
 
-template <class Judge>
-EquityTally tally(const EquityJob& job, Judge judge) {
-    return job.exact ? tally_exact(job, judge) : tally_sampled(job, judge);
-}
-
-EquityResult multiway_result(const EquityTally& total, bool exact) {
+EquityResult sampled_result(const EquityTally& total) {
     EquityResult result;
     result.players.resize(total.wins.size());
     result.trials = total.trials;
-    result.exact = exact;
     if (total.trials == 0) return result;
     const auto trials = static_cast<double>(total.trials);
     for (std::size_t seat = 0; seat < result.players.size(); ++seat) {
         PlayerEquity& player = result.players[seat];
         player.winrate = static_cast<double>(total.wins[seat]) / trials;
         player.equity = total.equity_sum[seat] / trials;
-        if (!exact) {
-            const double variance = total.equity_sq_sum[seat] / trials - player.equity * player.equity;
-            player.std_error = std::sqrt(std::max(0.0, variance) / trials);
-        }
+        const double variance = total.equity_sq_sum[seat] / trials - player.equity * player.equity;
+        player.std_error = std::sqrt(std::max(0.0, variance) / trials);
+    }
+    result.chop_rate = static_cast<double>(total.ties) / trials;
+    return result;
+}
+
+EquityResult exact_result(const ExactTally& total) {
+    EquityResult result;
+    result.players.resize(total.wins.size());
+    result.trials = total.trials;
+    result.exact = true;
+    if (total.trials == 0) return result;
+    const auto trials = static_cast<double>(total.trials);
+    for (std::size_t seat = 0; seat < result.players.size(); ++seat) {
+        result.players[seat].winrate = static_cast<double>(total.wins[seat]) / trials;
+        result.players[seat].equity = total.equity(seat);
     }
     result.chop_rate = static_cast<double>(total.ties) / trials;
     return result;
@@ -106,11 +107,12 @@ void EquityTally::add(const EquityTally& other) noexcept {
 }
 
 EquityResult simulate_multiway(const EquityJob& job) {
+    if (job.exact) return exact_result(tally_exact_boards(job));
     const EquityTally total =
         job.game == GameType::Plo
-            ? tally(job, [&](CardMask board) { return judge_plo_mask(job.holes, board); })
-            : tally(job, [&](CardMask board) { return judge_holdem_mask(job.holes, board); });
-    return multiway_result(total, job.exact);
+            ? tally_sampled(job, [&](CardMask board) { return judge_plo_mask(job.holes, board); })
+            : tally_sampled(job, [&](CardMask board) { return judge_holdem_mask(job.holes, board); });
+    return sampled_result(total);
 }
 
 EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,

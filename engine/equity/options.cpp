@@ -1,6 +1,6 @@
 #include "engine/equity/options.h"
 
-#include "engine/equity/random_device.h"
+#include "engine/random/device.h"
 
 namespace ruvok {
 

@@ -6,8 +6,10 @@
 #include <bit>
 
 #include "engine/cards/mask.h"
+#include "engine/eval/flush_table.h"
 #include "engine/eval/hand_value.h"
-#include "engine/eval/straight_table.h"
+#include "engine/eval/rank_keys.h"
+#include "engine/eval/rank_value_table.h"
 
 namespace ruvok {
 
@@ -19,69 +21,12 @@ inline PackedHandValue evaluate_mask_unchecked(CardMask mask) noexcept {
     const RankSet s2 = static_cast<RankSet>(mask >> 26) & RANK_SET_MASK;
     const RankSet s3 = static_cast<RankSet>(mask >> 39) & RANK_SET_MASK;
 
-    // At most one suit can hold five of seven cards; the first one found wins.
-    RankSet flush = 0;
-    if (std::popcount(s0) >= 5) {
-        flush = s0;
-    } else if (std::popcount(s1) >= 5) {
-        flush = s1;
-    } else if (std::popcount(s2) >= 5) {
-        flush = s2;
-    } else if (std::popcount(s3) >= 5) {
-        flush = s3;
-    }
-    if (flush != 0) {
-        if (const std::uint8_t top = straight_top_table[flush]) {
-            return category_bits(HandCategory::StraightFlush) | PackedHandValue{top} << 16;
-        }
-        return fill_kickers(flush, 5, category_bits(HandCategory::Flush), 4);
-    }
-
-    const RankSet present = s0 | s1 | s2 | s3;
-    if (const std::uint8_t top = straight_top_table[present]) {
-        return category_bits(HandCategory::Straight) | PackedHandValue{top} << 16;
-    }
-
-    const RankSet quads = s0 & s1 & s2 & s3;
-    if (quads != 0) {
-        const int q = highest_rank(quads);
-        return fill_kickers(present & ~quads, 1,
-                            category_bits(HandCategory::FourOfAKind) | static_cast<PackedHandValue>(q) << 16, 3);
-    }
-
-    const RankSet pairs = ((s0 | s1 | s2) & s3) | ((s0 | s1) & s2) | (s0 & s1);
-    const RankSet trips = ((((s0 | s1) & s2) | (s0 & s1)) & s3) | (s0 & s1 & s2);
-    if (trips != 0) {
-        const int t = highest_rank(trips);
-        const RankSet t_bit = RankSet{1} << (t - 2);
-        // The pair may come from a second set of trips.
-        const RankSet other_pairs = pairs & ~t_bit;
-        if (other_pairs != 0) {
-            return category_bits(HandCategory::FullHouse) | static_cast<PackedHandValue>(t) << 16 |
-                   static_cast<PackedHandValue>(highest_rank(other_pairs)) << 12;
-        }
-        return fill_kickers(present & ~t_bit, 2,
-                            category_bits(HandCategory::ThreeOfAKind) | static_cast<PackedHandValue>(t) << 16, 3);
-    }
-
-    if (pairs != 0) {
-        const int p1 = highest_rank(pairs);
-        const RankSet p1_bit = RankSet{1} << (p1 - 2);
-        const RankSet rest = pairs & ~p1_bit;
-        if (rest != 0) {
-            const int p2 = highest_rank(rest);
-            const RankSet p2_bit = RankSet{1} << (p2 - 2);
-            // With three pairs the third pair's rank may be the kicker.
-            return fill_kickers(present & ~(p1_bit | p2_bit), 1,
-                                category_bits(HandCategory::TwoPair) | static_cast<PackedHandValue>(p1) << 16 |
-                                    static_cast<PackedHandValue>(p2) << 12,
-                                2);
-        }
-        return fill_kickers(present & ~p1_bit, 3,
-                            category_bits(HandCategory::OnePair) | static_cast<PackedHandValue>(p1) << 16, 3);
-    }
-
-    return fill_kickers(present, 5, category_bits(HandCategory::HighCard), 4);
+    // At most one suit can hold five of seven cards, and then it decides.
+    if (std::popcount(s0) >= 5) return flush_table[s0];
+    if (std::popcount(s1) >= 5) return flush_table[s1];
+    if (std::popcount(s2) >= 5) return flush_table[s2];
+    if (std::popcount(s3) >= 5) return flush_table[s3];
+    return rank_value_table[rank_set_keys[s0] + rank_set_keys[s1] + rank_set_keys[s2] + rank_set_keys[s3]];
 }
 
 }  // namespace ruvok

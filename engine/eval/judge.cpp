@@ -65,12 +65,9 @@ WinnerMask judge_holdem_mask(std::span<const CardMask> players, CardMask board) 
 WinnerMask judge_plo_mask(std::span<const CardMask> players, CardMask board) {
     if (players.empty()) return 0;
     if (players.size() > MAX_PLO_PLAYERS) throw std::runtime_error("judge_plo_mask: too many players");
-    BoardTriples triples{};
-    const int count = board_triples(board & FULL_DECK_MASK, triples);
+    const PloBoard prepared(board & FULL_DECK_MASK);
     std::array<PackedHandValue, MAX_PLO_PLAYERS> values;
-    for (std::size_t i = 0; i < players.size(); ++i) {
-        values[i] = best_plo_value_for_triples(players[i] & FULL_DECK_MASK, triples, count);
-    }
+    for (std::size_t i = 0; i < players.size(); ++i) values[i] = prepared.best_value(players[i] & FULL_DECK_MASK);
     return best_value_winners(std::span(values.data(), players.size()));
 }
 

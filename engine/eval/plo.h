@@ -1,9 +1,10 @@
 #pragma once
 
-// PLO best hand: exactly two hole cards with exactly three board cards,
-// found by trying every combination.
+// PLO best hand: exactly two hole cards with exactly three board cards.
+// Hole and board must not share cards.
 
 #include <array>
+#include <cstdint>
 
 #include "engine/cards/mask.h"
 #include "engine/eval/hand_value.h"
@@ -16,6 +17,28 @@ using BoardTriples = std::array<CardMask, 10>;
 // Writes every three-card subset of the board's five lowest cards, in
 // lexicographic order of positions, and returns how many (0, 1, 4 or 10).
 int board_triples(CardMask board, BoardTriples& triples) noexcept;
+
+// A board's triples made ready once for the hands played on it: each
+// triple's row in the rank table and its suit and ranks when it is suited.
+class PloBoard {
+public:
+    // The triples of the board's five lowest cards.
+    explicit PloBoard(CardMask board) noexcept;
+    // The first count triples, each of three cards.
+    PloBoard(const BoardTriples& triples, int count) noexcept;
+
+    // Best value of two of the hole's four lowest cards with one of the
+    // triples; 0 with fewer than two hole cards or no triples.
+    PackedHandValue best_value(CardMask hole) const noexcept;
+
+private:
+    std::array<std::uint16_t, 10> rank_rows_{};
+    std::array<RankSet, 10> suited_ranks_{};  // empty unless all three cards share a suit
+    std::array<std::uint8_t, 10> suits_{};
+    int count_ = 0;
+    std::uint8_t flush_suits_ = 0;  // bit s: some triple is all of suit s
+    bool paired_ = false;           // some triple repeats a rank
+};
 
 // Best value of two of the hole's four lowest cards with one of the first
 // count triples; 0 with fewer than two hole cards or no triples.

@@ -18,7 +18,7 @@
 
 #include "engine/canonical/situation_plan.h"
 #include "engine/canonical/situations.h"
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 #include "tests/cpp/canonical_support.h"
 #include "tests/cpp/situations_reference.h"
 

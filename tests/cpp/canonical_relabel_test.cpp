@@ -10,7 +10,7 @@
 #include "engine/canonical/hand_class.h"
 #include "engine/canonical/relabel.h"
 #include "engine/canonical/version.h"
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 #include "tests/cpp/canonical_support.h"
 
 namespace ruvok {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/canonical/situations.h"
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 #include "tests/cpp/canonical_support.h"
 #include "tests/cpp/situations_reference.h"
 

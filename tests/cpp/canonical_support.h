@@ -11,7 +11,7 @@
 #include "engine/canonical/relabel.h"
 #include "engine/cards/card.h"
 #include "engine/cards/mask.h"
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 
 namespace ruvok::test {
 

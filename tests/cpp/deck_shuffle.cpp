@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/cards/shuffle.h"
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 #include "tests/cpp/random_reference.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/equity/alias_picker.h"
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 
 using namespace ruvok;
 

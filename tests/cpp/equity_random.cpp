@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 #include "tests/cpp/random_reference.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/equity/random.h"
 #include "engine/equity/range_equity.h"
 #include "engine/eval/evaluator.h"
 #include "engine/eval/plo.h"
+#include "engine/random/generator.h"
 #include "tests/cpp/card_text.h"
 #include "tests/cpp/thread_environment.h"
 

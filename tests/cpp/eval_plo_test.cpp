@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/eval/plo.h"
+#include "tests/cpp/bitmask_evaluator.h"
 #include "tests/cpp/eval_reference.h"
 
 namespace ruvok {
@@ -102,6 +103,65 @@ TEST(Plo, RandomHandsMatchTheSlowSearch) {
         const CardMask hole = test::mask_of_ids(deck, 0, 4);
         const CardMask board = test::mask_of_ids(deck, 4, 3 + static_cast<std::size_t>(trial) % 3);
         ASSERT_EQ(best_plo_value(hole, board), slow_plo_value(hole, board)) << hole << " " << board;
+    }
+}
+
+// Hands chosen where the flush and rank paths meet: suited triples with and
+// without two hole cards of the suit, paired boards where a full house or
+// quads beats the flush, a straight flush beside quads, and short boards.
+TEST(Plo, CraftedFlushAndPairedBoardsMatchTheCombinationSearch) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"Ah Kh 2c 3d", "4h 7h 9h Jc Qd"},   // flush, unpaired board
+        {"Ah 2c 3d 4s", "5h 7h 9h Jh Qh"},   // one heart in the hole: no flush
+        {"Ah Kh Qh Jh", "2h 3h 4c 5d 6s"},   // two hearts on board: no flush
+        {"Ah Kh 7c 7d", "7h 2h 9h 9c Qd"},   // flush or full house: full house
+        {"Ah Kh 9d 9s", "9h 9c 2h 3h Qd"},   // quads beat the flush
+        {"Ah Kh 2d 3s", "Qh Qc 5h 8h Jd"},   // paired board, flush is best
+        {"6h 7h 8c 8d", "8h 9h Th 8s Ac"},   // straight flush beside quads
+        {"Ah 2h Kd Ks", "3h 4h 5h Kh Kc"},   // steel wheel against quads
+        {"As Ks Qs Js", "Ts 9s 8s"},         // three-card board, straight flush
+        {"Kc Kd 2s 3s", "Kh 4s 5s 9s"},      // four-card board, trips or flush
+        {"2c 3d 4h 5s", "6c 7d 8h 9s Tc"},   // straight from two hole cards
+        {"Ac Ad Ah As", "Kc Kd Ks 2c 3c"},   // four aces in the hole: full house
+        {"Tc Jc 2d 2h", "Qc Kc Ac 2c 2s"},   // royal against quads on a paired board
+    };
+    for (const auto& [hole, board] : cases) {
+        EXPECT_EQ(best_plo_value(mask_of(hole), mask_of(board)),
+                  test::bitmask_plo_value(mask_of(hole), mask_of(board)))
+            << hole << " | " << board;
+    }
+}
+
+// Many random hands on boards of three to five cards, and the prepared board
+// shared by several holes, against the earlier combination search.
+TEST(Plo, RandomHandsMatchTheCombinationSearch) {
+    std::mt19937_64 rng(2026);
+    for (int trial = 0; trial < 100000; ++trial) {
+        const std::array<int, 52> deck = test::shuffled_deck(rng);
+        const CardMask board = test::mask_of_ids(deck, 0, 3 + static_cast<std::size_t>(trial) % 3);
+        const PloBoard prepared(board);
+        for (std::size_t player = 0; player < 3; ++player) {
+            const CardMask hole = test::mask_of_ids(deck, 5 + 4 * player, 4);
+            const PackedHandValue expected = test::bitmask_plo_value(hole, board);
+            ASSERT_EQ(prepared.best_value(hole), expected) << hole << " " << board;
+            ASSERT_EQ(best_plo_value(hole, board), expected) << hole << " " << board;
+        }
+    }
+}
+
+// Suits hardly ever reach the flush path at random: boards of one or two
+// suits and holes of those suits do.
+TEST(Plo, RandomTwoSuitHandsMatchTheCombinationSearch) {
+    std::mt19937_64 rng(77);
+    std::vector<int> two_suits(26);
+    std::iota(two_suits.begin(), two_suits.end(), 13);  // diamonds and hearts
+    for (int trial = 0; trial < 100000; ++trial) {
+        std::shuffle(two_suits.begin(), two_suits.end(), rng);
+        CardMask hole = 0, board = 0;
+        for (std::size_t i = 0; i < 4; ++i) hole |= CardMask{1} << two_suits[i];
+        const std::size_t board_size = 3 + static_cast<std::size_t>(trial) % 3;
+        for (std::size_t i = 4; i < 4 + board_size; ++i) board |= CardMask{1} << two_suits[i];
+        ASSERT_EQ(best_plo_value(hole, board), test::bitmask_plo_value(hole, board)) << hole << " " << board;
     }
 }
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <vector>
 
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 #include "engine/range/combo_sort.h"
 
 namespace ruvok {

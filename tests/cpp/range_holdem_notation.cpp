@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/cards/card.h"
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 #include "engine/range/holdem_notation.h"
 #include "engine/range/range.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 #include "engine/range/plo_notation.h"
 
 namespace ruvok {

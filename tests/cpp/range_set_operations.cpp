@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/equity/random.h"
+#include "engine/random/generator.h"
 #include "engine/range/range.h"
 
 namespace ruvok {

@@ -3,11 +3,21 @@ import random
 import re
 from collections import Counter
 
+import numpy as np
 import pytest
 
 import _ruvok
 from _ruvok.card import Card
-from _ruvok.eval import HandCategory, HandValue, describe_hand, evaluate_cards, evaluate_hand, evaluate_mask, judge
+from _ruvok.eval import (
+    HandCategory,
+    HandValue,
+    describe_hand,
+    evaluate_cards,
+    evaluate_hand,
+    evaluate_mask,
+    evaluate_masks,
+    judge,
+)
 from _ruvok.simulation import GameType
 from _ruvok.utils import cards_to_mask
 
@@ -226,3 +236,64 @@ def test_random_seven_card_hands_match_a_reference():
         ids = rng.sample(range(52), 7)
         value = evaluate_mask(sum(1 << i for i in ids))
         assert (int(value.category), value.kickers) == reference_value(ids), ids
+
+
+def packed(value):
+    """The packed form of a HandValue: category in bits 20-23, ranks below."""
+    result = int(value.category) << 20
+    for i, rank in enumerate(value.kickers):
+        result |= rank << (4 * (4 - i))
+    return result
+
+
+def random_masks(n, seed):
+    rng = random.Random(seed)
+    return np.array(
+        [sum(1 << card for card in rng.sample(range(52), 5 + i % 3)) for i in range(n)], dtype=np.uint64
+    )
+
+
+@pytest.mark.parametrize("threads", [0, 1, 3])
+def test_evaluate_masks_gives_each_masks_packed_value(threads):
+    masks = random_masks(3000, threads)
+    values = evaluate_masks(masks, threads=threads)
+    assert values.dtype == np.uint32
+    assert values.shape == masks.shape
+    assert values.tolist() == [packed(evaluate_mask(int(m))) for m in masks]
+
+
+def test_evaluate_masks_keeps_the_shape_and_takes_any_uint64_buffer():
+    import array
+
+    masks = random_masks(12, 1)
+    expected = evaluate_masks(masks)
+    assert evaluate_masks(masks.reshape(3, 4)).tolist() == expected.reshape(3, 4).tolist()
+    assert evaluate_masks(array.array("Q", masks.tolist())).tolist() == expected.tolist()
+    read_only = masks.copy()
+    read_only.flags.writeable = False
+    assert evaluate_masks(read_only).tolist() == expected.tolist()
+    assert evaluate_masks(np.zeros(0, dtype=np.uint64)).shape == (0,)
+    assert evaluate_masks(np.array([mask("As Ks Qs Js Ts")], dtype=np.uint64))[0] == 0x9E0000
+
+
+@pytest.mark.parametrize(
+    "masks, threads, kind, message",
+    [
+        (np.array([0x1F, 0x1F | 1 << 52], dtype=np.uint64), 1, ValueError, "evaluate_masks: mask 1 has bits above 51"),
+        (np.array([0x1F, 0xF, 1 << 63], dtype=np.uint64), 1, ValueError, "evaluate_masks: mask 1 holds 4 cards, not 5 to 7"),
+        (np.array([0xFF], dtype=np.uint64), 2, ValueError, "evaluate_masks: mask 0 holds 8 cards, not 5 to 7"),
+        (np.array([0x1F], dtype=np.uint64), -1, ValueError, "ruvok_evaluate_masks: threads must not be negative"),
+        (np.array([0x1F, 0x3F], dtype=np.int64), 1, TypeError, "evaluate_masks: masks must be a buffer of uint64"),
+        (np.array([0x1F, 0x3F], dtype=np.uint32), 1, TypeError, "evaluate_masks: masks must be a buffer of uint64"),
+        (np.array([0x1F, 0, 0x3F], dtype=np.uint64)[::2], 1, ValueError, "evaluate_masks: masks must be C-contiguous"),
+    ],
+)
+def test_evaluate_masks_failures(masks, threads, kind, message):
+    with raises_exactly(kind, message):
+        evaluate_masks(masks, threads=threads)
+
+
+@pytest.mark.parametrize("bad", [[31, 63], "masks", None])
+def test_evaluate_masks_needs_a_buffer(bad):
+    with pytest.raises(TypeError):
+        evaluate_masks(bad)

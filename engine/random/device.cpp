@@ -1,4 +1,4 @@
-#include "engine/equity/random_device.h"
+#include "engine/random/device.h"
 
 #include <random>
 

@@ -1,0 +1,58 @@
+#include "engine/eval/batch.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "engine/canonical/worker_threads.h"
+#include "engine/eval/evaluator.h"
+
+namespace ruvok {
+namespace {
+
+void check_masks(std::span<const CardMask> masks) {
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        const CardMask mask = masks[i];
+        const int cards = std::popcount(mask);
+        // One test for both faults keeps the common path to a single branch.
+        if ((mask & ~FULL_DECK_MASK) == 0 && cards >= 5 && cards <= 7) continue;
+        const std::string where = "evaluate_masks: mask " + std::to_string(i);
+        if ((mask & ~FULL_DECK_MASK) != 0) throw std::invalid_argument(where + " has bits above 51");
+        throw std::invalid_argument(where + " holds " + std::to_string(cards) + " cards, not 5 to 7");
+    }
+}
+
+int thread_count(std::size_t masks, int requested) {
+    if (requested > 0) return requested;
+    const auto by_size = static_cast<int>(std::min<std::size_t>(masks / MASKS_PER_THREAD, 1024));
+    return std::clamp(by_size, 1, std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
+}
+
+void evaluate_block(std::span<const CardMask> masks, std::span<PackedHandValue> values) noexcept {
+    for (std::size_t i = 0; i < masks.size(); ++i) values[i] = evaluate_mask_unchecked(masks[i]);
+}
+
+}  // namespace
+
+void evaluate_masks(std::span<const CardMask> masks, std::span<PackedHandValue> values, int threads) {
+    if (masks.size() != values.size()) throw std::invalid_argument("evaluate_masks: masks and values differ in size");
+    if (threads < 0) throw std::invalid_argument("evaluate_masks: threads must not be negative");
+    check_masks(masks);
+    // Never more threads than masks.
+    const std::size_t workers =
+        std::min(static_cast<std::size_t>(thread_count(masks.size(), threads)), std::max<std::size_t>(masks.size(), 1));
+    if (workers == 1) {
+        evaluate_block(masks, values);
+        return;
+    }
+    const std::size_t block = (masks.size() + workers - 1) / workers;
+    run_worker_threads("evaluate_masks", static_cast<int>(workers), [&](int t) {
+        const std::size_t from = std::min(masks.size(), static_cast<std::size_t>(t) * block);
+        const std::size_t n = std::min(block, masks.size() - from);
+        evaluate_block(masks.subspan(from, n), values.subspan(from, n));
+    }, launch_thread);
+}
+
+}  // namespace ruvok

@@ -1,0 +1,59 @@
+#pragma once
+
+// Values of the hands without a flush, found from their rank key sum.
+
+#include <array>
+#include <cstdint>
+
+#include "engine/eval/hand_value.h"
+#include "engine/eval/rank_keys.h"
+
+namespace ruvok {
+
+// A perfect hash from the key sums of the 73,775 rank multisets of five to
+// seven cards to their packed values. A key picks a bucket and a home slot;
+// the bucket's displacement, XORed into the home slot, gives a slot no other
+// key uses. Slots hold an index into the 6,175 distinct values, which keeps
+// the whole table near 350 KB.
+class RankValueTable {
+public:
+    static constexpr int SLOT_BITS = 17;
+    static constexpr int BUCKET_BITS = 14;
+    static constexpr std::size_t DISTINCT_VALUES = 6175;
+
+    // Builds the table in a few milliseconds.
+    RankValueTable();
+
+    // Value of the hand whose rank key sum is key; key must be the sum of a
+    // multiset of five to seven ranks, at most four of each.
+    PackedHandValue operator[](RankKey key) const noexcept { return values_[ordinal(key)]; }
+
+    // The place of that value among the distinct values in ascending order,
+    // so that ordinals compare as the values do.
+    std::uint16_t ordinal(RankKey key) const noexcept { return slots_[slot_of(key)]; }
+    // The value of an ordinal below DISTINCT_VALUES.
+    PackedHandValue value_of(std::uint16_t ordinal) const noexcept { return values_[ordinal]; }
+
+private:
+    static constexpr std::uint64_t HASH_MULTIPLIER = 0x9E3779B97F4A7C15ULL;
+
+    static constexpr std::uint32_t home_slot(std::uint64_t hash) noexcept {
+        return static_cast<std::uint32_t>(hash >> 20) & ((1U << SLOT_BITS) - 1);
+    }
+    static constexpr std::uint32_t bucket(std::uint64_t hash) noexcept {
+        return static_cast<std::uint32_t>(hash >> (64 - BUCKET_BITS));
+    }
+    std::uint32_t slot_of(RankKey key) const noexcept {
+        const std::uint64_t hash = key * HASH_MULTIPLIER;
+        return home_slot(hash) ^ displacements_[bucket(hash)];
+    }
+
+    std::array<std::uint32_t, std::size_t{1} << BUCKET_BITS> displacements_{};
+    std::array<std::uint16_t, std::size_t{1} << SLOT_BITS> slots_{};
+    std::array<PackedHandValue, DISTINCT_VALUES> values_{};
+};
+
+// Defined in hand_tables.cpp.
+extern const RankValueTable rank_value_table;
+
+}  // namespace ruvok

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
+
+#include "engine/eval/evaluator.h"
+#include "engine/eval/partial_hand.h"
+#include "tests/cpp/bitmask_evaluator.h"
+#include "tests/cpp/eval_reference.h"
+
+namespace ruvok {
+namespace {
+
+// The sanitizer build checks every stride-th hand of the long enumerations;
+// the release build checks them all.
+#ifdef RUVOK_TESTS_SAMPLE_ENUMERATIONS
+constexpr std::uint64_t kStride = 97;
+#else
+constexpr std::uint64_t kStride = 1;
+#endif
+
+// Calls visit(mask) for every k-card hand, in lexicographic order of ids,
+// whose position in that order is a multiple of kStride; returns how many.
+template <class Visit>
+std::uint64_t for_each_hand(int k, Visit&& visit) {
+    std::uint64_t position = 0, visited = 0;
+    const auto go = [&](auto&& self, int from, int left, CardMask mask) -> void {
+        if (left == 0) {
+            if (position++ % kStride == 0) {
+                ++visited;
+                visit(mask);
+            }
+            return;
+        }
+        for (int id = from; id <= CARD_COUNT - left; ++id) self(self, id + 1, left - 1, mask | CardMask{1} << id);
+    };
+    go(go, 0, k, 0);
+    return visited;
+}
+
+class TableEvaluatorEqualsBitmaskEvaluator : public ::testing::TestWithParam<int> {};
+
+TEST_P(TableEvaluatorEqualsBitmaskEvaluator, OnEveryHandOfThisSize) {
+    const int k = GetParam();
+    std::uint64_t mismatches = 0;
+    const std::uint64_t visited = for_each_hand(k, [&](CardMask mask) {
+        const PackedHandValue expected = test::bitmask_evaluate(mask);
+        const PackedHandValue got = evaluate_mask_unchecked(mask);
+        if (got != expected && ++mismatches <= 5) {
+            ADD_FAILURE() << "mask " << mask << " gives " << std::hex << got << " instead of " << expected;
+        }
+    });
+    EXPECT_EQ(mismatches, 0U);
+    const std::array<std::uint64_t, 8> hands = {0, 0, 0, 0, 0, 2598960, 20358520, 133784560};
+    EXPECT_EQ(visited, (hands[static_cast<std::size_t>(k)] + kStride - 1) / kStride);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TableEvaluatorEqualsBitmaskEvaluator, ::testing::Values(5, 6, 7));
+
+// Seven-card hands built one card at a time, in enumeration order: each
+// prefix of five or more cards has the value of its mask.
+TEST(PartialHand, CardByCardEqualsTheEvaluatorOnEveryPrefix) {
+    std::uint64_t position = 0, mismatches = 0;
+    const auto go = [&](auto&& self, int from, int held, PartialHand hand) -> void {
+        if (held >= 5 && position++ % kStride == 0 && hand.value() != evaluate_mask_unchecked(hand.cards()) &&
+            ++mismatches <= 5) {
+            ADD_FAILURE() << "mask " << hand.cards();
+        }
+        if (held == 7) return;
+        for (int id = from; id < CARD_COUNT; ++id) {
+            PartialHand next = hand;
+            next.add(static_cast<CardId>(id));
+            self(self, id + 1, held + 1, next);
+        }
+    };
+    go(go, 0, 0, PartialHand{});
+    EXPECT_EQ(mismatches, 0U);
+    EXPECT_GT(position, 133784560U);
+}
+
+// A board part and a hole part made separately, by cards or by masks, add up
+// to the hand of their union.
+TEST(PartialHand, PartsAddUpToTheWholeHand) {
+    std::mt19937_64 rng(11);
+    for (int trial = 0; trial < 200000; ++trial) {
+        const std::array<int, 52> deck = test::shuffled_deck(rng);
+        const std::size_t board_size = 3 + static_cast<std::size_t>(trial) % 3;
+        const std::size_t hole_size = 2 + static_cast<std::size_t>(trial / 3) % (6 - board_size);  // 5 to 7 cards
+        const CardMask board = test::mask_of_ids(deck, 0, board_size);
+        const CardMask hole = test::mask_of_ids(deck, board_size, hole_size);
+        PartialHand by_cards;
+        for (std::size_t i = 0; i < board_size; ++i) by_cards.add(static_cast<CardId>(deck[i]));
+        PartialHand board_part, hole_part;
+        board_part.add_mask(board);
+        hole_part.add_mask(hole);
+        const PartialHand whole = by_cards + hole_part;
+        ASSERT_EQ(whole.cards(), board | hole);
+        ASSERT_EQ(whole.value(), evaluate_mask_unchecked(board | hole)) << board << " " << hole;
+        ASSERT_EQ((hole_part + board_part).value(), whole.value());
+    }
+}
+
+TEST(PartialHand, StartsEmptyAndAddMaskDropsHighBits) {
+    PartialHand hand;
+    EXPECT_EQ(hand.cards(), 0U);
+    const CardMask royal = test::mask_of("As Ks Qs Js Ts 2c 2d");
+    hand.add_mask(royal | ~FULL_DECK_MASK);
+    EXPECT_EQ(hand.cards(), royal);
+    EXPECT_EQ(hand.value(), 0x9E0000U);
+}
+
+}  // namespace
+}  // namespace ruvok
