@@ -45,8 +45,31 @@ int board_triples(CardMask board, BoardTriples& triples) noexcept {
 }
 
 PloBoard::PloBoard(CardMask board) noexcept {
-    BoardTriples triples{};
-    *this = PloBoard(triples, board_triples(board, triples));
+    // The triples straight from the five lowest cards' ranks and suits, in
+    // the order board_triples lists them.
+    std::array<int, 5> ranks{}, suits{};
+    int n = 0;
+    for (board &= FULL_DECK_MASK; board != 0 && n < 5; board &= board - 1, ++n) {
+        const int id = std::countr_zero(board);
+        ranks[static_cast<std::size_t>(n)] = id % 13;
+        suits[static_cast<std::size_t>(n)] = id / 13;
+    }
+    for (int a = 0; a < n; ++a) {
+        for (int b = a + 1; b < n; ++b) {
+            for (int c = b + 1; c < n; ++c) {
+                const auto t = static_cast<std::size_t>(count_++);
+                const int ra = ranks[static_cast<std::size_t>(a)], rb = ranks[static_cast<std::size_t>(b)],
+                          rc = ranks[static_cast<std::size_t>(c)];
+                rank_rows_[t] = rank_triple_row[static_cast<std::size_t>(169 * ra + 13 * rb + rc)];
+                paired_ = paired_ || ra == rb || rb == rc || ra == rc;
+                const int suit = suits[static_cast<std::size_t>(a)];
+                if (suit != suits[static_cast<std::size_t>(b)] || suit != suits[static_cast<std::size_t>(c)]) continue;
+                suited_ranks_[t] = RankSet{1} << ra | RankSet{1} << rb | RankSet{1} << rc;
+                suits_[t] = static_cast<std::uint8_t>(suit);
+                flush_suits_ |= static_cast<std::uint8_t>(1U << suit);
+            }
+        }
+    }
 }
 
 PloBoard::PloBoard(const BoardTriples& triples, int count) noexcept : count_(count) {
