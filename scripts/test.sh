@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, then runs every test: the C++ tests in a release build
-# and in a sanitizer build, the benchmarks compiled (not run), and the Python
-# tests against the installed module.
+# and in a sanitizer build, the threaded C++ suites under ThreadSanitizer, the
+# benchmarks compiled (not run), each fuzz target for a short fixed time, and
+# the Python tests against the installed module.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -24,6 +25,34 @@ build/release/ruvok_cpp_tests --gtest_brief=1
 echo "== C++ tests, AddressSanitizer and UndefinedBehaviorSanitizer build"
 build_cpp build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVOK_SANITIZE=ON
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 build/sanitize/ruvok_cpp_tests --gtest_brief=1
+
+echo "== Threaded C++ suites, ThreadSanitizer build"
+build_cpp build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVOK_TSAN=ON
+threaded_suites="EquityScheduler.*:EquityWorkerLimits.*:WorkerThreads.*:WaistLastError.*"
+threaded_suites+=":EquityRangeEquity.ResultsDoNotDependOnThreads:EquityRangeEquity.ResultsDoNotDependOnTheEnvironment"
+threaded_suites+=":EquityMultiway.SeededRunIsIdenticalForAnyThreadCount"
+threaded_suites+=":EquityEvaluationCache.CellsHoldValuesOrZeroForEveryThreadSplit"
+threaded_suites+=":CanonicalSituations.SameSituationsForAnyHardwareThreadCount"
+# Address randomisation off: some kernels map memory where TSan's shadow must go.
+TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R \
+  build/tsan/ruvok_cpp_tests --gtest_brief=1 --gtest_filter="$threaded_suites"
+
+echo "== Fuzz targets, ${RUVOK_FUZZ_SECONDS:=20} seconds each"
+CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DRUVOK_BUILD_MODULE=OFF -DRUVOK_FUZZ=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/fuzz --target ruvok_fuzzers -j "$jobs"
+for source in fuzz/*.cpp; do
+  name=$(basename "$source" .cpp)
+  dictionary=()
+  [ -f "fuzz/$name.dict" ] && dictionary=(-dict="fuzz/$name.dict")
+  mkdir -p "build/fuzz/corpus/$name"
+  if ! build/fuzz/fuzz_"$name" -max_total_time="$RUVOK_FUZZ_SECONDS" -print_final_stats=1 "${dictionary[@]}" \
+      "build/fuzz/corpus/$name" "fuzz/corpus/$name" >"build/fuzz/$name.log" 2>&1; then
+    tail -n 60 "build/fuzz/$name.log"
+    exit 1
+  fi
+  grep '^stat::number_of_executed_units' "build/fuzz/$name.log" | sed "s/^stat::number_of_executed_units:/$name: inputs run:/"
+done
 
 echo "== Python tests"
 python -m pytest
