@@ -3,7 +3,7 @@
 import pytest
 
 from _ruvok.card import Card
-from _ruvok.range import Combo, Range, try_parse_range
+from _ruvok.range import Range, try_parse_range
 from _ruvok.simulation import (
     GameType,
     RangeEquityMode,
@@ -11,13 +11,8 @@ from _ruvok.simulation import (
     calculate_equity,
     calculate_range_equity,
 )
-
-
-def mask(text):
-    value = 0
-    for i in range(0, len(text), 2):
-        value |= 1 << Card.from_string(text[i : i + 2]).id
-    return value
+from test_range_equity import mask_of as mask
+from test_range_equity import weighted_range as weighted
 
 
 @pytest.mark.parametrize(
@@ -103,25 +98,16 @@ def test_absurd_thread_counts_give_the_single_thread_results(threads):
     assert [p.equity for p in many.players] == [p.equity for p in single.players]
 
 
-def weighted(entries):
-    combos = []
-    for text, weight in entries:
-        combo = Combo()
-        combo.mask = mask(text)
-        combo.weight = weight
-        combos.append(combo)
-    return Range(combos, GameType.Holdem)
-
-
 @pytest.mark.parametrize("weight", [1e155, 1e308, 1e-170])
 def test_extreme_equal_weights_give_the_weight_one_figures(weight):
     villain = weighted([("AsKs", 1.0), ("QsQd", 0.5), ("JhTh", 0.25)])
     board = mask("Ts8d3c")
     plain = calculate_range_equity(weighted([("AhAd", 1.0), ("KsKc", 1.0)]), villain, board, SimulationOptions())
     heavy = calculate_range_equity(weighted([("AhAd", weight), ("KsKc", weight)]), villain, board, SimulationOptions())
-    assert heavy.hero_aggregate_equity == plain.hero_aggregate_equity
+    # Equal within rounding: the scale of these weights is not a power of two.
+    assert heavy.hero_aggregate_equity == pytest.approx(plain.hero_aggregate_equity, rel=1e-14)
     assert [(e.equity, e.weight) for e in heavy.hero] == [(e.equity, weight) for e in plain.hero]
-    assert [e.equity for e in heavy.villain] == [e.equity for e in plain.villain]
+    assert [e.equity for e in heavy.villain] == pytest.approx([e.equity for e in plain.villain], rel=1e-14)
 
 
 def test_weights_too_far_apart_raise():

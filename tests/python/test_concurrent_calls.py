@@ -2,7 +2,6 @@
 
 from concurrent.futures import ThreadPoolExecutor
 
-from _ruvok.card import Card
 from _ruvok.range import Range
 from _ruvok.simulation import (
     GameType,
@@ -11,13 +10,7 @@ from _ruvok.simulation import (
     calculate_equity,
     calculate_range_equity,
 )
-
-
-def mask(text):
-    value = 0
-    for i in range(0, len(text), 2):
-        value |= 1 << Card.from_string(text[i : i + 2]).id
-    return value
+from test_range_equity import mask_of as mask
 
 
 def options(iterations, threads):
