@@ -67,7 +67,7 @@ RangeHandle build(const Side& side, std::int32_t game) {
     const std::int32_t status = checked_status(ruvok_range_create_from_combos(
         &raw, static_cast<std::int32_t>(side.masks.size()), side.masks.data(), game, side.weights.data()));
     const bool counts_right = std::all_of(side.masks.begin(), side.masks.end(),
-                                          [&](std::uint64_t m) { return std::popcount(m & ((1ULL << 52) - 1)) == cards; });
+                                          [&](std::uint64_t m) { return std::popcount(m) == cards; });
     if (status != RUVOK_OK) {
         check(raw == nullptr, "a failure leaves no handle");
         check_failure_message({});

@@ -75,12 +75,10 @@ inline ComboPairs combos_of(ruvok_range_t range) {
     return combos;
 }
 
-// Every combo holds the game's card count within the deck's 52 bits.
+// Every combo holds the game's card count.
 inline void check_card_counts(const ComboPairs& combos, std::int32_t game) {
     const int cards = game == 1 ? 4 : 2;
-    for (const auto& [mask, weight] : combos) {
-        check(std::popcount(mask) == cards && (mask >> 52) == 0, "combos have the game's card count");
-    }
+    for (const auto& [mask, weight] : combos) check(std::popcount(mask) == cards, "combos have the game's card count");
 }
 
 inline ComboPairs sorted(ComboPairs combos) {

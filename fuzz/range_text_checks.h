@@ -27,7 +27,10 @@ inline RangeHandle parse_and_check(const std::uint8_t* data, std::size_t size, s
     check(range_game == game, "the range has the game asked for");
     const ComboPairs combos = combos_of(raw);
     check_card_counts(combos, game);
-    for (const auto& [mask, weight] : combos) check(weight > 0.0 && weight <= 1.0, "notation weights are in (0, 1]");
+    for (const auto& [mask, weight] : combos) {
+        check((mask >> 52) == 0, "notation names cards of the deck only");
+        check(weight > 0.0 && weight <= 1.0, "notation weights are in (0, 1]");
+    }
     check_self_operations(raw, game);
     return range;
 }
