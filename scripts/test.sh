@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 export PATH="$PWD/.venv/bin:$PATH"
+export CMAKE_CXX_COMPILER_LAUNCHER=ccache
 jobs=$(nproc)
 
 build_cpp() {
@@ -23,9 +24,7 @@ cmake --build build/release --target ruvok_benchmarks -j "$jobs"
 build/release/ruvok_cpp_tests --gtest_brief=1
 
 echo "== C++ tests, AddressSanitizer and UndefinedBehaviorSanitizer build"
-# One clang build serves the tests and the fuzz targets, so the engine is compiled once for both.
-build_cpp build/sanitize -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVOK_SANITIZE=ON \
-  -DRUVOK_FUZZ=ON
+build_cpp build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVOK_SANITIZE=ON
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 build/sanitize/ruvok_cpp_tests --gtest_brief=1
 
 echo "== Threaded C++ suites, ThreadSanitizer build"
@@ -39,15 +38,19 @@ threaded_suites+=":CanonicalSituations.SameSituationsForAnyHardwareThreadCount"
 TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R \
   build/tsan/ruvok_cpp_tests --gtest_brief=1 --gtest_filter="$threaded_suites"
 
-echo "== Fuzz targets of the sanitizer build, ${RUVOK_FUZZ_SECONDS:=20} seconds each"
+echo "== Fuzz targets, ${RUVOK_FUZZ_SECONDS:=20} seconds each"
+# Only the engine, the waist and the targets are built with clang.
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DRUVOK_BUILD_MODULE=OFF -DRUVOK_FUZZ=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/fuzz --target ruvok_fuzzers -j "$jobs"
 for source in fuzz/*.cpp; do
   name=$(basename "$source" .cpp)
   dictionary=()
   [ -f "fuzz/$name.dict" ] && dictionary=(-dict="fuzz/$name.dict")
-  corpus=build/sanitize/corpus/$name
-  log=build/sanitize/fuzz_$name.log
+  corpus=build/fuzz/corpus/$name
+  log=build/fuzz/$name.log
   mkdir -p "$corpus"
-  if ! build/sanitize/fuzz_"$name" -max_total_time="$RUVOK_FUZZ_SECONDS" -print_final_stats=1 "${dictionary[@]}" \
+  if ! build/fuzz/fuzz_"$name" -max_total_time="$RUVOK_FUZZ_SECONDS" -print_final_stats=1 "${dictionary[@]}" \
       "$corpus" "fuzz/corpus/$name" >"$log" 2>&1; then
     tail -n 60 "$log"
     exit 1
