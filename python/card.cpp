@@ -44,7 +44,7 @@ void register_card(py::module_& m) {
         .def_static("from_string",
                     [](const std::string& text) {
                         PyCard card;
-                        check_status(ruvok_card_from_string(text.c_str(), &card.id));
+                        check_status(ruvok_card_from_string(waist_text("Card.from_string", text), &card.id));
                         return card;
                     })
         .def_static("from_id",

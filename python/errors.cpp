@@ -31,6 +31,13 @@ void raise_for_status(std::int32_t status) {
 
 void raise_value_error(std::string_view message) { raise_python(PyExc_ValueError, std::string(message).c_str()); }
 
+const char* waist_text(std::string_view function, const std::string& text) {
+    if (text.find('\0') != std::string::npos) {
+        raise_value_error(std::string(function) + ": text contains a NUL character");
+    }
+    return text.c_str();
+}
+
 void translate_std_errors() {
     py::register_local_exception_translator([](std::exception_ptr error) {
         try {

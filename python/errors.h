@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <pybind11/pybind11.h>
@@ -19,6 +20,11 @@ inline void check_status(std::int32_t status) {
 
 // ValueError with a fixed text, for checks the bindings make themselves.
 [[noreturn]] void raise_value_error(std::string_view message);
+
+// The text as a C string for the waist, which reads up to the first NUL: a
+// NUL inside would silently cut the text short, so it raises ValueError
+// "<function>: text contains a NUL character" instead.
+const char* waist_text(std::string_view function, const std::string& text);
 
 // Maps standard errors raised inside binding code to Python exceptions.
 void translate_std_errors();

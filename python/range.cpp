@@ -75,8 +75,9 @@ RangePtr create_from_combos(const std::vector<PyCombo>& combos, PyGame game) {
 }
 
 RangePtr from_string(const std::string& text, PyGame game) {
+    const char* checked = waist_text("Range.from_string", text);
     const auto create = [&](ruvok_range_t* out) {
-        return ruvok_range_create_from_string(out, text.c_str(), static_cast<std::int32_t>(game));
+        return ruvok_range_create_from_string(out, checked, static_cast<std::int32_t>(game));
     };
     return adopt(create, game, true);
 }
@@ -113,7 +114,7 @@ RangePtr range_difference(const PyRange& self, const PyRange& other) {
 // None when the text is not valid Hold'em notation.
 std::optional<RangePtr> try_parse(const std::string& text) {
     ruvok_range_t handle = nullptr;
-    check_status(ruvok_try_parse_range(&handle, text.c_str()));
+    check_status(ruvok_try_parse_range(&handle, waist_text("try_parse_range", text)));
     if (handle == nullptr) return std::nullopt;
     return wrap(handle, PyGame::Holdem, true);
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine: system packages, a Python 3.13 virtual environment
-# in .venv, the build and check tools, and the ruvok package with the _ruvok
-# extension built and installed (with the plotting and progress extras).
+# Sets up a fresh machine: system packages (clang for the fuzz targets, ccache
+# for compiling shared work once), a Python 3.13 virtual environment in .venv,
+# the build and check tools, and the ruvok package with the _ruvok extension
+# built and installed (with the plotting and progress extras).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-apt_packages=(g++ libgtest-dev libbenchmark-dev)
+apt_packages=(g++ libgtest-dev libbenchmark-dev clang libclang-rt-dev ccache)
 missing=()
 for package in "${apt_packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
@@ -41,4 +42,7 @@ if [ ! -x .venv/bin/python ] || ! .venv/bin/python -c 'import sys; sys.exit(sys.
 fi
 .venv/bin/python -m pip install -q --upgrade pip
 .venv/bin/python -m pip install -q -r requirements-dev.txt
+# Builds of the same sources with the same flags (the module's engine and
+# the release tests' engine, or a second run) compile once.
+export CMAKE_CXX_COMPILER_LAUNCHER=ccache
 .venv/bin/python -m pip install -q --no-build-isolation ".[plot,progress]"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Sets everything up, then runs every test: the C++ tests in a release build
-# and in a sanitizer build, the benchmarks compiled (not run), the stubs check,
-# mypy, and the Python tests (drawing examples included) against the installed
-# package.
+# and in a sanitizer build, the threaded C++ suites under ThreadSanitizer, the
+# benchmarks compiled (not run), each fuzz target for a short fixed time, the
+# stubs check, mypy, and the Python tests (drawing examples included) against
+# the installed package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 export PATH="$PWD/.venv/bin:$PATH"
+export CMAKE_CXX_COMPILER_LAUNCHER=ccache
 jobs=$(nproc)
 
 build_cpp() {
@@ -25,6 +27,37 @@ build/release/ruvok_cpp_tests --gtest_brief=1
 echo "== C++ tests, AddressSanitizer and UndefinedBehaviorSanitizer build"
 build_cpp build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVOK_SANITIZE=ON
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 build/sanitize/ruvok_cpp_tests --gtest_brief=1
+
+echo "== Threaded C++ suites, ThreadSanitizer build"
+build_cpp build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVOK_TSAN=ON
+threaded_suites="EquityScheduler.*:EquityWorkerLimits.*:WorkerThreads.*:WaistLastError.*"
+threaded_suites+=":EquityRangeEquity.ResultsDoNotDependOnThreads:EquityRangeEquity.ResultsDoNotDependOnTheEnvironment"
+threaded_suites+=":EquityMultiway.SeededRunIsIdenticalForAnyThreadCount"
+threaded_suites+=":EquityEvaluationCache.CellsHoldValuesOrZeroForEveryThreadSplit"
+threaded_suites+=":CanonicalSituations.SameSituationsForAnyHardwareThreadCount"
+# Address randomisation off: some kernels map memory where TSan's shadow must go.
+TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R \
+  build/tsan/ruvok_cpp_tests --gtest_brief=1 --gtest_filter="$threaded_suites"
+
+echo "== Fuzz targets, ${RUVOK_FUZZ_SECONDS:=20} seconds each"
+# Only the engine, the waist and the targets are built with clang.
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DRUVOK_BUILD_MODULE=OFF -DRUVOK_FUZZ=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/fuzz --target ruvok_fuzzers -j "$jobs"
+for source in fuzz/*.cpp; do
+  name=$(basename "$source" .cpp)
+  dictionary=()
+  [ -f "fuzz/$name.dict" ] && dictionary=(-dict="fuzz/$name.dict")
+  corpus=build/fuzz/corpus/$name
+  log=build/fuzz/$name.log
+  mkdir -p "$corpus"
+  if ! build/fuzz/fuzz_"$name" -max_total_time="$RUVOK_FUZZ_SECONDS" -print_final_stats=1 "${dictionary[@]}" \
+      "$corpus" "fuzz/corpus/$name" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    exit 1
+  fi
+  grep '^stat::number_of_executed_units' "$log" | sed "s/^stat::number_of_executed_units:/$name: inputs run:/"
+done
 
 echo "== Stubs of _ruvok against a fresh generation"
 python scripts/stubs.py --check

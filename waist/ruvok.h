@@ -314,7 +314,9 @@ typedef struct ruvok_range_equity_result* ruvok_range_equity_result_t;
  * options, and mode 0 (per combo) or 1 (aggregate only). Then computes the
  * equity of hero against villain on board_mask: -1 when the ranges' games
  * differ; -4 for negative iterations, a bad board, an evaluation cache above
- * 512 MB or ranges that block each other when sampling; -3 out of memory.
+ * 512 MB, ranges that block each other when sampling, weights within a range
+ * too far apart for a double, or a worker thread that could not be started;
+ * -3 out of memory.
  * On success stores a new handle the caller releases with
  * ruvok_range_equity_destroy. */
 int32_t ruvok_calculate_range_equity(ruvok_range_equity_result_t* out_result, ruvok_range_t hero, ruvok_range_t villain,

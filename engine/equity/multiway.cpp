@@ -115,8 +115,10 @@ EquityResult simulate_multiway(const EquityJob& job) {
     return sampled_result(total);
 }
 
-EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                              GameType game) {
+namespace {
+
+EquityResult equity_of(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
+                       GameType game) {
     if (options.iterations < 0) throw std::runtime_error("calculate_equity: iterations must be >= 0");
     const std::uint64_t seed = options.iterations == 0 ? 0 : resolve_seed(options);
     if (holes.empty()) return {};
@@ -141,6 +143,13 @@ EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, c
     job.threads = options.threads;
     job.game = game;
     return game == GameType::Holdem && seats.size() == 2 ? simulate_heads_up(job) : simulate_multiway(job);
+}
+
+}  // namespace
+
+EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
+                              GameType game) {
+    return naming_worker_failures("calculate_equity", [&] { return equity_of(holes, board, options, game); });
 }
 
 }  // namespace ruvok

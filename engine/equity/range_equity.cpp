@@ -5,13 +5,36 @@
 
 #include "engine/equity/aggregate_sampler.h"
 #include "engine/equity/board_checks.h"
+#include "engine/equity/chunks.h"
 #include "engine/equity/combo_list.h"
 #include "engine/equity/per_combo.h"
 
 namespace ruvok {
+namespace {
 
-RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain, CardMask board,
-                                         const SimulationOptions& options, RangeEquityMode mode) {
+// Lines carry the caller's weights, not the scaled ones the engine worked
+// with. Lines follow list order and a list holds each mask once.
+void restore_weights(std::vector<RangeEquityEntry>& lines, const ComboList& original) {
+    std::size_t i = 0;
+    for (RangeEquityEntry& line : lines) {
+        while (original.masks[i] != line.combo_mask) ++i;
+        line.weight = original.weights[i];
+    }
+}
+
+// Pairs met (some line exists) yet no pair weight survived: every product of
+// scaled weights fell below the smallest double, and the aggregate would be 0 / 0.
+void check_pair_weights(const RangeEquityResult& result) {
+    const bool pairs_met = !result.hero.empty() || !result.villain.empty();
+    if (pairs_met && result.hero_aggregate_equity == 0.0 && result.villain_aggregate_equity == 0.0) {
+        throw std::runtime_error(
+            "calculate_range_equity: every hero/villain pair that meets has a weight product too small for a "
+            "double; the weights within a range are too far apart to weigh the aggregate");
+    }
+}
+
+RangeEquityResult range_equity_of(const Range& hero, const Range& villain, CardMask board,
+                                  const SimulationOptions& options, RangeEquityMode mode) {
     if (hero.game() != villain.game()) {
         throw std::invalid_argument("calculate_range_equity: hero range is " + std::string(game_name(hero.game())) +
                                     " but villain range is " + std::string(game_name(villain.game())) +
@@ -22,8 +45,10 @@ RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain
     check_board(board, "calculate_range_equity");
 
     const GameType game = hero.game();
-    const ComboList hero_combos = usable_combos(hero, board);
-    const ComboList villain_combos = usable_combos(villain, board);
+    const ComboList hero_given = usable_combos(hero, board);
+    const ComboList villain_given = usable_combos(villain, board);
+    const ComboList hero_combos = with_scaled_weights(hero_given, "hero");
+    const ComboList villain_combos = with_scaled_weights(villain_given, "villain");
     RangeEquityResult result;
     if (hero_combos.empty() || villain_combos.empty()) {
         result.exact = options.iterations == 0;
@@ -42,11 +67,22 @@ RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain
 
     // The seed is resolved even for exact runs; only a board sample consumes it.
     result = per_combo_equity(hero_combos, villain_combos, board, options, resolve_seed(options), game);
+    check_pair_weights(result);
+    restore_weights(result.hero, hero_given);
+    restore_weights(result.villain, villain_given);
     if (mode == RangeEquityMode::AggregateOnly) {
         result.hero.clear();
         result.villain.clear();
     }
     return result;
+}
+
+}  // namespace
+
+RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain, CardMask board,
+                                         const SimulationOptions& options, RangeEquityMode mode) {
+    return naming_worker_failures("calculate_range_equity",
+                                  [&] { return range_equity_of(hero, villain, board, options, mode); });
 }
 
 }  // namespace ruvok

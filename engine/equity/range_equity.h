@@ -35,8 +35,9 @@ struct RangeEquityResult {
 
 // Equity of hero against villain on board. Throws invalid_argument when
 // the games differ and runtime_error for a negative iteration count, a bad
-// board, an evaluation cache above its limit, or ranges that block each
-// other when sampling.
+// board, an evaluation cache above its limit, ranges that block each other
+// when sampling, weights within a range too far apart for a double, or a
+// worker thread that could not be started.
 RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain, CardMask board,
                                          const SimulationOptions& options, RangeEquityMode mode);
 

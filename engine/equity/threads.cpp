@@ -11,6 +11,8 @@ std::size_t hardware_threads() noexcept {
     return count == 0 ? 1 : count;
 }
 
+std::size_t max_workers() noexcept { return MAX_WORKERS_PER_HARDWARE_THREAD * hardware_threads(); }
+
 namespace {
 
 // The value of an environment variable, or null when unset or empty.
@@ -44,7 +46,7 @@ std::size_t resolve_thread_count(std::int32_t requested, std::int64_t iterations
             wanted = hardware_threads();
         }
     }
-    return std::max<std::size_t>(1, std::min(wanted, chunks));
+    return std::max<std::size_t>(1, std::min({wanted, chunks, max_workers()}));
 }
 
 }  // namespace ruvok

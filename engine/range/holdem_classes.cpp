@@ -8,18 +8,13 @@
 
 #include "engine/cards/card.h"
 #include "engine/range/notation_text.h"
+#include "engine/range/quoted_text.h"
 
 namespace ruvok {
 
 namespace {
 
 constexpr int ACE = 14;
-
-[[noreturn]] void fail(std::string_view message, std::string_view text) {
-    std::string full(message);
-    full += text;
-    throw std::invalid_argument(full);
-}
 
 constexpr int card_id(int rank, int suit) noexcept { return suit * 13 + rank - 2; }
 
@@ -35,7 +30,7 @@ void add_plus_form(std::string_view hand, HoldemComboSet& combos) {
     }
     if (base.suitedness == 0) {
         // Only the ace-high hand has a meaning without a suffix, and no progression.
-        if (base.high != ACE) fail("unsupported unsuffixed '+' range (only AK+ is supported): ", hand);
+        if (base.high != ACE) throw_with_text("unsupported unsuffixed '+' range (only AK+ is supported): ", hand);
         combos.add_class(base);
         return;
     }
@@ -52,19 +47,19 @@ void add_span(std::string_view hand, std::size_t dash, HoldemComboSet& combos) {
     const std::string_view left = trim_notation_space(hand.substr(0, dash));
     // Anything after a second '-' stays in the right part and goes unread.
     const std::string_view right = trim_notation_space(hand.substr(dash + 1));
-    if (left.empty() || right.empty()) fail("invalid '-' range token: ", hand);
+    if (left.empty() || right.empty()) throw_with_text("invalid '-' range token: ", hand);
     if (left.find('+') != std::string_view::npos || right.find('+') != std::string_view::npos) {
-        fail("'-' range must not contain '+': ", hand);
+        throw_with_text("'-' range must not contain '+': ", hand);
     }
     const StartingHandClass a = read_starting_hand_class(left);
     const StartingHandClass b = read_starting_hand_class(right);
-    if (a.pair() != b.pair()) fail("'-' range must be both pair or both non-pair: ", hand);
+    if (a.pair() != b.pair()) throw_with_text("'-' range must be both pair or both non-pair: ", hand);
     if (a.pair()) {
         add_pairs(std::min(a.high, b.high), std::max(a.high, b.high), combos);
         return;
     }
-    if (a.suitedness != b.suitedness) fail("'-' range non-pair must have same suitedness (s/o): ", hand);
-    if (a.suitedness == 0) fail("'-' range non-pair must specify 's' or 'o': ", hand);
+    if (a.suitedness != b.suitedness) throw_with_text("'-' range non-pair must have same suitedness (s/o): ", hand);
+    if (a.suitedness == 0) throw_with_text("'-' range non-pair must specify 's' or 'o': ", hand);
     if (a.high == b.high) {
         for (int low = std::min(a.low, b.low); low <= std::max(a.low, b.low); ++low) {
             combos.add_class({a.high, low, a.suitedness});
@@ -72,7 +67,7 @@ void add_span(std::string_view hand, std::size_t dash, HoldemComboSet& combos) {
         return;
     }
     const int gap = a.high - a.low;
-    if (b.high - b.low != gap) fail("'-' range for connectors must preserve gap: ", hand);
+    if (b.high - b.low != gap) throw_with_text("'-' range for connectors must preserve gap: ", hand);
     for (int high = std::min(a.high, b.high); high <= std::max(a.high, b.high); ++high) {
         combos.add_class({high, high - gap, a.suitedness});
     }
@@ -102,7 +97,7 @@ void HoldemComboSet::add_class(const StartingHandClass& hand_class) noexcept {
 }
 
 StartingHandClass read_starting_hand_class(std::string_view text) {
-    if (text.size() < 2) fail("notation too short for starting hand: ", text);
+    if (text.size() < 2) throw_with_text("notation too short for starting hand: ", text);
     const CharLookup first = rank_from_char(text[0]);
     const CharLookup second = rank_from_char(text[1]);
     if (!first.found || !second.found) throw std::invalid_argument("invalid rank char");
@@ -111,7 +106,7 @@ StartingHandClass read_starting_hand_class(std::string_view text) {
     switch (text[2]) {
         case 's': case 'S': hand_class.suitedness = 's'; break;
         case 'o': case 'O': hand_class.suitedness = 'o'; break;
-        default: fail("non-pair starting hand must end with 's' or 'o': ", text);
+        default: throw_with_text("non-pair starting hand must end with 's' or 'o': ", text);
     }
     return hand_class;
 }

@@ -8,26 +8,21 @@
 #include "engine/cards/card.h"
 #include "engine/range/holdem_classes.h"
 #include "engine/range/notation_text.h"
+#include "engine/range/quoted_text.h"
 #include "engine/range/weight_text.h"
 
 namespace ruvok {
 
 namespace {
 
-[[noreturn]] void fail(std::string_view message, std::string_view text) {
-    std::string full(message);
-    full += text;
-    throw std::invalid_argument(full);
-}
-
 double token_weight(std::string_view text) {
     const WeightText weight = read_weight_text(text);
     switch (weight.error) {
         case WeightTextError::None: return weight.value;
         case WeightTextError::Empty: throw std::invalid_argument("range weight is empty");
-        case WeightTextError::NotANumber: fail("range weight is not a number: ", text);
-        case WeightTextError::TrailingCharacters: fail("range weight has trailing characters: ", text);
-        case WeightTextError::OutOfRange: fail("range weight is out of the representable range: ", text);
+        case WeightTextError::NotANumber: throw_with_text("range weight is not a number: ", text);
+        case WeightTextError::TrailingCharacters: throw_with_text("range weight has trailing characters: ", text);
+        case WeightTextError::OutOfRange: throw_with_text("range weight is out of the representable range: ", text);
         case WeightTextError::OutsideUnitInterval: break;
     }
     throw std::invalid_argument("range weight must be in (0.0, 1.0]");
@@ -44,7 +39,7 @@ void add_token(std::string_view token, HoldemComboSet& seen, std::vector<Combo>&
     double weight = 1.0;
     if (const std::size_t colon = token.find(':'); colon != std::string_view::npos) {
         if (token.find(':', colon + 1) != std::string_view::npos) {
-            fail("range token contains multiple ':' separators: ", token);
+            throw_with_text("range token contains multiple ':' separators: ", token);
         }
         hand = trim_notation_space(token.substr(0, colon));
         if (hand.empty()) throw std::invalid_argument("range notation is empty");
@@ -59,7 +54,7 @@ void add_token(std::string_view token, HoldemComboSet& seen, std::vector<Combo>&
     if (is_exact_combo(hand)) {
         const std::uint8_t first = card_from_string(hand.substr(0, 2));
         const std::uint8_t second = card_from_string(hand.substr(2, 2));
-        if (first == second) fail("range token contains duplicate cards: ", hand);
+        if (first == second) throw_with_text("range token contains duplicate cards: ", hand);
         append((CardMask{1} << first) | (CardMask{1} << second));
         return;
     }

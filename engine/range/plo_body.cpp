@@ -5,6 +5,7 @@
 
 #include "engine/cards/card.h"
 #include "engine/range/plo_messages.h"
+#include "engine/range/quoted_text.h"
 
 namespace ruvok {
 namespace {
@@ -47,7 +48,7 @@ void add_shifts(PloBody& out, const PloPattern& first, int step, std::size_t cou
 
 void check_not_single(const PloBody& body, std::string_view text) {
     if (body.pattern_count == 1) {
-        throw_bare_error(join({"the progression expands to the single pattern \"", text,
+        throw_bare_error(join({"the progression expands to the single pattern \"", excerpt(text),
                                "\"; write the pattern on its own instead of using '+' / '-'"}));
     }
 }
@@ -80,8 +81,8 @@ PloBody read_span(std::string_view left_text, std::string_view right_text) {
         fail_progression(join({"\"", left_text, "-", right_text, "\" is not a progression"}));
     }
     if (left_kind != right_kind) {
-        throw_bare_error(join({"span endpoints must have the same form, but \"", left_text, "\" is ",
-                               pattern_kind_name(left_kind), " while \"", right_text, "\" is ",
+        throw_bare_error(join({"span endpoints must have the same form, but \"", excerpt(left_text), "\" is ",
+                               pattern_kind_name(left_kind), " while \"", excerpt(right_text), "\" is ",
                                pattern_kind_name(right_kind)}));
     }
     if (left.shape != right.shape) {

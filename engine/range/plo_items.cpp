@@ -5,6 +5,7 @@
 
 #include "engine/range/notation_text.h"
 #include "engine/range/plo_messages.h"
+#include "engine/range/quoted_text.h"
 #include "engine/range/weight_text.h"
 
 namespace ruvok {
@@ -39,12 +40,12 @@ double read_weight(const PloItem& item, std::string_view weight_text) {
         case WeightTextError::Empty:
             throw_item_error(item.text, join({"the weight after ':' is empty; ", PLO_COLON_HELP}));
         case WeightTextError::NotANumber:
-            throw_item_error(item.text, join({"\"", weight_text, "\" is not a number; ", PLO_COLON_HELP}));
+            throw_item_error(item.text, join({"\"", excerpt(weight_text), "\" is not a number; ", PLO_COLON_HELP}));
         case WeightTextError::TrailingCharacters: fault = "\" has trailing characters; "; break;
         case WeightTextError::OutOfRange: fault = "\" is out of the representable range; "; break;
         case WeightTextError::OutsideUnitInterval: fault = "\" is not in (0.0, 1.0]; "; break;
     }
-    throw_item_error(item.text, join({"weight \"", weight_text, fault, PLO_COLON_HELP}));
+    throw_item_error(item.text, join({"weight \"", excerpt(weight_text), fault, PLO_COLON_HELP}));
 }
 
 void read_item_syntax(PloItem& item) {

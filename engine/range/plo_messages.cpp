@@ -4,6 +4,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "engine/range/quoted_text.h"
+
 namespace ruvok {
 
 std::string join(std::initializer_list<std::string_view> parts) {
@@ -43,7 +45,7 @@ std::string format_weight(double weight) {
 void throw_bare_error(std::string_view message) { throw std::invalid_argument(sanitize_message(message)); }
 
 void throw_item_error(std::string_view item, std::string_view message) {
-    throw std::invalid_argument(sanitize_message(join({"PLO range item \"", item, "\": ", message})));
+    throw std::invalid_argument(sanitize_message(join({"PLO range item \"", excerpt(item), "\": ", message})));
 }
 
 void throw_plo_error(std::string_view message) {

@@ -12,6 +12,7 @@
 #include "engine/range/plo_hands.h"
 #include "engine/range/plo_items.h"
 #include "engine/range/plo_messages.h"
+#include "engine/range/quoted_text.h"
 
 namespace ruvok {
 namespace {
@@ -55,8 +56,8 @@ private:
     static constexpr std::size_t SMALL_RESULT = 4096;
 
     [[noreturn]] static void fail_conflict(CardMask mask, const PloItem& earlier, const PloItem& later) {
-        throw_plo_error(join({"conflicting weights for combo ", combo_text(mask), ": item \"", earlier.text,
-                              "\" gives weight ", format_weight(earlier.weight), " but item \"", later.text,
+        throw_plo_error(join({"conflicting weights for combo ", combo_text(mask), ": item \"", excerpt(earlier.text),
+                              "\" gives weight ", format_weight(earlier.weight), " but item \"", excerpt(later.text),
                               "\" gives weight ", format_weight(later.weight),
                               " (equal weights merge silently; conflicting ones are an error)"}));
     }

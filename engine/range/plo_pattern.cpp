@@ -6,6 +6,7 @@
 
 #include "engine/cards/card.h"
 #include "engine/range/plo_messages.h"
+#include "engine/range/quoted_text.h"
 
 namespace ruvok {
 namespace {
@@ -57,12 +58,12 @@ void check_symbols(std::string_view text) {
 void check_symbol_count(std::string_view text) {
     const std::string count = std::to_string(text.size());
     if (text.size() < 4) {
-        throw_bare_error(join({"\"", text, "\" has ", count,
+        throw_bare_error(join({"\"", excerpt(text), "\" has ", count,
                                " rank symbol(s); a rank pattern is exactly 4 symbols; pad the unknown cards with '*' "
                                "(e.g. \"AA\" -> \"AA**\")"}));
     }
     if (text.size() > 4) {
-        throw_bare_error(join({"\"", text, "\" has ", count,
+        throw_bare_error(join({"\"", excerpt(text), "\" has ", count,
                                " rank symbols; a PLO pattern has exactly 4 rank symbols, one per card (e.g. "
                                "\"AA**\", \"AKQJ\"); drop the extra symbols"}));
     }
@@ -74,7 +75,7 @@ PloPattern read_plo_pattern(std::string_view text) {
     PloPattern pattern;
     pattern.shape = take_suffix(text);
     if (equals_ignoring_case(text, "r") || equals_ignoring_case(text, "ds") || equals_ignoring_case(text, "ss")) {
-        throw_bare_error(join({"\"", text, "\" is a suit suffix, not a hand; it must follow 4 rank symbols (e.g. "
+        throw_bare_error(join({"\"", excerpt(text), "\" is a suit suffix, not a hand; it must follow 4 rank symbols (e.g. "
                                "\"AKQJ", text, "\")"}));
     }
     check_symbols(text);

@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"AA**, \x1b[31m", item_error("\\x1B[31m", "unexpected character '\\x1B'; " + ITEM_HELP)}));
 
 TEST(PloNotation, VeryLongTexts) {
-    // Many overlapping items with equal weights merge; a long bad item is quoted whole.
+    // Many overlapping items with equal weights merge; a long bad item is quoted in part.
     std::string many;
     for (int i = 0; i < 20000; ++i) many += "AsAdKhKc, ";
     many += "AA**ds";
@@ -322,8 +322,9 @@ TEST(PloNotation, VeryLongTexts) {
               "gives weight 0.5 (equal weights merge silently; conflicting ones are an error)");
 
     const std::string long_item(100000, 'A');
+    const std::string cut = long_item.substr(0, 200) + "... (100,000 characters)";
     EXPECT_EQ(parse_error(long_item),
-              item_error(long_item, "\"" + long_item + "\" has 100000 rank symbols; a PLO pattern has exactly 4 rank "
+              item_error(cut, "\"" + cut + "\" has 100000 rank symbols; a PLO pattern has exactly 4 rank "
                                                        "symbols, one per card (e.g. \"AA**\", \"AKQJ\"); drop the "
                                                        "extra symbols"));
     const std::string commas(100000, ',');

@@ -127,8 +127,8 @@ def test_from_string_and_try_parse():
         ("AK\u00e9", "non-pair starting hand must end with 's' or 'o': AK\u00e9"),
         ("AK\x1b[0m", "non-pair starting hand must end with 's' or 'o': AK\x1b[0m"),
         ("\u00c4\u00c4", "invalid rank char"),
-        ("AA:1" + "0" * 5000, "range weight is out of the representable range: 1" + "0" * 5000),
-        ("AA:0." + "0" * 5000 + "1", "range weight is out of the representable range: 0." + "0" * 5000 + "1"),
+        ("AA:1" + "0" * 5000, "range weight is out of the representable range: 1" + "0" * 199 + "... (5,001 characters)"),
+        ("AA:0." + "0" * 5000 + "1", "range weight is out of the representable range: 0." + "0" * 198 + "... (5,003 characters)"),
         ("AA:" + "9" * 401 + "e-400", "range weight must be in (0.0, 1.0]"),
         ("AA:0.5\t:0.5", "range token contains multiple ':' separators: AA:0.5\t:0.5"),
         (",,  ,AKs-", "invalid '-' range token: AKs-"),
@@ -140,8 +140,9 @@ def test_notation_errors(text, message):
     assert str(info.value) == message
 
 
-def test_text_stops_at_a_nul_character():
-    assert Range.from_string("AA\x00garbage").size() == 6
+def test_text_with_a_nul_character_is_rejected():
+    with pytest.raises(ValueError, match=r"^Range.from_string: text contains a NUL character$"):
+        Range.from_string("AA\x00garbage")
 
 
 def test_very_long_texts():

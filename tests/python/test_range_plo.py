@@ -1,6 +1,7 @@
 """PLO range notation through the Python module."""
 
 import itertools
+import re
 from collections import Counter
 
 import pytest
@@ -153,7 +154,8 @@ def test_errors(text, message):
 def test_long_texts():
     assert plo(", ".join(["AA**ds"] * 5000)).size() == 864
     bad = "A" * 50000
-    with pytest.raises(ValueError, match=f'^PLO range item "{bad}": "{bad}" has 50000 rank symbols; '):
+    cut = re.escape("A" * 200 + "... (50,000 characters)")
+    with pytest.raises(ValueError, match=f'^PLO range item "{cut}": "{cut}" has 50000 rank symbols; '):
         plo(bad)
 
 
