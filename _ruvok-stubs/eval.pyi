@@ -5,8 +5,10 @@ from __future__ import annotations
 import _ruvok.card
 import _ruvok.simulation
 import collections.abc
+import numpy
+import numpy.typing
 import typing
-__all__: list[str] = ['HandCategory', 'HandValue', 'describe_hand', 'evaluate_cards', 'evaluate_hand', 'evaluate_mask', 'judge']
+__all__: list[str] = ['HandCategory', 'HandValue', 'describe_hand', 'evaluate_cards', 'evaluate_hand', 'evaluate_mask', 'evaluate_masks', 'judge']
 class HandCategory:
     """
     Members:
@@ -89,6 +91,8 @@ def evaluate_cards(cards: collections.abc.Sequence[_ruvok.card.Card]) -> HandVal
 def evaluate_hand(board_mask: typing.SupportsInt | typing.SupportsIndex, hole_mask: typing.SupportsInt | typing.SupportsIndex, game: _ruvok.simulation.GameType = _ruvok.simulation.GameType.Holdem) -> HandValue:
     ...
 def evaluate_mask(card_mask: typing.SupportsInt | typing.SupportsIndex) -> HandValue:
+    ...
+def evaluate_masks(masks: collections.abc.Buffer, threads: typing.SupportsInt | typing.SupportsIndex = 1) -> numpy.typing.NDArray[numpy.uint32]:
     ...
 def judge(player_hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, game: _ruvok.simulation.GameType = _ruvok.simulation.GameType.Holdem) -> list[int]:
     ...
