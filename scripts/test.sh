@@ -33,6 +33,7 @@ build_cpp build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVOK_TSAN=ON
 threaded_suites="EquityScheduler.*:EquityWorkerLimits.*:WorkerThreads.*:WaistLastError.*"
 threaded_suites+=":EquityRangeEquity.ResultsDoNotDependOnThreads:EquityRangeEquity.ResultsDoNotDependOnTheEnvironment"
 threaded_suites+=":EquityMultiway.SeededRunIsIdenticalForAnyThreadCount"
+threaded_suites+=":EquityMatchups.StagesAreTheSameForEveryThreadCount:EquityMatchups.ResultsAreTheSameForEveryThreadCount"
 threaded_suites+=":EquityEvaluationCache.CellsHoldValuesOrZeroForEveryThreadSplit"
 threaded_suites+=":CanonicalSituations.SameSituationsForAnyHardwareThreadCount"
 # Address randomisation off: some kernels map memory where TSan's shadow must go.

@@ -31,7 +31,9 @@ struct PairTally {
 // A cell of 0 means the combo touches that board; live values compare as
 // unsigned integers. Branch-free so that the loop vectorises, in the widest
 // vectors the processor offers where the platform picks among compiled forms.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+// The pick runs while the program is being loaded, before ThreadSanitizer's
+// runtime is up, so that build keeps the portable form only.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
 PairTally play_tile(const PackedHandValue* hero, const PackedHandValue* villain, std::size_t n) noexcept {
