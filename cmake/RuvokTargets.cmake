@@ -1,6 +1,11 @@
 # Compiler settings shared by every target of the project.
 function(ruvok_apply_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # The evaluator's tables are computed at compile time, which takes more
+    # steps than clang allows by default.
+    target_compile_options(${target} PRIVATE -fconstexpr-steps=100000000)
+  endif()
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
     if(RUVOK_NATIVE)
       target_compile_options(${target} PRIVATE -march=native)
