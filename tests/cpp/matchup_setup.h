@@ -21,7 +21,7 @@ namespace matchup_reference {
 
 using namespace ruvok;
 
-struct SideSpec {
+struct SideRange {
     std::string text;     // range notation, or "top:<fraction>"
     std::size_t stride;   // keep every stride-th usable combo
     bool weighted;        // uneven weights instead of 1.0
@@ -30,22 +30,22 @@ struct SideSpec {
 struct MatchupCase {
     std::string name;
     GameType game;
-    SideSpec hero;
-    SideSpec villain;
+    SideRange hero;
+    SideRange villain;
     std::string board;
     std::int32_t iterations;  // 0 for every completion
 };
 
-inline ComboList side_of(const SideSpec& spec, GameType game, CardMask board) {
-    const Range range = spec.text.starts_with("top:")
-                            ? generate_top_percent_range(std::stod(spec.text.substr(4)), game)
-                            : Range::from_string(spec.text, game);
+inline ComboList side_of(const SideRange& wanted, GameType game, CardMask board) {
+    const Range range = wanted.text.starts_with("top:")
+                            ? generate_top_percent_range(std::stod(wanted.text.substr(4)), game)
+                            : Range::from_string(wanted.text, game);
     const ComboList usable = usable_combos(range, board);
     ComboList side;
-    for (std::size_t i = 0; i < usable.size(); i += spec.stride) {
+    for (std::size_t i = 0; i < usable.size(); i += wanted.stride) {
         side.masks.push_back(usable.masks[i]);
         // Weights from 0.05 to 4.45, neighbours never equal.
-        side.weights.push_back(spec.weighted ? 0.05 + static_cast<double>(i * 37 % 23) * 0.2 : 1.0);
+        side.weights.push_back(wanted.weighted ? 0.05 + static_cast<double>(i * 37 % 23) * 0.2 : 1.0);
     }
     return side;
 }
