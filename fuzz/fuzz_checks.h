@@ -71,6 +71,7 @@ inline ComboPairs combos_of(ruvok_range_t range) {
     check_ok(ruvok_range_combos(range, &again, masks.data(), weights.data(), total), "combo list");
     check(again == total, "the combo count is stable");
     ComboPairs combos;
+    combos.reserve(masks.size());
     for (std::size_t i = 0; i < masks.size(); ++i) combos.emplace_back(masks[i], weights[i]);
     return combos;
 }

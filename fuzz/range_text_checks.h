@@ -8,6 +8,11 @@
 
 namespace ruvok_fuzz {
 
+// Set operations run the same merge code at every size, and sorting a wide
+// range's combos in the instrumented harness costs seconds ("****" alone has
+// 270,725), so only ranges up to this size are combined with themselves.
+inline constexpr std::size_t SELF_OPERATIONS_LIMIT = 4096;
+
 // Parses data as game's notation (the waist reads up to the first NUL) and
 // checks the outcome; returns the new range, or null on a parse failure.
 inline RangeHandle parse_and_check(const std::uint8_t* data, std::size_t size, std::int32_t game) {
@@ -31,7 +36,7 @@ inline RangeHandle parse_and_check(const std::uint8_t* data, std::size_t size, s
         check((mask >> 52) == 0, "notation names cards of the deck only");
         check(weight > 0.0 && weight <= 1.0, "notation weights are in (0, 1]");
     }
-    check_self_operations(raw, game);
+    if (combos.size() <= SELF_OPERATIONS_LIMIT) check_self_operations(raw, game);
     return range;
 }
 
