@@ -28,7 +28,7 @@ struct ThreadCase {
     std::int32_t requested;
     std::int64_t iterations;
     std::size_t chunks;
-    std::size_t expected;  // 0 = the hardware count capped at chunks
+    std::size_t expected;  // 0 = the hardware count capped at chunks; always capped at max_workers()
 };
 
 TEST(EquityScheduler, ThreadCountRule) {
@@ -67,7 +67,8 @@ TEST(EquityScheduler, ThreadCountRule) {
     };
     for (const ThreadCase& c : cases) {
         ThreadEnvironment environment(c.current, c.older);
-        const std::size_t expected = c.expected != 0 ? c.expected : std::min(hardware(), c.chunks);
+        const std::size_t expected =
+            std::min(c.expected != 0 ? c.expected : std::min(hardware(), c.chunks), ruvok::max_workers());
         EXPECT_EQ(ruvok::resolve_thread_count(c.requested, c.iterations, c.chunks), expected)
             << "RUVOK_NUM_THREADS=" << (c.current ? c.current : "<unset>")
             << " RVK_NUM_THREADS=" << (c.older ? c.older : "<unset>") << " requested " << c.requested
