@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/range/plo_body.h"
 #include "engine/range/plo_hands.h"
@@ -17,16 +18,19 @@
 namespace ruvok {
 namespace {
 
-// Which item first gave each hand, indexed by plo_hand_index (0 = none yet).
-// A dense table over all hands is a perfect hash of the masks, and walking
-// it in index order yields ascending mask order. Small results also keep
-// their masks aside, since sorting a few is cheaper than walking all hands.
+// Which item first gave each hand (0 = none yet). The owners of the first
+// SPARSE_LIMIT hands sit in a hash map, since allocating and clearing a dense
+// table over all hands (about 1 MB) would cost more than parsing a short
+// text; beyond that they move to the dense table, indexed by plo_hand_index,
+// a perfect hash of the masks whose index order is ascending mask order.
+// Small results also keep their masks aside, since sorting a few is cheaper
+// than walking all hands.
 class ComboMerge {
 public:
-    explicit ComboMerge(const std::vector<PloItem>& items) : items_(items), owner_(PLO_HAND_COUNT, 0) {}
+    explicit ComboMerge(const std::vector<PloItem>& items) : items_(items) {}
 
     void add(CardMask mask, int index, std::uint32_t item) {
-        std::uint32_t& owner = owner_[static_cast<std::size_t>(index)];
+        std::uint32_t& owner = owner_of(index);
         if (owner == 0) {
             owner = item + 1;
             if (++count_ <= SMALL_RESULT) small_.push_back(mask);
@@ -38,22 +42,41 @@ public:
     std::vector<Combo> result() {
         std::vector<Combo> combos;
         combos.reserve(count_);
-        const auto emit = [&](int index, CardMask mask) {
-            if (const std::uint32_t owner = owner_[static_cast<std::size_t>(index)]; owner != 0) {
-                combos.push_back({mask, items_[owner - 1].weight});
-            }
-        };
         if (count_ <= SMALL_RESULT) {
             std::sort(small_.begin(), small_.end());
-            for (const CardMask mask : small_) emit(plo_hand_index(mask), mask);
+            for (const CardMask mask : small_) {
+                combos.push_back({mask, items_[owner_at(plo_hand_index(mask)) - 1].weight});
+            }
         } else {
-            for_each_matching_hand(PloPattern{}, emit);
+            for_each_matching_hand(PloPattern{}, [&](int index, CardMask mask) {
+                if (const std::uint32_t owner = owner_at(index); owner != 0) {
+                    combos.push_back({mask, items_[owner - 1].weight});
+                }
+            });
         }
         return combos;
     }
 
 private:
     static constexpr std::size_t SMALL_RESULT = 4096;
+    static constexpr std::size_t SPARSE_LIMIT = 256;
+
+    std::uint32_t& owner_of(int index) {
+        if (dense_owner_.empty()) {
+            if (sparse_owner_.size() < SPARSE_LIMIT || sparse_owner_.contains(index)) return sparse_owner_[index];
+            dense_owner_.assign(PLO_HAND_COUNT, 0);
+            for (const auto& [known, owner] : sparse_owner_) dense_owner_[static_cast<std::size_t>(known)] = owner;
+        }
+        return dense_owner_[static_cast<std::size_t>(index)];
+    }
+
+    std::uint32_t owner_at(int index) const {
+        if (dense_owner_.empty()) {
+            const auto known = sparse_owner_.find(index);
+            return known == sparse_owner_.end() ? 0 : known->second;
+        }
+        return dense_owner_[static_cast<std::size_t>(index)];
+    }
 
     [[noreturn]] static void fail_conflict(CardMask mask, const PloItem& earlier, const PloItem& later) {
         throw_plo_error(join({"conflicting weights for combo ", combo_text(mask), ": item \"", excerpt(earlier.text),
@@ -63,7 +86,8 @@ private:
     }
 
     const std::vector<PloItem>& items_;
-    std::vector<std::uint32_t> owner_;
+    std::unordered_map<int, std::uint32_t> sparse_owner_;
+    std::vector<std::uint32_t> dense_owner_;
     std::vector<CardMask> small_;
     std::size_t count_ = 0;
 };
