@@ -86,6 +86,8 @@ double timed(Pass&& pass) {
 }
 
 // Each iteration runs the bitmask pass, then the table pass, over items items.
+// The passes take lambdas, not function pointers, so that both evaluators are
+// inlined into their loops alike and independent hands can overlap.
 template <class Bitmask, class Table>
 void versus(benchmark::State& state, std::int64_t items, Bitmask bitmask_pass, Table table_pass) {
     double bitmask_seconds = 0, table_seconds = 0;
@@ -129,7 +131,8 @@ void BM_VersusRandomSeven(benchmark::State& state) {
             return sum;
         };
     };
-    versus(state, static_cast<std::int64_t>(masks.size()), pass(test::bitmask_evaluate), pass(evaluate_mask_unchecked));
+    versus(state, static_cast<std::int64_t>(masks.size()), pass([](CardMask m) { return test::bitmask_evaluate(m); }),
+           pass([](CardMask m) { return evaluate_mask_unchecked(m); }));
 }
 BENCHMARK(BM_VersusRandomSeven);
 
@@ -161,7 +164,9 @@ void BM_VersusPloRiver(benchmark::State& state) {
             return sum;
         };
     };
-    versus(state, static_cast<std::int64_t>(hands.size()), pass(test::bitmask_plo_value), pass(best_plo_value));
+    versus(state, static_cast<std::int64_t>(hands.size()),
+           pass([](CardMask hole, CardMask board) { return test::bitmask_plo_value(hole, board); }),
+           pass([](CardMask hole, CardMask board) { return best_plo_value(hole, board); }));
 }
 BENCHMARK(BM_VersusPloRiver);
 

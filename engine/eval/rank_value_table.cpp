@@ -82,6 +82,8 @@ std::vector<KeyedValue> all_rank_multisets() {
     return out;
 }
 
+std::uint64_t hash(RankKey key) noexcept { return key * RankValueTable::HASH_MULTIPLIER; }
+
 [[noreturn]] void fail_build(const char* what) {
     // The table depends on constants alone, so this shows at the first run of any test.
     std::fprintf(stderr, "rank value table: %s\n", what);
@@ -104,11 +106,11 @@ RankValueTable::RankValueTable() {
     // Keys grouped by bucket, largest buckets placed first while slots are free.
     constexpr std::size_t buckets = std::size_t{1} << BUCKET_BITS;
     std::vector<std::uint32_t> first(buckets + 1, 0);
-    for (const KeyedValue& e : entries) ++first[bucket(e.key * HASH_MULTIPLIER) + 1];
+    for (const KeyedValue& e : entries) ++first[bucket(hash(e.key)) + 1];
     for (std::size_t b = 0; b < buckets; ++b) first[b + 1] += first[b];
     std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
     std::vector<std::uint32_t> members(entries.size());
-    for (std::uint32_t i = 0; i < entries.size(); ++i) members[fill[bucket(entries[i].key * HASH_MULTIPLIER)]++] = i;
+    for (std::uint32_t i = 0; i < entries.size(); ++i) members[fill[bucket(hash(entries[i].key))]++] = i;
 
     std::vector<std::uint32_t> order(buckets);
     for (std::uint32_t b = 0; b < buckets; ++b) order[b] = b;
@@ -118,7 +120,7 @@ RankValueTable::RankValueTable() {
     std::vector<bool> used(slots_.size(), false);
     for (const std::uint32_t b : order) {
         if (size(b) == 0) break;
-        const auto home = [&](std::uint32_t m) { return home_slot(entries[members[m]].key * HASH_MULTIPLIER); };
+        const auto home = [&](std::uint32_t m) { return home_slot(hash(entries[members[m]].key)); };
         std::uint32_t displacement = 0;
         const auto fits = [&] {
             for (std::uint32_t m = first[b]; m < first[b + 1]; ++m) {
@@ -127,9 +129,9 @@ RankValueTable::RankValueTable() {
             return true;
         };
         while (!fits()) {
-            if (++displacement == slots_.size()) fail_build("no displacement fits");
+            if (++displacement > 0xFFFF) fail_build("no displacement fits");
         }
-        displacements_[b] = displacement;
+        displacements_[b] = static_cast<std::uint16_t>(displacement);
         for (std::uint32_t m = first[b]; m < first[b + 1]; ++m) {
             const std::uint32_t slot = home(m) ^ displacement;
             // Two keys of one bucket with one home slot would clash whatever the displacement.
