@@ -57,23 +57,20 @@ PloBoard::PloBoard(CardMask board) noexcept {
     static constexpr std::array<std::array<std::uint8_t, 3>, 10> POSITIONS = {
         {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}, {0, 1, 4}, {0, 2, 4}, {1, 2, 4}, {0, 3, 4}, {1, 3, 4}, {2, 3, 4}}};
     static constexpr std::array<int, 6> TRIPLES_OF = {0, 0, 0, 1, 4, 10};
-    std::array<CardMask, 5> cards{};
-    std::array<int, 5> ranks{};
+    std::array<std::size_t, 5> ranks{};
     int n = 0;
     for (board &= FULL_DECK_MASK; board != 0 && n < 5; board &= board - 1, ++n) {
-        cards[static_cast<std::size_t>(n)] = board & (~board + 1);
+        board_ |= board & (~board + 1);
         ranks[static_cast<std::size_t>(n)] = card_rank_index[std::countr_zero(board)];
     }
     count_ = TRIPLES_OF[static_cast<std::size_t>(n)];
     for (std::size_t t = 0; t < POSITIONS.size(); ++t) {
         const auto [a, b, c] = POSITIONS[t];
-        triples_[t] = cards[a] | cards[b] | cards[c];
-        rank_rows_[t] = rank_triple_row[static_cast<std::size_t>(169 * ranks[a] + 13 * ranks[b] + ranks[c])];
+        rank_rows_[t] = rank_triple_row[169 * ranks[a] + 13 * ranks[b] + ranks[c]];
     }
-    const CardMask used = cards[0] | cards[1] | cards[2] | cards[3] | cards[4];
     RankSet present = 0;
     for (int suit = 0; suit < 4; ++suit) {
-        const RankSet ranks_of_suit = suit_ranks(used, suit);
+        const RankSet ranks_of_suit = suit_ranks(board_, suit);
         present |= ranks_of_suit;
         if (std::popcount(ranks_of_suit) >= 3) flush_cards_ |= CardMask{RANK_SET_MASK} << (13 * suit);
     }
@@ -105,10 +102,14 @@ void PloBoard::repeat_first_row() noexcept {
 
 // The best flush of two kept hole cards with a suited triple; 0 for none.
 PackedHandValue PloBoard::best_flush(CardMask kept) const noexcept {
+    // A board given as cards lists its triples only here, where they are needed.
+    BoardTriples listed{};
+    if (board_ != 0) board_triples(board_, listed);
+    const BoardTriples& triples = board_ != 0 ? listed : triples_;
     PackedHandValue flush = 0;
     for (std::size_t t = 0; t < static_cast<std::size_t>(count_); ++t) {
         for (int suit = 0; suit < 4; ++suit) {
-            const RankSet triple = suit_ranks(triples_[t], suit);
+            const RankSet triple = suit_ranks(triples[t], suit);
             if (std::popcount(triple) != 3) continue;
             const RankSet hole_ranks = suit_ranks(kept, suit);
             for (RankSet first = hole_ranks; first != 0; first &= first - 1) {
@@ -123,7 +124,7 @@ PackedHandValue PloBoard::best_flush(CardMask kept) const noexcept {
 }
 
 PackedHandValue PloBoard::best_value(CardMask hole) const noexcept {
-    std::array<int, 4> ranks{};
+    std::array<std::size_t, 4> ranks{};
     CardMask kept = 0;
     int n = 0;
     for (hole &= FULL_DECK_MASK; hole != 0 && n < 4; hole &= hole - 1, ++n) {
@@ -145,24 +146,30 @@ PackedHandValue PloBoard::best_value(CardMask hole) const noexcept {
 
     // Short holes repeat a pair, so that the search below always takes six
     // pairs and ten rows, without a branch, to the same maximum.
-    std::array<int, 6> pairs{};
     static constexpr std::array<std::array<std::uint8_t, 2>, 6> PAIR_CARDS = {{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
-    for (std::size_t p = 0; p < pairs.size(); ++p) {
-        const auto a = static_cast<std::size_t>(std::min<int>(PAIR_CARDS[p][0], n - 2));
-        const auto b = static_cast<std::size_t>(std::min<int>(PAIR_CARDS[p][1], n - 1));
-        pairs[p] = rank_pair_class[static_cast<std::size_t>(13 * ranks[a] + ranks[b])];
+    std::array<std::size_t, 6> pairs{};
+    if (n == 4) [[likely]] {
+        for (std::size_t p = 0; p < pairs.size(); ++p) {
+            pairs[p] = rank_pair_class[13 * ranks[PAIR_CARDS[p][0]] + ranks[PAIR_CARDS[p][1]]];
+        }
+    } else {
+        for (std::size_t p = 0; p < pairs.size(); ++p) {
+            const auto a = static_cast<std::size_t>(std::min<int>(PAIR_CARDS[p][0], n - 2));
+            const auto b = static_cast<std::size_t>(std::min<int>(PAIR_CARDS[p][1], n - 1));
+            pairs[p] = rank_pair_class[13 * ranks[a] + ranks[b]];
+        }
     }
     // Maxima taken as a tree, not a chain, so the look-ups overlap.
-    std::array<std::uint16_t, 10> row_best{};
-    for (std::size_t t = 0; t < row_best.size(); ++t) {
+    const auto row_best = [&](std::size_t t) {
         const std::uint16_t* row = plo_rank_table.row(rank_rows_[t]);
-        row_best[t] = std::max({std::max(row[pairs[0]], row[pairs[1]]), std::max(row[pairs[2]], row[pairs[3]]),
-                                std::max(row[pairs[4]], row[pairs[5]])});
-    }
-    const std::uint16_t best =
-        std::max({std::max(row_best[0], row_best[1]), std::max(row_best[2], row_best[3]),
-                  std::max(row_best[4], row_best[5]), std::max(row_best[6], row_best[7]),
-                  std::max(row_best[8], row_best[9])});
+        const std::uint32_t v0 = row[pairs[0]], v1 = row[pairs[1]], v2 = row[pairs[2]], v3 = row[pairs[3]],
+                            v4 = row[pairs[4]], v5 = row[pairs[5]];
+        return std::max({std::max(v0, v1), std::max(v2, v3), std::max(v4, v5)});
+    };
+    const auto best = static_cast<std::uint16_t>(
+        std::max({std::max(row_best(0), row_best(1)), std::max(row_best(2), row_best(3)),
+                  std::max(row_best(4), row_best(5)), std::max(row_best(6), row_best(7)),
+                  std::max(row_best(8), row_best(9))}));
     return std::max(flush, rank_value_table.value_of(best));
 }
 

@@ -37,7 +37,8 @@ private:
     void repeat_first_row() noexcept;
     PackedHandValue best_flush(CardMask kept) const noexcept;
 
-    BoardTriples triples_{};
+    CardMask board_ = 0;         // the five lowest cards, when the board was given as cards
+    BoardTriples triples_{};     // the triples, when they were given
     std::array<std::uint16_t, 10> rank_rows_{};
     int count_ = 0;
     CardMask flush_cards_ = 0;  // every card of a suit that some triple is all of

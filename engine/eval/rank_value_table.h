@@ -18,13 +18,13 @@ namespace ruvok {
 class RankValueTable {
 public:
     static constexpr int SLOT_BITS = 17;
-    static constexpr int BUCKET_BITS = 14;
+    static constexpr int BUCKET_BITS = 13;
     static constexpr std::size_t DISTINCT_VALUES = 6175;
     // Keys are hashed by multiplying with this odd number shifted past the
     // low 16 bits. A product of a sum is the sum of the products, so a hand
     // can add up its cards' hashes, and the low bits stay free for other
     // counts (see PartialHand): the slot is read from bits 24 and up.
-    static constexpr std::uint64_t HASH_MULTIPLIER = 0x9E3779B97F4BULL << 16;
+    static constexpr std::uint64_t HASH_MULTIPLIER = 0x9E3779B97F4DULL << 16;
 
     // Builds the table in a few milliseconds.
     RankValueTable();
