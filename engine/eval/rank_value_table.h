@@ -18,7 +18,7 @@ namespace ruvok {
 class RankValueTable {
 public:
     static constexpr int SLOT_BITS = 17;
-    static constexpr int BUCKET_BITS = 13;
+    static constexpr int BUCKET_BITS = 14;
     static constexpr std::size_t DISTINCT_VALUES = 6175;
     // Keys are hashed by multiplying with this odd number shifted past the
     // low 16 bits. A product of a sum is the sum of the products, so a hand
