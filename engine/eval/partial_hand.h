@@ -18,15 +18,16 @@ namespace ruvok {
 
 namespace partial_hand_layout {
 
-// A hand's sum holds its rank key sum times the table's hash multiplier,
-// which leaves the low 16 bits zero; there one nibble per suit counts that
-// suit's cards from 3, so that bit 3 of a nibble is set exactly when the
-// suit holds five or more cards (at most 7 + 3 = 10, so nothing carries).
+// The high 32 bits of a hand's sum hold the hash of its rank key sum
+// (RankValueTable::hash), which is the sum of its cards' hashes. The low 16
+// bits hold one nibble per suit that counts the suit's cards from 3, so that
+// bit 3 of a nibble is set exactly when the suit holds five or more cards
+// (at most 7 + 3 = 10, so nothing carries).
 constexpr int count_shift(int suit) noexcept { return 4 * suit; }
 inline constexpr std::uint64_t COUNT_BIAS = 0x3333;
 inline constexpr std::uint64_t FLUSH_BITS = 0x8888;
 
-constexpr std::uint64_t key_sum(RankKey key) noexcept { return key * RankValueTable::HASH_MULTIPLIER; }
+constexpr std::uint64_t key_sum(RankKey key) noexcept { return std::uint64_t{RankValueTable::hash(key)} << 32; }
 
 // What adding each card adds to the sum.
 inline constexpr std::array<std::uint64_t, CARD_COUNT> card_sums = [] {
@@ -75,7 +76,7 @@ public:
             const int suit = std::countr_zero(flush) / 4;
             return flush_table[static_cast<RankSet>(cards_ >> (13 * suit)) & RANK_SET_MASK];
         }
-        return rank_value_table.at_hash(sum_);
+        return rank_value_table.at_hash(static_cast<std::uint32_t>(sum_ >> 32));
     }
 
 private:

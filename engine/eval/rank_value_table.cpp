@@ -83,8 +83,6 @@ std::vector<KeyedValue> all_rank_multisets() {
     return out;
 }
 
-std::uint64_t hash(RankKey key) noexcept { return key * RankValueTable::HASH_MULTIPLIER; }
-
 [[noreturn]] void fail_build(const char* what) {
     // The table depends on constants alone, so this shows at the first run of any test.
     std::fprintf(stderr, "rank value table: %s\n", what);
@@ -133,7 +131,7 @@ RankValueTable::RankValueTable() {
     };
     std::vector<Member> members(entries.size());
     for (const KeyedValue& e : entries) {
-        const std::uint64_t h = hash(e.key);
+        const std::uint32_t h = hash(e.key);
         members[fill[bucket(h)]++] = {home_slot(h), set_ordinals[place(e.value)]};
     }
 
