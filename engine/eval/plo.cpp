@@ -133,11 +133,11 @@ PackedHandValue PloBoard::best_value(CardMask hole) const noexcept {
     }
     if (n < 2 || count_ == 0) return 0;
 
-    // A flush needs a suited triple and two hole cards of its suit. Without
-    // a repeated rank on a triple no full house or quads exists, and the
-    // flush beats every hand made of ranks alone.
-    // A board of five cards has one such suit at most; where triples of
-    // several suits were given, the count is only a first filter.
+    // A flush needs a suited triple and two hole cards of its suit. Five
+    // board cards have one such suit at most; where triples of several suits
+    // were given, the count below is only a first filter. Without a repeated
+    // rank on a triple no full house or quads exists, and the flush beats
+    // every hand made of ranks alone.
     PackedHandValue flush = 0;
     if (std::popcount(kept & flush_cards_) >= 2) [[unlikely]] {
         flush = best_flush(kept);
