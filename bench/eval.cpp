@@ -6,6 +6,7 @@
 
 #include <array>
 #include <ctime>
+#include <memory>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/eval/judge.h"
 #include "engine/eval/partial_hand.h"
 #include "engine/eval/plo.h"
+#include "engine/eval/plo_rank_table.h"
+#include "engine/eval/rank_value_table.h"
 #include "engine/random/generator.h"
 #include "tests/cpp/bitmask_evaluator.h"
 
@@ -169,6 +172,19 @@ void BM_VersusPloRiver(benchmark::State& state) {
            pass([](CardMask hole, CardMask board) { return best_plo_value(hole, board); }));
 }
 BENCHMARK(BM_VersusPloRiver);
+
+// The tables built while the program loads: the rank value table, then the
+// PLO table read from it. Their sizes are reported beside the time.
+void BM_BuildLoadTimeTables(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto values = std::make_unique<RankValueTable>();
+        const auto plo = std::make_unique<PloRankTable>(*values);
+        benchmark::DoNotOptimize(plo.get());
+    }
+    state.counters["rank_value_table_bytes"] = static_cast<double>(sizeof(RankValueTable));
+    state.counters["plo_rank_table_bytes"] = static_cast<double>(sizeof(PloRankTable));
+}
+BENCHMARK(BM_BuildLoadTimeTables)->Unit(benchmark::kMillisecond);
 
 void BM_EvaluateRandomSeven(benchmark::State& state) {
     const std::vector<CardMask> masks = random_sevens();
