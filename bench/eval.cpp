@@ -6,6 +6,7 @@
 
 #include <array>
 #include <ctime>
+#include <memory>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/eval/judge.h"
 #include "engine/eval/partial_hand.h"
 #include "engine/eval/plo.h"
+#include "engine/eval/plo_rank_table.h"
+#include "engine/eval/rank_value_table.h"
 #include "engine/random/generator.h"
 #include "tests/cpp/bitmask_evaluator.h"
 
@@ -86,6 +89,8 @@ double timed(Pass&& pass) {
 }
 
 // Each iteration runs the bitmask pass, then the table pass, over items items.
+// The passes take lambdas, not function pointers, so that both evaluators are
+// inlined into their loops alike and independent hands can overlap.
 template <class Bitmask, class Table>
 void versus(benchmark::State& state, std::int64_t items, Bitmask bitmask_pass, Table table_pass) {
     double bitmask_seconds = 0, table_seconds = 0;
@@ -129,7 +134,8 @@ void BM_VersusRandomSeven(benchmark::State& state) {
             return sum;
         };
     };
-    versus(state, static_cast<std::int64_t>(masks.size()), pass(test::bitmask_evaluate), pass(evaluate_mask_unchecked));
+    versus(state, static_cast<std::int64_t>(masks.size()), pass([](CardMask m) { return test::bitmask_evaluate(m); }),
+           pass([](CardMask m) { return evaluate_mask_unchecked(m); }));
 }
 BENCHMARK(BM_VersusRandomSeven);
 
@@ -161,9 +167,24 @@ void BM_VersusPloRiver(benchmark::State& state) {
             return sum;
         };
     };
-    versus(state, static_cast<std::int64_t>(hands.size()), pass(test::bitmask_plo_value), pass(best_plo_value));
+    versus(state, static_cast<std::int64_t>(hands.size()),
+           pass([](CardMask hole, CardMask board) { return test::bitmask_plo_value(hole, board); }),
+           pass([](CardMask hole, CardMask board) { return best_plo_value(hole, board); }));
 }
 BENCHMARK(BM_VersusPloRiver);
+
+// The tables built while the program loads: the rank value table, then the
+// PLO table read from it. Their sizes are reported beside the time.
+void BM_BuildLoadTimeTables(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto values = std::make_unique<RankValueTable>();
+        const auto plo = std::make_unique<PloRankTable>(*values);
+        benchmark::DoNotOptimize(plo.get());
+    }
+    state.counters["rank_value_table_bytes"] = static_cast<double>(sizeof(RankValueTable));
+    state.counters["plo_rank_table_bytes"] = static_cast<double>(sizeof(PloRankTable));
+}
+BENCHMARK(BM_BuildLoadTimeTables)->Unit(benchmark::kMillisecond);
 
 void BM_EvaluateRandomSeven(benchmark::State& state) {
     const std::vector<CardMask> masks = random_sevens();

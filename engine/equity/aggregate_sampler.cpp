@@ -25,10 +25,9 @@ double showdown_score(CardMask hero, CardMask villain, CardMask board, GameType 
     PackedHandValue a = 0;
     PackedHandValue b = 0;
     if (game == GameType::Plo) {
-        BoardTriples triples{};
-        const int count = board_triples(board, triples);
-        a = best_plo_value_for_triples(hero, triples, count);
-        b = best_plo_value_for_triples(villain, triples, count);
+        const PloBoard prepared(board);
+        a = prepared.best_value(hero);
+        b = prepared.best_value(villain);
     } else {
         a = evaluate_mask_unchecked(hero | board);
         b = evaluate_mask_unchecked(board | villain);

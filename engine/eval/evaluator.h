@@ -3,8 +3,6 @@
 // The 5-7 card evaluator. It sits in the innermost equity loops, so it is
 // inline, table-driven, allocation-free and never throws.
 
-#include <bit>
-
 #include "engine/cards/mask.h"
 #include "engine/eval/flush_table.h"
 #include "engine/eval/hand_value.h"
@@ -20,13 +18,13 @@ inline PackedHandValue evaluate_mask_unchecked(CardMask mask) noexcept {
     const RankSet s1 = static_cast<RankSet>(mask >> 13) & RANK_SET_MASK;
     const RankSet s2 = static_cast<RankSet>(mask >> 26) & RANK_SET_MASK;
     const RankSet s3 = static_cast<RankSet>(mask >> 39) & RANK_SET_MASK;
-
-    // At most one suit can hold five of seven cards, and then it decides.
-    if (std::popcount(s0) >= 5) return flush_table[s0];
-    if (std::popcount(s1) >= 5) return flush_table[s1];
-    if (std::popcount(s2) >= 5) return flush_table[s2];
-    if (std::popcount(s3) >= 5) return flush_table[s3];
-    return rank_value_table[rank_set_keys[s0] + rank_set_keys[s1] + rank_set_keys[s2] + rank_set_keys[s3]];
+    const RankKey key = suit_keys[s0] + suit_keys[s1] + suit_keys[s2] + suit_keys[s3];
+    // At most one suit can hold five of seven cards, and then it decides;
+    // the flush table gives 0 for the others.
+    if ((key & SUIT_FLUSH_FLAG) != 0) [[unlikely]] {
+        return flush_table[s0] | flush_table[s1] | flush_table[s2] | flush_table[s3];
+    }
+    return rank_value_table[key];
 }
 
 }  // namespace ruvok

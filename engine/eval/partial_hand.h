@@ -18,19 +18,23 @@ namespace ruvok {
 
 namespace partial_hand_layout {
 
-// The low 32 bits of a hand's sum hold the rank key sum; above them one
-// nibble per suit counts that suit's cards from 3, so that bit 3 of a nibble
-// is set exactly when the suit holds five or more cards (at most 7 + 3 = 10).
-constexpr int count_shift(int suit) noexcept { return 32 + 4 * suit; }
-inline constexpr std::uint64_t COUNT_BIAS = 0x3333ULL << 32;
-inline constexpr std::uint64_t FLUSH_BITS = 0x8888ULL << 32;
+// The high 32 bits of a hand's sum hold the hash of its rank key sum
+// (RankValueTable::hash), which is the sum of its cards' hashes. The low 16
+// bits hold one nibble per suit that counts the suit's cards from 3, so that
+// bit 3 of a nibble is set exactly when the suit holds five or more cards
+// (at most 7 + 3 = 10, so nothing carries).
+constexpr int count_shift(int suit) noexcept { return 4 * suit; }
+inline constexpr std::uint64_t COUNT_BIAS = 0x3333;
+inline constexpr std::uint64_t FLUSH_BITS = 0x8888;
+
+constexpr std::uint64_t key_sum(RankKey key) noexcept { return std::uint64_t{RankValueTable::hash(key)} << 32; }
 
 // What adding each card adds to the sum.
 inline constexpr std::array<std::uint64_t, CARD_COUNT> card_sums = [] {
     std::array<std::uint64_t, CARD_COUNT> sums{};
     for (int id = 0; id < CARD_COUNT; ++id) {
         const auto card = static_cast<CardId>(id);
-        sums[card] = card_rank_key(card) + (std::uint64_t{1} << count_shift(suit_of(card)));
+        sums[card] = key_sum(card_rank_key(card)) + (std::uint64_t{1} << count_shift(suit_of(card)));
     }
     return sums;
 }();
@@ -51,7 +55,8 @@ public:
     constexpr void add_mask(CardMask mask) noexcept {
         for (int suit = 0; suit < 4; ++suit) {
             const RankSet set = static_cast<RankSet>(mask >> (13 * suit)) & RANK_SET_MASK;
-            sum_ += rank_set_keys[set] + (static_cast<std::uint64_t>(std::popcount(set)) << partial_hand_layout::count_shift(suit));
+            sum_ += partial_hand_layout::key_sum(rank_set_keys[set]) +
+                    (static_cast<std::uint64_t>(std::popcount(set)) << partial_hand_layout::count_shift(suit));
         }
         cards_ |= mask & FULL_DECK_MASK;
     }
@@ -67,11 +72,11 @@ public:
 
     // Same value as evaluate_mask_unchecked(cards()); the hand must hold 5 to 7 cards.
     PackedHandValue value() const noexcept {
-        if (const std::uint64_t flush = sum_ & partial_hand_layout::FLUSH_BITS) {
-            const int suit = std::countr_zero(flush >> 32) / 4;
+        if (const std::uint64_t flush = sum_ & partial_hand_layout::FLUSH_BITS) [[unlikely]] {
+            const int suit = std::countr_zero(flush) / 4;
             return flush_table[static_cast<RankSet>(cards_ >> (13 * suit)) & RANK_SET_MASK];
         }
-        return rank_value_table[static_cast<RankKey>(sum_)];
+        return rank_value_table.at_hash(static_cast<std::uint32_t>(sum_ >> 32));
     }
 
 private:

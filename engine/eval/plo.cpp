@@ -22,6 +22,13 @@ int lowest_cards(CardMask mask, std::array<CardMask, Limit>& out) noexcept {
 
 int rank_index(CardMask card) noexcept { return std::countr_zero(card) % 13; }
 
+// Rank index 0..12 of each card id, without a division.
+constexpr std::array<std::uint8_t, CARD_COUNT> card_rank_index = [] {
+    std::array<std::uint8_t, CARD_COUNT> table{};
+    for (int id = 0; id < CARD_COUNT; ++id) table[static_cast<std::size_t>(id)] = static_cast<std::uint8_t>(id % 13);
+    return table;
+}();
+
 RankSet suit_ranks(CardMask cards, int suit) noexcept {
     return static_cast<RankSet>(cards >> (13 * suit)) & RANK_SET_MASK;
 }
@@ -45,90 +52,124 @@ int board_triples(CardMask board, BoardTriples& triples) noexcept {
 }
 
 PloBoard::PloBoard(CardMask board) noexcept {
-    // The triples straight from the five lowest cards' ranks and suits, in
-    // the order board_triples lists them.
-    std::array<int, 5> ranks{}, suits{};
+    // Positions of the triples in colexicographic order, so that the first
+    // one, four or ten are those of three, four or five cards.
+    static constexpr std::array<std::array<std::uint8_t, 3>, 10> POSITIONS = {
+        {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}, {0, 1, 4}, {0, 2, 4}, {1, 2, 4}, {0, 3, 4}, {1, 3, 4}, {2, 3, 4}}};
+    static constexpr std::array<int, 6> TRIPLES_OF = {0, 0, 0, 1, 4, 10};
+    std::array<std::size_t, 5> ranks{};
     int n = 0;
     for (board &= FULL_DECK_MASK; board != 0 && n < 5; board &= board - 1, ++n) {
-        const int id = std::countr_zero(board);
-        ranks[static_cast<std::size_t>(n)] = id % 13;
-        suits[static_cast<std::size_t>(n)] = id / 13;
+        board_ |= board & (~board + 1);
+        ranks[static_cast<std::size_t>(n)] = card_rank_index[std::countr_zero(board)];
     }
-    for (int a = 0; a < n; ++a) {
-        for (int b = a + 1; b < n; ++b) {
-            for (int c = b + 1; c < n; ++c) {
-                const auto t = static_cast<std::size_t>(count_++);
-                const int ra = ranks[static_cast<std::size_t>(a)], rb = ranks[static_cast<std::size_t>(b)],
-                          rc = ranks[static_cast<std::size_t>(c)];
-                rank_rows_[t] = rank_triple_row[static_cast<std::size_t>(169 * ra + 13 * rb + rc)];
-                paired_ = paired_ || ra == rb || rb == rc || ra == rc;
-                const int suit = suits[static_cast<std::size_t>(a)];
-                if (suit != suits[static_cast<std::size_t>(b)] || suit != suits[static_cast<std::size_t>(c)]) continue;
-                suited_ranks_[t] = RankSet{1} << ra | RankSet{1} << rb | RankSet{1} << rc;
-                suits_[t] = static_cast<std::uint8_t>(suit);
-                flush_suits_ |= static_cast<std::uint8_t>(1U << suit);
-            }
-        }
+    count_ = TRIPLES_OF[static_cast<std::size_t>(n)];
+    for (std::size_t t = 0; t < POSITIONS.size(); ++t) {
+        const auto [a, b, c] = POSITIONS[t];
+        rank_rows_[t] = rank_triple_row[169 * ranks[a] + 13 * ranks[b] + ranks[c]];
     }
+    RankSet present = 0;
+    for (int suit = 0; suit < 4; ++suit) {
+        const RankSet ranks_of_suit = suit_ranks(board_, suit);
+        present |= ranks_of_suit;
+        if (std::popcount(ranks_of_suit) >= 3) flush_cards_ |= CardMask{RANK_SET_MASK} << (13 * suit);
+    }
+    // With three or more cards every two of them share some triple.
+    paired_ = std::popcount(present) < n;
+    repeat_first_row();
 }
 
 PloBoard::PloBoard(const BoardTriples& triples, int count) noexcept : count_(count) {
     for (std::size_t t = 0; t < static_cast<std::size_t>(count); ++t) {
+        triples_[t] = triples[t];
         std::array<CardMask, 3> cards{};
         lowest_cards(triples[t], cards);
         const int a = rank_index(cards[0]), b = rank_index(cards[1]), c = rank_index(cards[2]);
         rank_rows_[t] = rank_triple_row[static_cast<std::size_t>(169 * a + 13 * b + c)];
         paired_ = paired_ || a == b || b == c || a == c;
         for (int suit = 0; suit < 4; ++suit) {
-            const RankSet ranks = suit_ranks(triples[t], suit);
-            if (std::popcount(ranks) != 3) continue;
-            suited_ranks_[t] = ranks;
-            suits_[t] = static_cast<std::uint8_t>(suit);
-            flush_suits_ |= static_cast<std::uint8_t>(1U << suit);
+            if (std::popcount(suit_ranks(triples[t], suit)) == 3) flush_cards_ |= CardMask{RANK_SET_MASK} << (13 * suit);
         }
+    }
+    repeat_first_row();
+}
+
+void PloBoard::repeat_first_row() noexcept {
+    for (std::size_t t = static_cast<std::size_t>(std::max(count_, 1)); t < rank_rows_.size(); ++t) {
+        rank_rows_[t] = rank_rows_[0];
     }
 }
 
-PackedHandValue PloBoard::best_value(CardMask hole) const noexcept {
-    std::array<CardMask, 4> cards{};
-    const int n = lowest_cards(hole, cards);
-    if (n < 2 || count_ == 0) return 0;
-
-    // A flush needs a suited triple and two hole cards of its suit. Without
-    // a repeated rank on a triple no full house or quads exists, and the
-    // flush beats every hand made of ranks alone.
+// The best flush of two kept hole cards with a suited triple; 0 for none.
+PackedHandValue PloBoard::best_flush(CardMask kept) const noexcept {
+    // A board given as cards lists its triples only here, where they are needed.
+    BoardTriples listed{};
+    if (board_ != 0) board_triples(board_, listed);
+    const BoardTriples& triples = board_ != 0 ? listed : triples_;
     PackedHandValue flush = 0;
-    if (flush_suits_ != 0) {
-        const CardMask kept = cards[0] | cards[1] | cards[2] | cards[3];
-        for (std::size_t t = 0; t < static_cast<std::size_t>(count_); ++t) {
-            if (suited_ranks_[t] == 0) continue;
-            const RankSet hole_ranks = suit_ranks(kept, suits_[t]);
-            if (std::popcount(hole_ranks) < 2) continue;
+    for (std::size_t t = 0; t < static_cast<std::size_t>(count_); ++t) {
+        for (int suit = 0; suit < 4; ++suit) {
+            const RankSet triple = suit_ranks(triples[t], suit);
+            if (std::popcount(triple) != 3) continue;
+            const RankSet hole_ranks = suit_ranks(kept, suit);
             for (RankSet first = hole_ranks; first != 0; first &= first - 1) {
                 for (RankSet second = first & (first - 1); second != 0; second &= second - 1) {
                     const RankSet pair = (first & (~first + 1)) | (second & (~second + 1));
-                    flush = std::max(flush, flush_table[suited_ranks_[t] | pair]);
+                    flush = std::max(flush, flush_table[triple | pair]);
                 }
             }
         }
+    }
+    return flush;
+}
+
+PackedHandValue PloBoard::best_value(CardMask hole) const noexcept {
+    std::array<std::size_t, 4> ranks{};
+    CardMask kept = 0;
+    int n = 0;
+    for (hole &= FULL_DECK_MASK; hole != 0 && n < 4; hole &= hole - 1, ++n) {
+        ranks[static_cast<std::size_t>(n)] = card_rank_index[std::countr_zero(hole)];
+        kept |= hole & (~hole + 1);
+    }
+    if (n < 2 || count_ == 0) return 0;
+
+    // A flush needs a suited triple and two hole cards of its suit. Five
+    // board cards have one such suit at most; where triples of several suits
+    // were given, the count below is only a first filter. Without a repeated
+    // rank on a triple no full house or quads exists, and the flush beats
+    // every hand made of ranks alone.
+    PackedHandValue flush = 0;
+    if (std::popcount(kept & flush_cards_) >= 2) [[unlikely]] {
+        flush = best_flush(kept);
         if (flush != 0 && !paired_) return flush;
     }
 
-    std::array<int, 6> pairs{};
-    int pair_count = 0;
-    for (int a = 0; a < n; ++a) {
-        for (int b = a + 1; b < n; ++b) {
-            pairs[static_cast<std::size_t>(pair_count++)] =
-                rank_pair_class[static_cast<std::size_t>(13 * rank_index(cards[static_cast<std::size_t>(a)]) +
-                                                         rank_index(cards[static_cast<std::size_t>(b)]))];
+    // Short holes repeat a pair, so that the search below always takes six
+    // pairs and ten rows, without a branch, to the same maximum.
+    static constexpr std::array<std::array<std::uint8_t, 2>, 6> PAIR_CARDS = {{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
+    std::array<std::size_t, 6> pairs{};
+    if (n == 4) [[likely]] {
+        for (std::size_t p = 0; p < pairs.size(); ++p) {
+            pairs[p] = rank_pair_class[13 * ranks[PAIR_CARDS[p][0]] + ranks[PAIR_CARDS[p][1]]];
+        }
+    } else {
+        for (std::size_t p = 0; p < pairs.size(); ++p) {
+            const auto a = static_cast<std::size_t>(std::min<int>(PAIR_CARDS[p][0], n - 2));
+            const auto b = static_cast<std::size_t>(std::min<int>(PAIR_CARDS[p][1], n - 1));
+            pairs[p] = rank_pair_class[13 * ranks[a] + ranks[b]];
         }
     }
-    std::uint16_t best = 0;
-    for (std::size_t t = 0; t < static_cast<std::size_t>(count_); ++t) {
-        for (std::size_t p = 0; p < static_cast<std::size_t>(pair_count); ++p) {
-            best = std::max(best, plo_rank_table[rank_rows_[t] + pairs[p]]);
-        }
-    }
+    // Maxima taken as a tree, not a chain, so the look-ups overlap.
+    const auto row_best = [&](std::size_t t) {
+        const std::uint16_t* row = plo_rank_table.row(rank_rows_[t]);
+        const std::uint32_t v0 = row[pairs[0]], v1 = row[pairs[1]], v2 = row[pairs[2]], v3 = row[pairs[3]],
+                            v4 = row[pairs[4]], v5 = row[pairs[5]];
+        return std::max({std::max(v0, v1), std::max(v2, v3), std::max(v4, v5)});
+    };
+    const auto best = static_cast<std::uint16_t>(
+        std::max({std::max(row_best(0), row_best(1)), std::max(row_best(2), row_best(3)),
+                  std::max(row_best(4), row_best(5)), std::max(row_best(6), row_best(7)),
+                  std::max(row_best(8), row_best(9))}));
     return std::max(flush, rank_value_table.value_of(best));
 }
 

@@ -19,7 +19,7 @@ using BoardTriples = std::array<CardMask, 10>;
 int board_triples(CardMask board, BoardTriples& triples) noexcept;
 
 // A board's triples made ready once for the hands played on it: each
-// triple's row in the rank table and its suit and ranks when it is suited.
+// triple's row in the rank table, and the suits a flush can come from.
 class PloBoard {
 public:
     // The triples of the board's five lowest cards.
@@ -32,12 +32,17 @@ public:
     PackedHandValue best_value(CardMask hole) const noexcept;
 
 private:
+    // Rows past count_ repeat the first, so that every search runs over ten
+    // rows without a branch and finds the same maximum.
+    void repeat_first_row() noexcept;
+    PackedHandValue best_flush(CardMask kept) const noexcept;
+
+    CardMask board_ = 0;         // the five lowest cards, when the board was given as cards
+    BoardTriples triples_{};     // the triples, when they were given
     std::array<std::uint16_t, 10> rank_rows_{};
-    std::array<RankSet, 10> suited_ranks_{};  // empty unless all three cards share a suit
-    std::array<std::uint8_t, 10> suits_{};
     int count_ = 0;
-    std::uint8_t flush_suits_ = 0;  // bit s: some triple is all of suit s
-    bool paired_ = false;           // some triple repeats a rank
+    CardMask flush_cards_ = 0;  // every card of a suit that some triple is all of
+    bool paired_ = false;       // some triple repeats a rank
 };
 
 // Best value of two of the hole's four lowest cards with one of the first

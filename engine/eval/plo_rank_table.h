@@ -50,6 +50,8 @@ public:
     explicit PloRankTable(const RankValueTable& values);
 
     std::uint16_t operator[](int index) const noexcept { return ordinals_[static_cast<std::size_t>(index)]; }
+    // The row of a triple, from its rank_triple_row entry, indexed by pair class.
+    const std::uint16_t* row(int triple_row) const noexcept { return ordinals_.data() + triple_row; }
 
 private:
     std::array<std::uint16_t, RANK_TRIPLE_CLASSES * RANK_PAIR_CLASSES> ordinals_{};

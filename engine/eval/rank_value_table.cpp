@@ -10,22 +10,25 @@
 namespace ruvok {
 namespace {
 
-using RankCounts = std::array<int, 13>;
-
 constexpr RankSet rank_bit(int rank) noexcept { return RankSet{1} << (rank - 2); }
+
+// A multiset of ranks as the sets of ranks held at least once, twice,
+// three and four times.
+struct RankLayers {
+    RankSet present = 0, pairs = 0, trips = 0, quads = 0;
+
+    // The layers with n more cards of the rank at bit, which holds none yet.
+    constexpr RankLayers with(RankSet bit, int n) const noexcept {
+        return {present | (n >= 1 ? bit : 0), pairs | (n >= 2 ? bit : 0), trips | (n >= 3 ? bit : 0),
+                quads | (n >= 4 ? bit : 0)};
+    }
+};
 
 // Value of the best hand in a multiset of five to seven ranks, suits aside.
 // Seven cards cannot hold a straight beside quads or a full house, so the
 // order of the checks only matters where the categories can meet.
-PackedHandValue rank_counts_value(const RankCounts& counts) noexcept {
-    RankSet present = 0, pairs = 0, trips = 0, quads = 0;
-    for (std::size_t i = 0; i < counts.size(); ++i) {
-        const RankSet bit = RankSet{1} << i;
-        if (counts[i] >= 1) present |= bit;
-        if (counts[i] >= 2) pairs |= bit;
-        if (counts[i] >= 3) trips |= bit;
-        if (counts[i] == 4) quads |= bit;
-    }
+PackedHandValue rank_layers_value(const RankLayers& layers) noexcept {
+    const auto [present, pairs, trips, quads] = layers;
     const auto ranked = [](HandCategory category, int first, int second = 0) {
         return category_bits(category) | static_cast<PackedHandValue>(first) << 16 |
                static_cast<PackedHandValue>(second) << 12;
@@ -66,19 +69,17 @@ struct KeyedValue {
 std::vector<KeyedValue> all_rank_multisets() {
     std::vector<KeyedValue> out;
     out.reserve(73775);
-    RankCounts counts{};
-    const auto visit = [&](auto&& self, std::size_t rank, int cards, RankKey key) -> void {
-        if (rank == counts.size()) {
-            if (cards >= 5) out.push_back({key, rank_counts_value(counts)});
+    const auto visit = [&](auto&& self, std::size_t rank, int cards, RankKey key, RankLayers layers) -> void {
+        if (rank == RANK_KEYS.size()) {
+            if (cards >= 5) out.push_back({key, rank_layers_value(layers)});
             return;
         }
         for (int n = 0; n <= 4 && cards + n <= 7; ++n) {
-            counts[rank] = n;
-            self(self, rank + 1, cards + n, key + static_cast<RankKey>(n) * RANK_KEYS[rank]);
+            self(self, rank + 1, cards + n, key + static_cast<RankKey>(n) * RANK_KEYS[rank],
+                 layers.with(RankSet{1} << rank, n));
         }
-        counts[rank] = 0;
     };
-    visit(visit, 0, 0, 0);
+    visit(visit, 0, 0, 0, RankLayers{});
     return out;
 }
 
@@ -93,50 +94,69 @@ std::vector<KeyedValue> all_rank_multisets() {
 RankValueTable::RankValueTable() {
     const std::vector<KeyedValue> entries = all_rank_multisets();
 
+    // The distinct values, found through a small open-addressing set and
+    // then sorted, give each key its ordinal without sorting all the keys.
+    constexpr int SET_BITS = 14;
+    std::vector<PackedHandValue> set_values(std::size_t{1} << SET_BITS, 0);  // 0 is no hand's value
+    std::vector<std::uint16_t> set_ordinals(set_values.size(), 0);
+    const auto place = [&](PackedHandValue value) {
+        std::size_t i = (value * 0x9E3779B1U) >> (32 - SET_BITS);
+        while (set_values[i] != 0 && set_values[i] != value) i = (i + 1) & (set_values.size() - 1);
+        return i;
+    };
     std::vector<PackedHandValue> distinct;
-    distinct.reserve(entries.size());
-    for (const KeyedValue& e : entries) distinct.push_back(e.value);
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    for (const KeyedValue& e : entries) {
+        const std::size_t i = place(e.value);
+        if (set_values[i] != 0) continue;
+        if (distinct.size() == values_.size()) fail_build("unexpected number of distinct values");
+        set_values[i] = e.value;
+        distinct.push_back(e.value);
+    }
     if (distinct.size() != values_.size()) fail_build("unexpected number of distinct values");
-    std::copy(distinct.begin(), distinct.end(), values_.begin());
+    std::sort(distinct.begin(), distinct.end());
+    for (std::size_t k = 0; k < distinct.size(); ++k) {
+        values_[k] = distinct[k];
+        set_ordinals[place(distinct[k])] = static_cast<std::uint16_t>(k);
+    }
 
-    // Keys grouped by bucket, largest buckets placed first while slots are free.
+    // Keys grouped by bucket, each with its home slot and ordinal.
     constexpr std::size_t buckets = std::size_t{1} << BUCKET_BITS;
     std::vector<std::uint32_t> first(buckets + 1, 0);
-    for (const KeyedValue& e : entries) ++first[bucket(e.key * HASH_MULTIPLIER) + 1];
+    for (const KeyedValue& e : entries) ++first[bucket(hash(e.key)) + 1];
     for (std::size_t b = 0; b < buckets; ++b) first[b + 1] += first[b];
     std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
-    std::vector<std::uint32_t> members(entries.size());
-    for (std::uint32_t i = 0; i < entries.size(); ++i) members[fill[bucket(entries[i].key * HASH_MULTIPLIER)]++] = i;
+    struct Member {
+        std::uint32_t home;
+        std::uint16_t ordinal;
+    };
+    std::vector<Member> members(entries.size());
+    for (const KeyedValue& e : entries) {
+        const std::uint32_t h = hash(e.key);
+        members[fill[bucket(h)]++] = {home_slot(h), set_ordinals[place(e.value)]};
+    }
 
-    std::vector<std::uint32_t> order(buckets);
-    for (std::uint32_t b = 0; b < buckets; ++b) order[b] = b;
-    const auto size = [&](std::uint32_t b) { return first[b + 1] - first[b]; };
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return size(a) > size(b); });
-
-    std::vector<bool> used(slots_.size(), false);
-    for (const std::uint32_t b : order) {
-        if (size(b) == 0) break;
-        const auto home = [&](std::uint32_t m) { return home_slot(entries[members[m]].key * HASH_MULTIPLIER); };
-        std::uint32_t displacement = 0;
-        const auto fits = [&] {
-            for (std::uint32_t m = first[b]; m < first[b + 1]; ++m) {
-                if (used[home(m) ^ displacement]) return false;
+    // Largest buckets first, while slots are free; equal sizes in bucket order.
+    const auto size = [&](std::size_t b) { return first[b + 1] - first[b]; };
+    std::uint32_t largest = 0;
+    for (std::size_t b = 0; b < buckets; ++b) largest = std::max(largest, size(b));
+    std::vector<std::uint8_t> used(slots_.size(), 0);
+    for (std::uint32_t n = largest; n > 0; --n) {
+        for (std::size_t b = 0; b < buckets; ++b) {
+            if (size(b) != n) continue;
+            const Member* const begin = members.data() + first[b];
+            const Member* const end = members.data() + first[b + 1];
+            std::uint32_t displacement = 0;
+            while (std::any_of(begin, end, [&](const Member& m) { return used[m.home ^ displacement] != 0; })) {
+                if (++displacement > 0xFFFF) fail_build("no displacement fits");
             }
-            return true;
-        };
-        while (!fits()) {
-            if (++displacement == slots_.size()) fail_build("no displacement fits");
-        }
-        displacements_[b] = displacement;
-        for (std::uint32_t m = first[b]; m < first[b + 1]; ++m) {
-            const std::uint32_t slot = home(m) ^ displacement;
-            // Two keys of one bucket with one home slot would clash whatever the displacement.
-            if (used[slot]) fail_build("two keys share a bucket and a home slot");
-            used[slot] = true;
-            const auto at = std::lower_bound(distinct.begin(), distinct.end(), entries[members[m]].value);
-            slots_[slot] = static_cast<std::uint16_t>(at - distinct.begin());
+            displacements_[b] = static_cast<std::uint16_t>(displacement);
+            for (const Member* m = begin; m != end; ++m) {
+                const std::uint32_t slot = m->home ^ displacement;
+                // Two keys of one bucket with one home slot would clash whatever the displacement.
+                if (used[slot] != 0) fail_build("two keys share a bucket and a home slot");
+                used[slot] = 1;
+                slots_[slot] = m->ordinal;
+            }
         }
     }
 }

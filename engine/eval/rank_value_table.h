@@ -20,35 +20,35 @@ public:
     static constexpr int SLOT_BITS = 17;
     static constexpr int BUCKET_BITS = 14;
     static constexpr std::size_t DISTINCT_VALUES = 6175;
+    // Keys are hashed by one 32-bit multiplication. A product of a sum is
+    // the sum of the products, so a hand can add up its cards' hashes
+    // instead of its keys (see PartialHand).
+    static constexpr std::uint32_t HASH_MULTIPLIER = 0x9E3779B1U;
+    static constexpr std::uint32_t hash(RankKey key) noexcept { return key * HASH_MULTIPLIER; }
 
     // Builds the table in a few milliseconds.
     RankValueTable();
 
     // Value of the hand whose rank key sum is key; key must be the sum of a
     // multiset of five to seven ranks, at most four of each.
-    PackedHandValue operator[](RankKey key) const noexcept { return values_[ordinal(key)]; }
+    PackedHandValue operator[](RankKey key) const noexcept { return at_hash(hash(key)); }
+    // The same from hash(key).
+    PackedHandValue at_hash(std::uint32_t hash) const noexcept { return values_[slots_[slot_of(hash)]]; }
 
     // The place of that value among the distinct values in ascending order,
     // so that ordinals compare as the values do.
-    std::uint16_t ordinal(RankKey key) const noexcept { return slots_[slot_of(key)]; }
+    std::uint16_t ordinal(RankKey key) const noexcept { return slots_[slot_of(hash(key))]; }
     // The value of an ordinal below DISTINCT_VALUES.
     PackedHandValue value_of(std::uint16_t ordinal) const noexcept { return values_[ordinal]; }
 
 private:
-    static constexpr std::uint64_t HASH_MULTIPLIER = 0x9E3779B97F4A7C15ULL;
+    // The home slot from the high bits, the bucket from the low ones.
+    static constexpr std::uint32_t home_slot(std::uint32_t hash) noexcept { return hash >> (32 - SLOT_BITS); }
+    static constexpr std::uint32_t bucket(std::uint32_t hash) noexcept { return hash & ((1U << BUCKET_BITS) - 1); }
+    std::uint32_t slot_of(std::uint32_t hash) const noexcept { return home_slot(hash) ^ displacements_[bucket(hash)]; }
 
-    static constexpr std::uint32_t home_slot(std::uint64_t hash) noexcept {
-        return static_cast<std::uint32_t>(hash >> 20) & ((1U << SLOT_BITS) - 1);
-    }
-    static constexpr std::uint32_t bucket(std::uint64_t hash) noexcept {
-        return static_cast<std::uint32_t>(hash >> (64 - BUCKET_BITS));
-    }
-    std::uint32_t slot_of(RankKey key) const noexcept {
-        const std::uint64_t hash = key * HASH_MULTIPLIER;
-        return home_slot(hash) ^ displacements_[bucket(hash)];
-    }
-
-    std::array<std::uint32_t, std::size_t{1} << BUCKET_BITS> displacements_{};
+    // Displacements below 2^16 keep this part small enough for the first-level cache.
+    std::array<std::uint16_t, std::size_t{1} << BUCKET_BITS> displacements_{};
     std::array<std::uint16_t, std::size_t{1} << SLOT_BITS> slots_{};
     std::array<PackedHandValue, DISTINCT_VALUES> values_{};
 };

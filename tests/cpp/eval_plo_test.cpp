@@ -149,6 +149,21 @@ TEST(Plo, RandomHandsMatchTheCombinationSearch) {
     }
 }
 
+// Holes of two or three cards have fewer than six pairs, which the search
+// pads with repeats; boards of three and four cards have fewer triples.
+TEST(Plo, ShortHolesMatchTheCombinationSearch) {
+    std::mt19937_64 rng(5);
+    for (int trial = 0; trial < 30000; ++trial) {
+        const std::array<int, 52> deck = test::shuffled_deck(rng);
+        const CardMask board = test::mask_of_ids(deck, 0, 3 + static_cast<std::size_t>(trial) % 3);
+        const CardMask hole = test::mask_of_ids(deck, 5, 2 + static_cast<std::size_t>(trial / 3) % 2);
+        ASSERT_EQ(best_plo_value(hole, board), test::bitmask_plo_value(hole, board)) << hole << " " << board;
+        BoardTriples triples{};
+        const int count = board_triples(board, triples);
+        ASSERT_EQ(best_plo_value_for_triples(hole, triples, count), test::bitmask_plo_value(hole, board));
+    }
+}
+
 // Suits hardly ever reach the flush path at random: boards of one or two
 // suits and holes of those suits do.
 TEST(Plo, RandomTwoSuitHandsMatchTheCombinationSearch) {
