@@ -1,0 +1,83 @@
+"""Cluster runs against the same work in one process: a table of the 169
+Hold'em starting classes against a range, and one 200-million-trial Monte
+Carlo run split into chunk ranges, each on LocalClusters of 1 and 2 worker
+processes. Wall times (cluster start-up shown apart), so run it on a quiet
+machine; the ratios are what it reports.
+
+Run with the module and the distributed extra installed:
+    python bench/distributed.py [--trials N] [--table-trials N]
+"""
+
+import argparse
+import time
+
+from distributed import Client, LocalCluster
+
+import ruvok
+from ruvok import distributed
+
+VILLAIN = "22+,A2s+,K9s+,QTs+,JTs,ATo+,KJo+"
+
+
+def timed(call):
+    start = time.perf_counter()
+    value = call()
+    return value, time.perf_counter() - start
+
+
+def on_cluster(workers, work):
+    """Start-up time and the work's wall time on a fresh LocalCluster."""
+    start = time.perf_counter()
+    with (
+        LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=":0") as cluster,
+        Client(cluster) as client,
+    ):
+        client.wait_for_workers(workers)
+        started = time.perf_counter() - start
+        value, seconds = timed(lambda: work(client))
+    return value, started, seconds
+
+
+def report(name, local, runs):
+    print(f"{name}: one process {local:.2f} s")
+    for workers, (started, seconds) in runs.items():
+        print(
+            f"  LocalCluster {workers} worker(s): {seconds:.2f} s (+{started:.2f} s start-up); "
+            f"speed-up over one process {local / seconds:.2f}x, cluster overhead {seconds / local * workers - 1:+.1%}"
+        )
+    one, two = runs[1][1], runs[2][1]
+    print(f"  2 workers against 1 worker: {one / two:.2f}x")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--trials", type=int, default=200_000_000)
+    parser.add_argument("--table-trials", type=int, default=1_000_000)
+    args = parser.parse_args()
+
+    jobs = distributed.class_jobs(VILLAIN, mode="aggregate", trials=args.table_trials, seed=1)
+    local_rows, local = timed(lambda: [distributed._run_job(job) for job in jobs])
+    runs = {}
+    for workers in (1, 2):
+        folder = f"/tmp/ruvok-bench-table-{workers}.parquet"
+        path, started, seconds = on_cluster(workers, lambda client: distributed.table(jobs, folder, client=client))
+        import pyarrow.parquet as pq
+
+        assert pq.read_table(path).to_pylist() == local_rows, "cluster table differs from the local run"
+        runs[workers] = (started, seconds)
+    report(f"{len(jobs)} classes against a range, {args.table_trials:,} aggregate trials each", local, runs)
+
+    hands = ["AsKs", "QhQd"]
+    whole, local = timed(lambda: ruvok.equity(hands, trials=args.trials, seed=7, threads=-1))
+    runs = {}
+    for workers in (1, 2):
+        result, started, seconds = on_cluster(
+            workers, lambda client: distributed.equity(hands, trials=args.trials, seed=7, client=client)
+        )
+        assert result == whole, "split run differs from the local run"
+        runs[workers] = (started, seconds)
+    report(f"{args.trials:,}-trial heads-up Monte Carlo, one thread per process", local, runs)
+
+
+if __name__ == "__main__":
+    main()
