@@ -1,16 +1,19 @@
 """Cluster runs against the same work in one process: a table of the 169
 Hold'em starting classes against a range, and one 200-million-trial Monte
-Carlo run split into chunk ranges, each on LocalClusters of 1 and 2 worker
-processes. Wall times (cluster start-up shown apart), so run it on a quiet
+Carlo run (range against range, aggregate sampling: fixed Hold'em hands have
+fewer completions than that, and such a run is exact) split into chunk
+ranges, each on LocalClusters of 1 and 2 worker processes. Wall times (cluster start-up shown apart), so run it on a quiet
 machine; the ratios are what it reports.
 
 Run with the module and the distributed extra installed:
-    python bench/distributed.py [--trials N] [--table-trials N]
+    python bench/cluster_runs.py [--trials N] [--table-trials N]
 """
 
 import argparse
+import tempfile
 import time
 
+import pyarrow.parquet as pq
 from distributed import Client, LocalCluster
 
 import ruvok
@@ -59,25 +62,24 @@ def main():
     local_rows, local = timed(lambda: [distributed._run_job(job) for job in jobs])
     runs = {}
     for workers in (1, 2):
-        folder = f"/tmp/ruvok-bench-table-{workers}.parquet"
-        path, started, seconds = on_cluster(workers, lambda client: distributed.table(jobs, folder, client=client))
-        import pyarrow.parquet as pq
-
+        out = f"{tempfile.gettempdir()}/ruvok-bench-table-{workers}.parquet"
+        path, started, seconds = on_cluster(workers, lambda client: distributed.table(jobs, out, client=client))
         assert pq.read_table(path).to_pylist() == local_rows, "cluster table differs from the local run"
         runs[workers] = (started, seconds)
     report(f"{len(jobs)} classes against a range, {args.table_trials:,} aggregate trials each", local, runs)
 
-    hands = ["AsKs", "QhQd"]
-    whole, local = timed(lambda: ruvok.equity(hands, trials=args.trials, seed=7, threads=-1))
+    hero, villain = "QQ+,AKs", VILLAIN
+    whole, local = timed(
+        lambda: ruvok.range_equity(hero, villain, mode="aggregate", trials=args.trials, seed=7, threads=-1)
+    )
     runs = {}
     for workers in (1, 2):
         result, started, seconds = on_cluster(
-            workers, lambda client: distributed.equity(hands, trials=args.trials, seed=7, client=client)
+            workers, lambda client: distributed.range_equity(hero, villain, trials=args.trials, seed=7, client=client)
         )
         assert result == whole, "split run differs from the local run"
         runs[workers] = (started, seconds)
-    report(f"{args.trials:,}-trial heads-up Monte Carlo, one thread per process", local, runs)
-
+    report(f"{args.trials:,}-trial aggregate range Monte Carlo, one thread per process", local, runs)
 
 if __name__ == "__main__":
     main()
