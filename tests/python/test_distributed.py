@@ -133,16 +133,21 @@ def test_a_killed_worker_process_loses_nothing(client, tmp_path):
     pids = list(client.run(os.getpid).values())
     folder = tmp_path / "out.parquet.parts"
 
+    killed_mid_run = []
+
     def kill_one_worker_mid_run():
         deadline = time.monotonic() + 60
         while not list(folder.glob("part-*.parquet")) and time.monotonic() < deadline:
             time.sleep(0.02)
         os.kill(pids[0], signal.SIGKILL)
+        # The table is written last: while it is absent the run goes on.
+        killed_mid_run.append(not (tmp_path / "out.parquet").exists())
 
     killer = threading.Thread(target=kill_one_worker_mid_run)
     killer.start()
     out = distributed.table(jobs, tmp_path / "out.parquet", client=client, part_rows=2)
     killer.join()
+    assert killed_mid_run == [True]
     assert pq.read_table(out).to_pylist() == local_rows(jobs)
     # The nanny started a new process in place of the killed one.
     client.wait_for_workers(2, timeout=60)
@@ -180,6 +185,16 @@ def test_cli_table_runs_against_a_scheduler_address(client, tmp_path, capsys):
     assert capsys.readouterr().out.strip() == f"2 jobs written to {out}"
     assert pq.read_table(out).to_pylist() == local_rows(JOBS[:2])
     assert main(["table", str(tmp_path / "missing.csv"), "--out", str(out)]) == 2
+
+
+def test_dask_configuration_names_the_scheduler(client):
+    import dask
+
+    local = ruvok.range_equity("QQ+", "AKs", mode="aggregate", trials=100000, seed=4)
+    with dask.config.set({"scheduler-address": client.scheduler.address}):
+        assert distributed.range_equity("QQ+", "AKs", trials=100000, seed=4) == local
+    with pytest.raises(ValueError, match="give client, or scheduler or workers, not both"):
+        distributed.equity(["AsKs", "QhQd"], client=client, workers=2)
 
 
 def test_the_default_local_cluster_is_started_and_closed_by_the_call():
