@@ -48,9 +48,9 @@ std::vector<EquityTally> equity_chunk_tallies(std::span<const CardMask> holes, C
                                 " chunks");
     }
     const EquityJob& job = split.job;
-    std::vector<EquityTally> tallies;
-    tallies.reserve(last - first);
     return naming_worker_failures("calculate_equity", [&] {
+        std::vector<EquityTally> tallies;
+        tallies.reserve(last - first);
         if (heads_up(game, job.holes.size())) {
             for (const auto& chunk : heads_up_chunks(job, first, last)) {
                 EquityTally& tally = tallies.emplace_back(job.holes.size());
