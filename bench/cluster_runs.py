@@ -10,6 +10,7 @@ Run with the module and the distributed extra installed:
 """
 
 import argparse
+import multiprocessing
 import tempfile
 import time
 
@@ -52,11 +53,26 @@ def report(name, local, runs):
     print(f"  2 workers against 1 worker: {one / two:.2f}x")
 
 
+def spare_cores_check(_=None):
+    ruvok.range_equity("QQ+,AKs", VILLAIN, mode="aggregate", trials=10_000_000, seed=1, threads=-1)
+
+
+def machine_parallelism():
+    """Throughput of the same single-threaded work in two plain processes
+    against one: near 2 on an idle 2-core machine, near 1 when other work
+    already fills the cores; the clusters cannot beat it."""
+    _, one = timed(spare_cores_check)
+    with multiprocessing.Pool(2) as pool:
+        _, two = timed(lambda: pool.map(spare_cores_check, [0, 1]))
+    return 2 * one / two
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--trials", type=int, default=200_000_000)
     parser.add_argument("--table-trials", type=int, default=1_000_000)
     args = parser.parse_args()
+    print(f"two plain processes against one, same work: {machine_parallelism():.2f}x throughput")
 
     jobs = distributed.class_jobs(VILLAIN, mode="aggregate", trials=args.table_trials, seed=1)
     local_rows, local = timed(lambda: [distributed._run_job(job) for job in jobs])
