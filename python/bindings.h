@@ -33,5 +33,6 @@ void register_range(py::module_& m);
 void register_simulation(py::module_& simulation);
 void register_utils(py::module_& m);
 void register_canonicalize(py::module_& m);
+void register_split(py::module_& m);
 
 }  // namespace ruvok_py

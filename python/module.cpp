@@ -27,4 +27,6 @@ PYBIND11_MODULE(_ruvok, m) {
     register_utils(utils);
     py::module_ canonicalize = m.def_submodule("canonicalize", "Suit canonicalization");
     register_canonicalize(canonicalize);
+    py::module_ split = m.def_submodule("split", "Split calculations: chunk ranges run anywhere, merged bit for bit");
+    register_split(split);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "python/bindings.h"
+#include "python/equity_results.h"
 #include "python/errors.h"
 #include "python/range_object.h"
 #include "waist/ruvok.h"
@@ -14,32 +15,7 @@
 namespace ruvok_py {
 namespace {
 
-// The values behind SimulationOptions and the result classes.
-struct PySimOptions {
-    std::int32_t iterations = 0;
-    std::uint64_t seed = 0;
-    bool deterministic = false;
-    std::int32_t threads = 0;
-};
-
-struct PyPlayerEquity {
-    double winrate = 0.0;
-    double equity = 0.0;
-    double std_error = 0.0;
-};
-
-struct PyEquityResult {
-    std::vector<PyPlayerEquity> players;
-    double chop_rate = 0.0;
-    std::uint64_t trials = 0;
-    bool exact = false;
-};
-
 enum class PySimMode : std::int32_t { Exact = 0, MonteCarloRandom = 1, MonteCarloSeeded = 2 };
-
-ruvok_sim_options_t waist_options(const PySimOptions& options) noexcept {
-    return {options.seed, options.iterations, options.deterministic ? 1 : 0, options.threads};
-}
 
 PySimOptions from_waist(const ruvok_sim_options_t& options) noexcept {
     return {options.iterations, options.seed, options.deterministic != 0, options.threads};
@@ -70,66 +46,11 @@ PyEquityResult calculate_equity(const std::vector<std::uint64_t>& hole_masks, st
         status = ruvok_calculate_equity(&waist, players, hole_masks.data(), game == PyGame::Plo ? 1 : 0,
                                         winrate.data(), equity.data(), std_error.data(), players, board_mask,
                                         &summary);
-        if (status == 0) {
-            result.players.reserve(hole_masks.size());
-            for (std::size_t i = 0; i < hole_masks.size(); ++i) {
-                result.players.push_back({winrate[i], equity[i], std_error[i]});
-            }
-            result.chop_rate = summary.chop_rate;
-            result.trials = summary.trials;
-            result.exact = summary.exact != 0;
-        }
+        if (status == 0) result = equity_result_of(hole_masks.size(), winrate, equity, std_error, summary);
     }
     // The last error belongs to this OS thread, which still runs the call.
     check_status(status);
     return result;
-}
-
-struct PyRangeEquityEntry {
-    std::uint64_t combo_mask = 0;
-    double equity = 0.0;
-    double weight = 0.0;
-};
-
-struct PyRangeEquityResult {
-    std::vector<PyRangeEquityEntry> hero;
-    std::vector<PyRangeEquityEntry> villain;
-    double hero_aggregate_equity = 0.0;
-    double villain_aggregate_equity = 0.0;
-    std::uint64_t trials = 0;
-    bool exact = false;
-    double aggregate_std_error = 0.0;
-};
-
-enum class PyRangeEquityMode : std::int32_t { PerCombo = 0, AggregateOnly = 1 };
-
-// The waist result handle, destroyed however the call ends.
-struct RangeEquityHandleDeleter {
-    void operator()(ruvok_range_equity_result* handle) const noexcept { ruvok_range_equity_destroy(handle); }
-};
-using RangeEquityHandle = std::unique_ptr<ruvok_range_equity_result, RangeEquityHandleDeleter>;
-
-using LineAccessor = std::int32_t (*)(ruvok_range_equity_result_t, std::int32_t*, std::uint64_t*, double*, double*,
-                                      std::int32_t);
-
-// Asks for the count, then copies that many lines.
-std::int32_t read_lines(LineAccessor accessor, ruvok_range_equity_result_t handle,
-                        std::vector<PyRangeEquityEntry>& lines) {
-    std::int32_t count = 0;
-    if (const std::int32_t status = accessor(handle, &count, nullptr, nullptr, nullptr, 0)) return status;
-    if (count < 1) return 0;
-    const auto size = static_cast<std::size_t>(count);
-    std::vector<std::uint64_t> masks(size);
-    std::vector<double> equity(size);
-    std::vector<double> weights(size);
-    std::int32_t copied = 0;
-    if (const std::int32_t status = accessor(handle, &copied, masks.data(), equity.data(), weights.data(), count)) {
-        return status;
-    }
-    const std::size_t n = std::min(size, static_cast<std::size_t>(std::max(copied, 0)));
-    lines.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) lines.push_back({masks[i], equity[i], weights[i]});
-    return 0;
 }
 
 // Runs the calculation and copies the result out; the first failing status stops it.
@@ -140,15 +61,7 @@ std::int32_t range_equity_into(PyRangeEquityResult& result, ruvok_range_t hero, 
         ruvok_calculate_range_equity(&raw, hero, villain, &options, static_cast<std::int32_t>(mode), board_mask);
     const RangeEquityHandle handle(raw);
     if (status != 0) return status;
-    ruvok_range_equity_summary_t summary{};
-    if (const std::int32_t s = ruvok_range_equity_summary(handle.get(), &summary)) return s;
-    result.hero_aggregate_equity = summary.hero_aggregate_equity;
-    result.villain_aggregate_equity = summary.villain_aggregate_equity;
-    result.aggregate_std_error = summary.aggregate_std_error;
-    result.trials = summary.trials;
-    result.exact = summary.exact != 0;
-    if (const std::int32_t s = read_lines(&ruvok_range_equity_hero, handle.get(), result.hero)) return s;
-    return read_lines(&ruvok_range_equity_villain, handle.get(), result.villain);
+    return read_range_equity(handle.get(), result);
 }
 
 PyRangeEquityResult calculate_range_equity(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,

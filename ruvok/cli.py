@@ -1,4 +1,4 @@
-"""The ``ruvok`` command line: eval, equity, range, range-equity and canonical."""
+"""The ``ruvok`` command line: eval, equity, range, range-equity, canonical and table."""
 
 from __future__ import annotations
 
@@ -140,6 +140,18 @@ def _canonical(args: argparse.Namespace) -> tuple[str, object]:
     return text, {"street": street, "count": len(situations), "out": args.out}
 
 
+def _table(args: argparse.Namespace) -> tuple[str, object]:
+    import importlib.util
+
+    # The cluster machinery is imported only by this command, to keep the others quick to start.
+    from .distributed import read_jobs, table
+
+    jobs = read_jobs(args.jobs)
+    shown = importlib.util.find_spec("tqdm") is not None
+    out = table(jobs, args.out, scheduler=args.scheduler, workers=args.workers, progress=shown)
+    return f"{len(jobs)} jobs written to {out}", {"jobs": len(jobs), "out": str(out)}
+
+
 def _std_error(value: float, exact: bool) -> str:
     return "-" if exact else percent(value)
 
@@ -216,6 +228,22 @@ def _build_parser() -> argparse.ArgumentParser:
     ca.add_argument("--board", default="", help="board cards that go with HAND")
     ca.add_argument("--street", choices=list(BOARD_SIZES), help="list the canonical situations of this street")
     ca.add_argument("--out", metavar="FILE", help="write them to FILE as an (n, 2) uint64 numpy array")
+
+    tb = command(
+        "table",
+        _table,
+        "run a file of equity jobs on a Dask cluster and write the results as Parquet",
+        "ruvok table jobs.csv --out results.parquet --workers 2",
+    )
+    tb.add_argument(
+        "jobs",
+        metavar="JOBS",
+        help="CSV (with a header) or Parquet file of jobs: hero, villain and optionally board, game, mode, "
+        "trials, seed, weight",
+    )
+    tb.add_argument("--out", required=True, metavar="FILE", help="the Parquet file to write; a stopped run resumes")
+    tb.add_argument("--scheduler", metavar="ADDR", help="address of a running scheduler, such as tcp://host:8786")
+    tb.add_argument("--workers", type=int, help="worker processes of the local cluster (default: one per core)")
     return parser
 
 

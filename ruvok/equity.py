@@ -6,7 +6,9 @@ from collections.abc import Sequence
 from dataclasses import dataclass
 from typing import Literal, TypeAlias
 
+from _ruvok import simulation
 from _ruvok.simulation import (
+    GameType,
     RangeEquityMode,
     SimulationOptions,
     calculate_equity,
@@ -139,12 +141,19 @@ def equity(
     holes = [read_cards(hand) for hand in hands]
     board_mask, board_text = read_cards(board)
     result = calculate_equity([mask for mask, _ in holes], board_mask, options, game=kind)
+    return equity_result([text for _, text in holes], board_text, kind, result)
+
+
+def equity_result(
+    hands: Sequence[str], board: str, kind: GameType, result: simulation.EquityResult
+) -> EquityResult:
+    """The package's result of an engine result for ``hands`` (their text) on ``board``."""
     return EquityResult(
         players=tuple(
             PlayerEquity(text, player.equity, player.winrate, player.std_error)
-            for (_, text), player in zip(holes, result.players, strict=True)
+            for text, player in zip(hands, result.players, strict=True)
         ),
-        board=board_text,
+        board=board,
         game=game_name(kind),
         chop_rate=result.chop_rate,
         trials=result.trials,
@@ -173,6 +182,11 @@ def range_equity(
     result = calculate_range_equity(
         hero_range.raw, villain_range.raw, cards_mask(board), options, _MODES[mode]
     )
+    return range_equity_result(result)
+
+
+def range_equity_result(result: simulation.RangeEquityResult) -> RangeEquityResult:
+    """The package's result of an engine range-equity result."""
     return RangeEquityResult(
         hero_equity=result.hero_aggregate_equity,
         villain_equity=result.villain_aggregate_equity,

@@ -2,7 +2,7 @@
 # Sets up a fresh machine: system packages (clang for the fuzz targets, ccache
 # for compiling shared work once), a Python 3.13 virtual environment in .venv,
 # the build and check tools, and the ruvok package with the _ruvok extension
-# built and installed (with the plotting and progress extras).
+# built and installed (with the plotting, progress and distributed extras).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,4 +45,4 @@ fi
 # Builds of the same sources with the same flags (the module's engine and
 # the release tests' engine, or a second run) compile once.
 export CMAKE_CXX_COMPILER_LAUNCHER=ccache
-.venv/bin/python -m pip install -q --no-build-isolation ".[plot,progress]"
+.venv/bin/python -m pip install -q --no-build-isolation ".[plot,progress,distributed]"

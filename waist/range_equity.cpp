@@ -8,15 +8,12 @@
 
 #include "engine/equity/range_equity.h"
 #include "waist/conventions.h"
+#include "waist/range_equity_handle.h"
 #include "waist/range_handle.h"
 #include "waist/sim_options.h"
 
 using namespace ruvok;
 using namespace ruvok::waist;
-
-struct ruvok_range_equity_result {
-    RangeEquityResult result;
-};
 
 namespace {
 

@@ -334,6 +334,108 @@ int32_t ruvok_range_equity_villain(ruvok_range_equity_result_t result, int32_t* 
 /* Releases the handle; NULL is ignored. */
 void ruvok_range_equity_destroy(ruvok_range_equity_result_t result);
 
+/* ---- Split calculations --------------------------------------------------
+ * A seeded Monte Carlo calculation cut into ranges of its chunks, or a
+ * per-combo range-equity run cut into ranges of its blocks of combos, which
+ * may run in other processes or on other machines, merged in order into the
+ * result the whole calculation gives, bit for bit. A chunk is a fixed number
+ * of trials with its own random stream; chunk i is the same wherever it
+ * runs. The chunk counts of a range are written chunk by chunk and, for
+ * per-seat figures, seat by seat within a chunk.
+ */
+
+/* Checks as ruvok_calculate_equity (options, num_players, hole_masks, game),
+ * then out_chunks. Stores the number of chunks of the sampled run the
+ * question makes, or 0 when it runs whole: no players, or an exact run
+ * (iterations 0 or at least the number of completions). -4 for what
+ * ruvok_calculate_equity reports as -4; -1 too many players, or a sampled
+ * run without deterministic set. */
+int32_t ruvok_equity_split_chunks(const ruvok_sim_options_t* options, int32_t num_players, const uint64_t* hole_masks,
+                                  int32_t game, uint64_t board_mask, int64_t* out_chunks);
+/* Checks as ruvok_calculate_equity, then the five output arrays: wins,
+ * equity sums and equity square sums hold (last_chunk - first_chunk) *
+ * num_players entries, ties and trials one per chunk. Counts chunks
+ * [first_chunk, last_chunk) of the run: -1 unless 0 <= first_chunk <
+ * last_chunk, -2 when last_chunk passes the run's chunks. Heads-up Hold'em
+ * counts hero wins, ties and trials only; its other entries are 0. */
+int32_t ruvok_equity_chunk_tallies(const ruvok_sim_options_t* options, int32_t num_players, const uint64_t* hole_masks,
+                                   int32_t game, uint64_t board_mask, int64_t first_chunk, int64_t last_chunk,
+                                   uint64_t* out_wins, double* out_equity_sum, double* out_equity_sq_sum,
+                                   uint64_t* out_ties, uint64_t* out_trials);
+/* Checks num_players >= 1, game, num_chunks >= 1, the five input arrays in
+ * the layout ruvok_equity_chunk_tallies writes, and players_capacity >=
+ * num_players when any output array is non-null. Adds the counts of every
+ * chunk of the run in chunk order and writes the figures as
+ * ruvok_calculate_equity does. */
+int32_t ruvok_equity_merge_chunks(int32_t num_players, int32_t game, int64_t num_chunks, const uint64_t* wins,
+                                  const double* equity_sum, const double* equity_sq_sum, const uint64_t* ties,
+                                  const uint64_t* trials, double* out_winrate, double* out_equity,
+                                  double* out_std_error, int32_t players_capacity, ruvok_equity_summary_t* out_summary);
+/* Checks hero and villain ("ranges"), options, mode 0 or 1, out_chunks.
+ * Stores the chunks of an aggregate-only sampled run, or 0 when the
+ * calculation runs whole: per-combo mode, iterations 0, or a range without
+ * usable combos. Failures as ruvok_calculate_range_equity's checks; -1 for a
+ * sampled run without deterministic set. */
+int32_t ruvok_range_equity_split_chunks(ruvok_range_t hero, ruvok_range_t villain, const ruvok_sim_options_t* options,
+                                        int32_t mode, uint64_t board_mask, int64_t* out_chunks);
+/* Checks hero and villain ("ranges"), options, then the three output arrays
+ * of (last_chunk - first_chunk) entries. Sums of chunks [first_chunk,
+ * last_chunk) of the aggregate-only run: hero's pot shares, their squares
+ * and the trials. -1 unless 0 <= first_chunk < last_chunk, -2 when
+ * last_chunk passes the run's chunks; -4 for ranges that block each other. */
+int32_t ruvok_range_equity_chunk_sums(ruvok_range_t hero, ruvok_range_t villain, const ruvok_sim_options_t* options,
+                                      uint64_t board_mask, int64_t first_chunk, int64_t last_chunk, double* out_sum,
+                                      double* out_sum_sq, uint64_t* out_trials);
+/* Checks out_result (then stores NULL there), num_chunks >= 1 and the three
+ * input arrays. Adds the sums of every chunk in chunk order (-1 when they
+ * hold no trials) and stores a new aggregate-only result handle, released
+ * with ruvok_range_equity_destroy. */
+int32_t ruvok_range_equity_merge_chunks(ruvok_range_equity_result_t* out_result, int64_t num_chunks, const double* sum,
+                                        const double* sum_sq, const uint64_t* trials);
+
+/* Owns the figures of a range of blocks of a per-combo range-equity run. */
+typedef struct ruvok_combo_blocks* ruvok_combo_blocks_t;
+
+/* Checks hero and villain ("ranges"), options, mode 0 or 1, out_blocks.
+ * Stores the blocks of a per-combo run - hero blocks, then villain blocks,
+ * at most 64 per side - or 0 when it is not split by blocks: aggregate-only
+ * sampling (split by chunks) or a range without usable combos. Failures as
+ * ruvok_calculate_range_equity's checks; -1 when boards are sampled without
+ * deterministic set. */
+int32_t ruvok_range_equity_split_blocks(ruvok_range_t hero, ruvok_range_t villain, const ruvok_sim_options_t* options,
+                                        int32_t mode, uint64_t board_mask, int64_t* out_blocks);
+/* Checks out_blocks (then stores NULL there), hero and villain ("ranges"),
+ * options, 0 <= first_block < last_block. Plays blocks [first_block,
+ * last_block) of the per-combo run on its board list: -2 when last_block
+ * passes the run's blocks; -4 for an evaluation cache above 512 MB or a
+ * worker thread that could not be started. On success stores a new handle
+ * the caller releases with ruvok_combo_blocks_destroy. */
+int32_t ruvok_range_equity_block_figures(ruvok_combo_blocks_t* out_blocks, ruvok_range_t hero, ruvok_range_t villain,
+                                         const ruvok_sim_options_t* options, uint64_t board_mask, int64_t first_block,
+                                         int64_t last_block);
+/* Checks blocks, out_count. The number of blocks the handle holds. */
+int32_t ruvok_combo_blocks_count(ruvok_combo_blocks_t blocks, int64_t* out_count);
+/* Checks blocks, index within the count (-2), out_total, out_equity_sum,
+ * out_weight_sum. List protocol over the block's combos: each one's summed
+ * opponent weight times pot share into out_sums and summed opponent weight
+ * into out_weights (either may be NULL); and the block's share of the range
+ * totals (0 but for hero blocks of runs the pair tallies play). */
+int32_t ruvok_combo_block_lines(ruvok_combo_blocks_t blocks, int64_t index, int32_t* out_total, double* out_sums,
+                                double* out_weights, int32_t capacity, double* out_equity_sum, double* out_weight_sum);
+/* Releases the handle; NULL is ignored. */
+void ruvok_combo_blocks_destroy(ruvok_combo_blocks_t blocks);
+/* Checks out_result (then stores NULL there), hero and villain ("ranges"),
+ * options, mode 0 or 1, num_blocks >= 1, and the five arrays: combos per
+ * block and the block totals (num_blocks entries each), the combos' sums
+ * and weights one block after another. Puts every block of the run
+ * together in block order: -1 when they do not fit the question. On success
+ * stores a new result handle, as ruvok_calculate_range_equity does. */
+int32_t ruvok_range_equity_merge_blocks(ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
+                                        ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode,
+                                        uint64_t board_mask, int64_t num_blocks, const int32_t* block_combos,
+                                        const double* sums, const double* weights, const double* equity_sums,
+                                        const double* weight_sums);
+
 #ifdef __cplusplus
 }
 #endif

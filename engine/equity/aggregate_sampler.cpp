@@ -15,11 +15,6 @@
 namespace ruvok {
 namespace {
 
-struct ScoreSums {
-    double sum = 0.0;
-    double sum_sq = 0.0;
-};
-
 // Pot share of hero against villain on a complete board: 1, 0.5 or 0.
 double showdown_score(CardMask hero, CardMask villain, CardMask board, GameType game) noexcept {
     PackedHandValue a = 0;
@@ -37,21 +32,22 @@ double showdown_score(CardMask hero, CardMask villain, CardMask board, GameType 
 
 }  // namespace
 
-AggregateEstimate sample_aggregate_equity(const ComboList& hero, const ComboList& villain, CardMask board,
-                                          std::int32_t iterations, std::uint64_t seed, std::int32_t threads,
-                                          GameType game) {
+std::vector<ScoreSums> aggregate_chunk_sums(const ComboList& hero, const ComboList& villain, CardMask board,
+                                            std::int32_t iterations, std::uint64_t seed, std::int32_t threads,
+                                            GameType game, std::size_t first, std::size_t last) {
     const AliasPicker hero_picker(hero.masks, hero.weights);
     const AliasPicker villain_picker(villain.masks, villain.weights);
     const LiveCards live = live_cards(board);
     const int missing = 5 - std::popcount(board);
     const auto trials = static_cast<std::uint64_t>(iterations);
-    const std::size_t chunks = chunk_count(trials);
 
-    auto run_chunk = [&](std::size_t chunk) {
+    auto run_chunk = [&](std::size_t slot) {
+        const std::size_t chunk = first + slot;
         Xoshiro256PlusPlus rng(chunk_seed(seed, chunk));
         LiveCards cards = live;
         ScoreSums sums;
         const std::uint64_t count = chunk_trials(trials, chunk);
+        sums.trials = count;
         for (std::uint64_t t = 0; t < count; ++t) {
             CardMask hero_mask = 0;
             CardMask villain_mask = 0;
@@ -82,20 +78,32 @@ AggregateEstimate sample_aggregate_equity(const ComboList& hero, const ComboList
         }
         return sums;
     };
-    const std::size_t workers = resolve_thread_count(threads, iterations, chunks);
-    const auto chunk_sums = run_chunks(chunks, workers, run_chunk);
+    const std::size_t workers = resolve_thread_count(threads, iterations, last - first);
+    const auto chunk_sums = run_chunks(last - first, workers, run_chunk);
+    std::vector<ScoreSums> sums;
+    sums.reserve(chunk_sums.size());
+    for (const auto& chunk : chunk_sums) sums.push_back(*chunk);
+    return sums;
+}
 
-    ScoreSums total;
-    for (const auto& sums : chunk_sums) {
-        total.sum += sums->sum;
-        total.sum_sq += sums->sum_sq;
-    }
-    const double n = static_cast<double>(trials);
+AggregateEstimate aggregate_estimate(const ScoreSums& total) noexcept {
+    const double n = static_cast<double>(total.trials);
     AggregateEstimate estimate;
     estimate.mean = total.sum / n;
     const double variance = std::max(0.0, total.sum_sq / n - estimate.mean * estimate.mean) / n;
     estimate.std_error = std::sqrt(variance);
     return estimate;
+}
+
+AggregateEstimate sample_aggregate_equity(const ComboList& hero, const ComboList& villain, CardMask board,
+                                          std::int32_t iterations, std::uint64_t seed, std::int32_t threads,
+                                          GameType game) {
+    const std::size_t chunks = chunk_count(static_cast<std::uint64_t>(iterations));
+    ScoreSums total;
+    for (const ScoreSums& sums : aggregate_chunk_sums(hero, villain, board, iterations, seed, threads, game, 0, chunks)) {
+        total.add(sums);
+    }
+    return aggregate_estimate(total);
 }
 
 }  // namespace ruvok

@@ -3,7 +3,9 @@
 // Aggregate-only range equity: random (hero combo, villain combo, board)
 // triples drawn in proportion to the weights, in seeded chunks.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/cards/game.h"
 #include "engine/equity/combo_list.h"
@@ -17,6 +19,27 @@ struct AggregateEstimate {
     double mean = 0.0;       // hero's average pot share
     double std_error = 0.0;  // standard error of the mean
 };
+
+// Of sampled triples: their number, the sum of hero's pot shares and of their squares.
+struct ScoreSums {
+    double sum = 0.0;
+    double sum_sq = 0.0;
+    std::uint64_t trials = 0;
+
+    void add(const ScoreSums& other) noexcept {
+        sum += other.sum;
+        sum_sq += other.sum_sq;
+        trials += other.trials;
+    }
+};
+
+// Hero's equity from the sums of some (> 0) triples, as sample_aggregate_equity finishes it.
+AggregateEstimate aggregate_estimate(const ScoreSums& total) noexcept;
+
+// The sums of chunks [first, last) of the run sample_aggregate_equity makes, by chunk index.
+std::vector<ScoreSums> aggregate_chunk_sums(const ComboList& hero, const ComboList& villain, CardMask board,
+                                            std::int32_t iterations, std::uint64_t seed, std::int32_t threads,
+                                            GameType game, std::size_t first, std::size_t last);
 
 // Hero's equity over iterations (> 0) sampled triples on a checked board,
 // from non-empty combo lists; the same for any thread count. Throws

@@ -45,6 +45,32 @@ struct EquityTally {
     void add(const EquityTally& other) noexcept;
 };
 
+// Counts of one chunk, or of a whole run, of the heads-up engine.
+struct HeadsUpTally {
+    std::uint64_t wins = 0;  // hero ahead
+    std::uint64_t ties = 0;
+    std::uint64_t total = 0;
+
+    void add(const HeadsUpTally& other) noexcept {
+        wins += other.wins;
+        ties += other.ties;
+        total += other.total;
+    }
+};
+
+// Sampled chunks [first, last) of a run, by index; each slot holds that chunk's counts.
+std::vector<std::optional<HeadsUpTally>> heads_up_chunks(const EquityJob& job, std::size_t first, std::size_t last);
+std::vector<std::optional<EquityTally>> multiway_chunks(const EquityJob& job, std::size_t first, std::size_t last);
+
+// The figures of a run from its summed counts, as the engines report them.
+EquityResult heads_up_result(const HeadsUpTally& total, bool exact);
+EquityResult sampled_result(const EquityTally& total);
+
+// Checks the question as calculate_equity does and fills job, whose holes
+// view seats; false when there are no players (nothing to calculate).
+bool prepare_equity_job(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
+                        GameType game, std::vector<CardMask>& seats, EquityJob& job);
+
 // Adds the chunk results into total in chunk order; a chunk without a
 // result is a runtime error.
 template <class Tally>

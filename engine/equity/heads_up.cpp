@@ -9,18 +9,6 @@
 namespace ruvok {
 namespace {
 
-struct HeadsUpTally {
-    std::uint64_t wins = 0;  // hero ahead
-    std::uint64_t ties = 0;
-    std::uint64_t total = 0;
-
-    void add(const HeadsUpTally& other) noexcept {
-        wins += other.wins;
-        ties += other.ties;
-        total += other.total;
-    }
-};
-
 // Two evaluator calls and three counters per sampled board.
 struct HeadsUpCounter {
     CardMask hero;
@@ -41,15 +29,7 @@ HeadsUpTally tally_heads_up(const EquityJob& job) {
         const ExactTally exact = tally_exact_boards(job);
         return {exact.wins[0], exact.ties, exact.trials};
     }
-    const auto iterations = static_cast<std::uint64_t>(job.iterations);
-    const std::size_t chunks = chunk_count(iterations);
-    const std::size_t workers = resolve_thread_count(job.threads, job.iterations, chunks);
-    const auto slots = run_chunks(chunks, workers, [&](std::size_t chunk) {
-        HeadsUpCounter chunk_counter{job.holes[0], job.holes[1], {}};
-        CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
-        for (std::uint64_t n = chunk_trials(iterations, chunk); n > 0; --n) chunk_counter(sampler.next());
-        return chunk_counter.tally;
-    });
+    const auto slots = heads_up_chunks(job, 0, chunk_count(static_cast<std::uint64_t>(job.iterations)));
     HeadsUpTally total;
     add_chunks_in_order<HeadsUpTally>(slots, total);
     return total;
@@ -57,12 +37,25 @@ HeadsUpTally tally_heads_up(const EquityJob& job) {
 
 }  // namespace
 
-EquityResult simulate_heads_up(const EquityJob& job) {
-    const HeadsUpTally total = tally_heads_up(job);
+std::vector<std::optional<HeadsUpTally>> heads_up_chunks(const EquityJob& job, std::size_t first, std::size_t last) {
+    const auto iterations = static_cast<std::uint64_t>(job.iterations);
+    const std::size_t workers = resolve_thread_count(job.threads, job.iterations, last - first);
+    return run_chunks(last - first, workers, [&](std::size_t slot) {
+        const std::size_t chunk = first + slot;
+        HeadsUpCounter chunk_counter{job.holes[0], job.holes[1], {}};
+        CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
+        for (std::uint64_t n = chunk_trials(iterations, chunk); n > 0; --n) chunk_counter(sampler.next());
+        return chunk_counter.tally;
+    });
+}
+
+EquityResult simulate_heads_up(const EquityJob& job) { return heads_up_result(tally_heads_up(job), job.exact); }
+
+EquityResult heads_up_result(const HeadsUpTally& total, bool exact) {
     EquityResult result;
     result.players.resize(2);
     result.trials = total.total;
-    result.exact = job.exact;
+    result.exact = exact;
     if (total.total == 0) return result;
     const auto trials = static_cast<double>(total.total);
     const double win = static_cast<double>(total.wins) / trials;
@@ -73,7 +66,7 @@ EquityResult simulate_heads_up(const EquityJob& job) {
     hero.equity = win + tie / 2;
     villain.winrate = std::max(0.0, 1.0 - win - tie);
     villain.equity = 1.0 - hero.equity;
-    if (!job.exact) {
+    if (!exact) {
         // Both seats share one spread: a pot won by one is lost by the other.
         const double spread = std::sqrt(std::max(0.0, win + 0.25 * tie - hero.equity * hero.equity) / trials);
         hero.std_error = spread;

@@ -28,7 +28,20 @@ struct MatchupInputs {
     CardMask board = 0;                         // the fixed cards
     GameType game = GameType::Holdem;
     std::int32_t threads = 0;
+    // When these combos are a block of a larger question, its combo counts
+    // per side (0: the inputs are the whole question). The stage, its hero
+    // sum blocks and its board blocks follow them, so that each combo's
+    // figures come out as in the whole run.
+    std::size_t whole_heroes = 0;
+    std::size_t whole_villains = 0;
 };
+
+inline std::size_t whole_heroes(const MatchupInputs& inputs) noexcept {
+    return inputs.whole_heroes != 0 ? inputs.whole_heroes : inputs.hero.size();
+}
+inline std::size_t whole_villains(const MatchupInputs& inputs) noexcept {
+    return inputs.whole_villains != 0 ? inputs.whole_villains : inputs.villain.size();
+}
 
 // Per combo: sum of (opponent weight × pot share) and sum of opponent
 // weights over the compatible opponents that met it on some board; for the
@@ -44,6 +57,12 @@ struct MatchupTotals {
 
 // Every completion of inputs.board is in inputs.boards exactly once.
 MatchupTotals sweep_matchups(const MatchupInputs& inputs);
+
+// The range totals of the sweep from its hero lines, hero by hero.
+void add_sweep_aggregate(std::span<const double> hero_weights, MatchupTotals& totals) noexcept;
+
+// Whether cheaper_matchups takes the sweep for a question of that many combos per side.
+bool sweep_is_cheaper(GameType game, std::size_t heroes, std::size_t villains, bool every_completion) noexcept;
 
 // The cheaper of the two on the board list: the sweep where every
 // completion is listed once and both ranges are wide enough that its fixed

@@ -36,36 +36,17 @@ void count_board(EquityTally& tally, WinnerMask winners) noexcept {
 }
 
 template <class Judge>
-EquityTally tally_sampled(const EquityJob& job, Judge judge) {
+std::vector<std::optional<EquityTally>> sampled_chunks(const EquityJob& job, Judge judge, std::size_t first,
+                                                       std::size_t last) {
     const auto iterations = static_cast<std::uint64_t>(job.iterations);
-    const std::size_t chunks = chunk_count(iterations);
-    const std::size_t workers = resolve_thread_count(job.threads, job.iterations, chunks);
-    const auto slots = run_chunks(chunks, workers, [&](std::size_t chunk) {
+    const std::size_t workers = resolve_thread_count(job.threads, job.iterations, last - first);
+    return run_chunks(last - first, workers, [&](std::size_t slot) {
+        const std::size_t chunk = first + slot;
         EquityTally tally(job.holes.size());
         CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
         for (std::uint64_t n = chunk_trials(iterations, chunk); n > 0; --n) count_board(tally, judge(sampler.next()));
         return tally;
     });
-    EquityTally total(job.holes.size());
-    add_chunks_in_order<EquityTally>(slots, total);
-    return total;
-}
-
-EquityResult sampled_result(const EquityTally& total) {
-    EquityResult result;
-    result.players.resize(total.wins.size());
-    result.trials = total.trials;
-    if (total.trials == 0) return result;
-    const auto trials = static_cast<double>(total.trials);
-    for (std::size_t seat = 0; seat < result.players.size(); ++seat) {
-        PlayerEquity& player = result.players[seat];
-        player.winrate = static_cast<double>(total.wins[seat]) / trials;
-        player.equity = total.equity_sum[seat] / trials;
-        const double variance = total.equity_sq_sum[seat] / trials - player.equity * player.equity;
-        player.std_error = std::sqrt(std::max(0.0, variance) / trials);
-    }
-    result.chop_rate = static_cast<double>(total.ties) / trials;
-    return result;
 }
 
 EquityResult exact_result(const ExactTally& total) {
@@ -106,30 +87,50 @@ void EquityTally::add(const EquityTally& other) noexcept {
     trials += other.trials;
 }
 
+EquityResult sampled_result(const EquityTally& total) {
+    EquityResult result;
+    result.players.resize(total.wins.size());
+    result.trials = total.trials;
+    if (total.trials == 0) return result;
+    const auto trials = static_cast<double>(total.trials);
+    for (std::size_t seat = 0; seat < result.players.size(); ++seat) {
+        PlayerEquity& player = result.players[seat];
+        player.winrate = static_cast<double>(total.wins[seat]) / trials;
+        player.equity = total.equity_sum[seat] / trials;
+        const double variance = total.equity_sq_sum[seat] / trials - player.equity * player.equity;
+        player.std_error = std::sqrt(std::max(0.0, variance) / trials);
+    }
+    result.chop_rate = static_cast<double>(total.ties) / trials;
+    return result;
+}
+
+std::vector<std::optional<EquityTally>> multiway_chunks(const EquityJob& job, std::size_t first, std::size_t last) {
+    if (job.game == GameType::Plo) {
+        return sampled_chunks(job, [&](CardMask board) { return judge_plo_mask(job.holes, board); }, first, last);
+    }
+    return sampled_chunks(job, [&](CardMask board) { return judge_holdem_mask(job.holes, board); }, first, last);
+}
+
 EquityResult simulate_multiway(const EquityJob& job) {
     if (job.exact) return exact_result(tally_exact_boards(job));
-    const EquityTally total =
-        job.game == GameType::Plo
-            ? tally_sampled(job, [&](CardMask board) { return judge_plo_mask(job.holes, board); })
-            : tally_sampled(job, [&](CardMask board) { return judge_holdem_mask(job.holes, board); });
+    const auto slots = multiway_chunks(job, 0, chunk_count(static_cast<std::uint64_t>(job.iterations)));
+    EquityTally total(job.holes.size());
+    add_chunks_in_order<EquityTally>(slots, total);
     return sampled_result(total);
 }
 
-namespace {
-
-EquityResult equity_of(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                       GameType game) {
+bool prepare_equity_job(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
+                        GameType game, std::vector<CardMask>& seats, EquityJob& job) {
     if (options.iterations < 0) throw std::runtime_error("calculate_equity: iterations must be >= 0");
     const std::uint64_t seed = options.iterations == 0 ? 0 : resolve_seed(options);
-    if (holes.empty()) return {};
+    if (holes.empty()) return false;
     check_board(board, "calculate_equity");
     const std::size_t limit = game == GameType::Plo ? MAX_EQUITY_PLAYERS_PLO : MAX_EQUITY_PLAYERS_HOLDEM;
     if (holes.size() > limit) too_many_players(limit, game, holes.size());
     const CardMask dead = check_hole_masks(holes, board, "calculate_equity", hole_card_count(game));
 
-    std::vector<CardMask> seats(holes.begin(), holes.end());
+    seats.assign(holes.begin(), holes.end());
     for (CardMask& seat : seats) seat &= FULL_DECK_MASK;
-    EquityJob job;
     job.holes = seats;
     job.board = board & FULL_DECK_MASK;
     job.live = live_cards(dead);
@@ -142,6 +143,16 @@ EquityResult equity_of(std::span<const CardMask> holes, CardMask board, const Si
     job.seed = seed;
     job.threads = options.threads;
     job.game = game;
+    return true;
+}
+
+namespace {
+
+EquityResult equity_of(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
+                       GameType game) {
+    std::vector<CardMask> seats;
+    EquityJob job;
+    if (!prepare_equity_job(holes, board, options, game, seats, job)) return {};
     return game == GameType::Holdem && seats.size() == 2 ? simulate_heads_up(job) : simulate_multiway(job);
 }
 

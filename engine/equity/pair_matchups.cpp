@@ -78,7 +78,7 @@ void tally_task(const MatchupInputs& inputs, IndexSpan chunk, IndexSpan task, st
 class PairSums {
 public:
     PairSums(const MatchupInputs& inputs, MatchupTotals& totals)
-        : inputs_(inputs), totals_(totals), block_size_(block_size(inputs.hero.size())) {
+        : inputs_(inputs), totals_(totals), block_size_(block_size(whole_heroes(inputs))) {
         const std::size_t villains = inputs.villain.size();
         totals_.hero_sum.assign(inputs.hero.size(), 0.0);
         totals_.hero_weight.assign(inputs.hero.size(), 0.0);

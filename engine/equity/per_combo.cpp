@@ -5,9 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/equity/board_list.h"
 #include "engine/equity/evaluation_cache.h"
-#include "engine/equity/matchups.h"
 
 namespace ruvok {
 namespace {
@@ -40,17 +38,18 @@ void append_lines(const ComboList& list, std::span<const double> sums, std::span
 
 }  // namespace
 
-RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villain, CardMask board,
-                                   const SimulationOptions& options, std::uint64_t seed, GameType game) {
-    const BoardList boards = range_equity_boards(board, options.iterations, seed);
-    const std::vector<CardMask> distinct = distinct_masks(hero, villain);
-    const std::vector<std::size_t> hero_rows = rows_of(hero.masks, distinct);
-    const std::vector<std::size_t> villain_rows = rows_of(villain.masks, distinct);
-    const EvaluationCache cache(distinct, boards.boards, game, options.threads);
+CachedCombos::CachedCombos(const ComboList& hero, const ComboList& villain, std::span<const CardMask> boards,
+                           GameType game, std::int32_t threads)
+    : CachedCombos(distinct_masks(hero, villain), hero, villain, boards, game, threads) {}
 
-    const MatchupInputs inputs{hero, villain, hero_rows, villain_rows, cache, boards.boards, board, game, options.threads};
-    const MatchupTotals totals = cheaper_matchups(inputs, boards.exact);
+CachedCombos::CachedCombos(const std::vector<CardMask>& distinct, const ComboList& hero, const ComboList& villain,
+                           std::span<const CardMask> boards, GameType game, std::int32_t threads)
+    : hero_rows(rows_of(hero.masks, distinct)),
+      villain_rows(rows_of(villain.masks, distinct)),
+      cache(distinct, boards, game, threads) {}
 
+RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villain, const MatchupTotals& totals,
+                                   const BoardList& boards) {
     RangeEquityResult result;
     result.trials = boards.boards.size();
     result.exact = boards.exact;
@@ -61,6 +60,15 @@ RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villa
         result.villain_aggregate_equity = 1.0 - result.hero_aggregate_equity;
     }
     return result;
+}
+
+RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villain, CardMask board,
+                                   const SimulationOptions& options, std::uint64_t seed, GameType game) {
+    const BoardList boards = range_equity_boards(board, options.iterations, seed);
+    const CachedCombos cached(hero, villain, boards.boards, game, options.threads);
+    const MatchupInputs inputs{hero,         villain,       cached.hero_rows, cached.villain_rows, cached.cache,
+                               boards.boards, board,         game,             options.threads};
+    return per_combo_result(hero, villain, cheaper_matchups(inputs, boards.exact), boards);
 }
 
 }  // namespace ruvok

@@ -4,14 +4,39 @@
 // evaluated once per board, then every compatible hero/villain pair played
 // over all boards.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "engine/cards/game.h"
+#include "engine/equity/board_list.h"
 #include "engine/equity/combo_list.h"
+#include "engine/equity/evaluation_cache.h"
+#include "engine/equity/matchups.h"
 #include "engine/equity/options.h"
 #include "engine/equity/range_equity.h"
 
 namespace ruvok {
+
+// The evaluation cache of two combo lists on a board list and each combo's
+// row in it. Throws the evaluation-cache limit error.
+struct CachedCombos {
+    CachedCombos(const ComboList& hero, const ComboList& villain, std::span<const CardMask> boards, GameType game,
+                 std::int32_t threads);
+
+    std::vector<std::size_t> hero_rows;
+    std::vector<std::size_t> villain_rows;
+    EvaluationCache cache;
+
+private:
+    CachedCombos(const std::vector<CardMask>& distinct, const ComboList& hero, const ComboList& villain,
+                 std::span<const CardMask> boards, GameType game, std::int32_t threads);
+};
+
+// Lines (combos that met an opponent) and aggregate from the totals.
+RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villain, const MatchupTotals& totals,
+                                   const BoardList& boards);
 
 // Lines and aggregate of two non-empty combo lists on a checked board;
 // seed drives the board sample when options ask for fewer boards than

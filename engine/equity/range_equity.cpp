@@ -8,6 +8,7 @@
 #include "engine/equity/chunks.h"
 #include "engine/equity/combo_list.h"
 #include "engine/equity/per_combo.h"
+#include "engine/equity/range_question.h"
 
 namespace ruvok {
 namespace {
@@ -35,20 +36,11 @@ void check_pair_weights(const RangeEquityResult& result) {
 
 RangeEquityResult range_equity_of(const Range& hero, const Range& villain, CardMask board,
                                   const SimulationOptions& options, RangeEquityMode mode) {
-    if (hero.game() != villain.game()) {
-        throw std::invalid_argument("calculate_range_equity: hero range is " + std::string(game_name(hero.game())) +
-                                    " but villain range is " + std::string(game_name(villain.game())) +
-                                    "; both ranges must be the same game");
-    }
-    if (options.iterations < 0) throw std::runtime_error("calculate_range_equity: iterations must be >= 0");
-    board &= FULL_DECK_MASK;
-    check_board(board, "calculate_range_equity");
-
-    const GameType game = hero.game();
-    const ComboList hero_given = usable_combos(hero, board);
-    const ComboList villain_given = usable_combos(villain, board);
-    const ComboList hero_combos = with_scaled_weights(hero_given, "hero");
-    const ComboList villain_combos = with_scaled_weights(villain_given, "villain");
+    const RangeQuestion question = prepare_range_question(hero, villain, board, options);
+    const ComboList& hero_combos = question.hero;
+    const ComboList& villain_combos = question.villain;
+    const GameType game = question.game;
+    board = question.board;
     RangeEquityResult result;
     if (hero_combos.empty() || villain_combos.empty()) {
         result.exact = options.iterations == 0;
@@ -58,26 +50,54 @@ RangeEquityResult range_equity_of(const Range& hero, const Range& villain, CardM
     if (mode == RangeEquityMode::AggregateOnly && options.iterations != 0) {
         const AggregateEstimate estimate = sample_aggregate_equity(
             hero_combos, villain_combos, board, options.iterations, resolve_seed(options), options.threads, game);
-        result.hero_aggregate_equity = estimate.mean;
-        result.villain_aggregate_equity = 1.0 - estimate.mean;
-        result.aggregate_std_error = estimate.std_error;
-        result.trials = static_cast<std::uint64_t>(options.iterations);
-        return result;
+        return sampled_aggregate_result(estimate, static_cast<std::uint64_t>(options.iterations));
     }
 
     // The seed is resolved even for exact runs; only a board sample consumes it.
     result = per_combo_equity(hero_combos, villain_combos, board, options, resolve_seed(options), game);
-    check_pair_weights(result);
-    restore_weights(result.hero, hero_given);
-    restore_weights(result.villain, villain_given);
-    if (mode == RangeEquityMode::AggregateOnly) {
-        result.hero.clear();
-        result.villain.clear();
-    }
+    finish_per_combo(result, question, mode);
     return result;
 }
 
 }  // namespace
+
+RangeQuestion prepare_range_question(const Range& hero, const Range& villain, CardMask board,
+                                     const SimulationOptions& options) {
+    if (hero.game() != villain.game()) {
+        throw std::invalid_argument("calculate_range_equity: hero range is " + std::string(game_name(hero.game())) +
+                                    " but villain range is " + std::string(game_name(villain.game())) +
+                                    "; both ranges must be the same game");
+    }
+    if (options.iterations < 0) throw std::runtime_error("calculate_range_equity: iterations must be >= 0");
+    RangeQuestion question;
+    question.board = board & FULL_DECK_MASK;
+    check_board(question.board, "calculate_range_equity");
+    question.game = hero.game();
+    question.hero_given = usable_combos(hero, question.board);
+    question.villain_given = usable_combos(villain, question.board);
+    question.hero = with_scaled_weights(question.hero_given, "hero");
+    question.villain = with_scaled_weights(question.villain_given, "villain");
+    return question;
+}
+
+void finish_per_combo(RangeEquityResult& result, const RangeQuestion& question, RangeEquityMode mode) {
+    check_pair_weights(result);
+    restore_weights(result.hero, question.hero_given);
+    restore_weights(result.villain, question.villain_given);
+    if (mode == RangeEquityMode::AggregateOnly) {
+        result.hero.clear();
+        result.villain.clear();
+    }
+}
+
+RangeEquityResult sampled_aggregate_result(const AggregateEstimate& estimate, std::uint64_t trials) {
+    RangeEquityResult result;
+    result.hero_aggregate_equity = estimate.mean;
+    result.villain_aggregate_equity = 1.0 - estimate.mean;
+    result.aggregate_std_error = estimate.std_error;
+    result.trials = trials;
+    return result;
+}
 
 RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain, CardMask board,
                                          const SimulationOptions& options, RangeEquityMode mode) {

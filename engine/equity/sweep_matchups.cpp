@@ -28,12 +28,23 @@ struct BlockShares {
 
 }  // namespace
 
+bool sweep_is_cheaper(GameType game, std::size_t heroes, std::size_t villains, bool every_completion) noexcept {
+    const std::size_t cost = game == GameType::Plo ? PLO_SWEEP_COST_IN_PAIRS : HOLDEM_SWEEP_COST_IN_PAIRS;
+    const auto h = static_cast<double>(heroes);
+    const auto v = static_cast<double>(villains);
+    return every_completion && h * v > static_cast<double>(cost) * (h + v);
+}
+
 MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completion) {
-    const std::size_t cost = inputs.game == GameType::Plo ? PLO_SWEEP_COST_IN_PAIRS : HOLDEM_SWEEP_COST_IN_PAIRS;
-    const auto heroes = static_cast<double>(inputs.hero.size());
-    const auto villains = static_cast<double>(inputs.villain.size());
-    const bool sweep = every_completion && heroes * villains > static_cast<double>(cost) * (heroes + villains);
+    const bool sweep = sweep_is_cheaper(inputs.game, whole_heroes(inputs), whole_villains(inputs), every_completion);
     return sweep ? sweep_matchups(inputs) : pair_matchups(inputs);
+}
+
+void add_sweep_aggregate(std::span<const double> hero_weights, MatchupTotals& totals) noexcept {
+    for (std::size_t h = 0; h < hero_weights.size(); ++h) {
+        totals.equity_sum += hero_weights[h] * totals.hero_sum[h];
+        totals.weight_sum += hero_weights[h] * totals.hero_weight[h];
+    }
 }
 
 MatchupTotals sweep_matchups(const MatchupInputs& inputs) {
@@ -49,7 +60,8 @@ MatchupTotals sweep_matchups(const MatchupInputs& inputs) {
                              slots.count};
 
     const std::size_t boards = inputs.boards.size();
-    const std::size_t block_boards = std::max(MIN_BLOCK_BOARDS, BLOCK_ENTRIES / (heroes + villains));
+    const std::size_t block_boards =
+        std::max(MIN_BLOCK_BOARDS, BLOCK_ENTRIES / (whole_heroes(inputs) + whole_villains(inputs)));
     const std::size_t blocks = (boards + block_boards - 1) / block_boards;
     auto sweep_block = [&](std::size_t block) {
         ShowdownSweep sweep(layout);
@@ -88,10 +100,7 @@ MatchupTotals sweep_matchups(const MatchupInputs& inputs) {
     }
     totals.hero_weight = compatible[HERO_SIDE].weight;
     totals.villain_weight = compatible[VILLAIN_SIDE].weight;
-    for (std::size_t h = 0; h < heroes; ++h) {
-        totals.equity_sum += inputs.hero.weights[h] * totals.hero_sum[h];
-        totals.weight_sum += inputs.hero.weights[h] * totals.hero_weight[h];
-    }
+    add_sweep_aggregate(inputs.hero.weights, totals);
     return totals;
 }
 

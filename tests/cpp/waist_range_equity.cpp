@@ -6,19 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/cpp/range_equity_handles.h"
 #include "waist/ruvok.h"
 
 namespace {
-
-struct RangeDeleter {
-    void operator()(ruvok_range* range) const noexcept { ruvok_range_destroy(range); }
-};
-using RangeHandle = std::unique_ptr<ruvok_range, RangeDeleter>;
-
-struct ResultDeleter {
-    void operator()(ruvok_range_equity_result* result) const noexcept { ruvok_range_equity_destroy(result); }
-};
-using ResultHandle = std::unique_ptr<ruvok_range_equity_result, ResultDeleter>;
 
 RangeHandle make_range(std::vector<uint64_t> masks, std::vector<double> weights, int32_t game = 0) {
     ruvok_range_t range = nullptr;

@@ -1,0 +1,418 @@
+// split submodule: one seeded Monte Carlo calculation cut into chunk ranges
+// (parts), each run anywhere and pickled back, and the merge of all parts
+// into the result the whole calculation gives, bit for bit.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "python/bindings.h"
+#include "python/equity_results.h"
+#include "python/errors.h"
+#include "python/range_object.h"
+#include "waist/ruvok.h"
+
+namespace ruvok_py {
+namespace {
+
+// What identifies one calculation, so that parts of different ones never merge.
+struct EquityQuestion {
+    std::vector<std::uint64_t> hole_masks;
+    std::uint64_t board_mask = 0;
+    std::int32_t game = 0;
+    std::int32_t iterations = 0;
+    std::uint64_t seed = 0;
+    std::int64_t pieces = 0;  // chunks of the run
+
+    bool operator==(const EquityQuestion&) const = default;
+};
+
+// The counts of chunks [first_chunk, last_chunk) of a fixed-hands run: per
+// chunk, seat by seat for the per-seat figures.
+struct EquityPart {
+    EquityQuestion question;
+    std::int64_t first = 0;  // chunk range [first, last)
+    std::int64_t last = 0;
+    std::vector<std::uint64_t> wins;
+    std::vector<double> equity_sum;
+    std::vector<double> equity_sq_sum;
+    std::vector<std::uint64_t> ties;
+    std::vector<std::uint64_t> trials;
+};
+
+struct RangeQuestion {
+    std::int32_t iterations = 0;
+    std::uint64_t seed = 0;
+    std::uint64_t board_mask = 0;
+    std::int64_t pieces = 0;  // chunks or blocks of the run
+
+    bool operator==(const RangeQuestion&) const = default;
+};
+
+// The sums of chunks [first_chunk, last_chunk) of an aggregate-only range run.
+struct RangeEquityPart {
+    RangeQuestion question;
+    std::int64_t first = 0;  // chunk range [first, last)
+    std::int64_t last = 0;
+    std::vector<double> sum;
+    std::vector<double> sum_sq;
+    std::vector<std::uint64_t> trials;
+};
+
+// The figures of blocks [first, last) of a per-combo range run: combos per
+// block, their sums and weights block after block, and each block's totals.
+struct RangeBlocksPart {
+    RangeQuestion question;
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    std::vector<std::int32_t> combos;
+    std::vector<double> sums;
+    std::vector<double> weights;
+    std::vector<double> equity_sums;
+    std::vector<double> weight_sums;
+};
+
+struct CombosBlocksDeleter {
+    void operator()(ruvok_combo_blocks* blocks) const noexcept { ruvok_combo_blocks_destroy(blocks); }
+};
+using CombosBlocksHandle = std::unique_ptr<ruvok_combo_blocks, CombosBlocksDeleter>;
+
+std::int32_t game_code(PyGame game) noexcept { return game == PyGame::Plo ? 1 : 0; }
+
+std::int64_t equity_chunks(const std::vector<std::uint64_t>& hole_masks, std::uint64_t board_mask,
+                           const PySimOptions& options, PyGame game) {
+    const ruvok_sim_options_t waist = waist_options(options);
+    std::int64_t chunks = 0;
+    check_status(ruvok_equity_split_chunks(&waist, static_cast<std::int32_t>(hole_masks.size()), hole_masks.data(),
+                                           game_code(game), board_mask, &chunks));
+    return chunks;
+}
+
+EquityPart equity_part(const std::vector<std::uint64_t>& hole_masks, std::uint64_t board_mask,
+                       const PySimOptions& options, std::int64_t first_chunk, std::int64_t last_chunk, PyGame game) {
+    const ruvok_sim_options_t waist = waist_options(options);
+    EquityPart part;
+    part.question = {hole_masks, board_mask, game_code(game), waist.iterations, waist.seed,
+                     equity_chunks(hole_masks, board_mask, options, game)};
+    part.first = first_chunk;
+    part.last = last_chunk;
+    const auto players = static_cast<std::int32_t>(hole_masks.size());
+    const auto count = static_cast<std::size_t>(std::max<std::int64_t>(last_chunk - first_chunk, 0));
+    part.wins.resize(count * hole_masks.size());
+    part.equity_sum.resize(count * hole_masks.size());
+    part.equity_sq_sum.resize(count * hole_masks.size());
+    part.ties.resize(count);
+    part.trials.resize(count);
+    std::int32_t status = 0;
+    {
+        py::gil_scoped_release release;
+        status = ruvok_equity_chunk_tallies(&waist, players, hole_masks.data(), part.question.game, board_mask,
+                                            first_chunk, last_chunk, part.wins.data(), part.equity_sum.data(),
+                                            part.equity_sq_sum.data(), part.ties.data(), part.trials.data());
+    }
+    check_status(status);
+    return part;
+}
+
+// The parts in order, checked to be of one calculation and to hold each of its pieces (chunks or blocks) once.
+template <class Part>
+std::vector<const Part*> in_order(const char* function, const char* piece, const std::vector<const Part*>& parts) {
+    if (parts.empty()) raise_value_error(std::string(function) + ": no parts to merge");
+    std::vector<const Part*> ordered = parts;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Part* a, const Part* b) { return a->first < b->first; });
+    auto fail = [&](std::int64_t index, const char* what) {
+        raise_value_error(std::string(function) + ": the parts do not hold every " + piece + " exactly once (" + piece +
+                          " " + std::to_string(index) + " is " + what + ")");
+    };
+    std::int64_t next = 0;
+    for (const Part* part : ordered) {
+        if (!(part->question == ordered.front()->question)) {
+            raise_value_error(std::string(function) + ": the parts come from different calculations");
+        }
+        if (part->first != next) fail(next, part->first > next ? "missing" : "repeated");
+        next = part->last;
+    }
+    if (next != ordered.front()->question.pieces) fail(next, "missing");
+    return ordered;
+}
+
+template <class T>
+void append(std::vector<T>& to, const std::vector<T>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+PyEquityResult merge_equity(const std::vector<const EquityPart*>& parts) {
+    const std::vector<const EquityPart*> ordered = in_order("merge_equity", "chunk", parts);
+    const EquityQuestion& question = ordered.front()->question;
+    EquityPart all;
+    for (const EquityPart* part : ordered) {
+        append(all.wins, part->wins);
+        append(all.equity_sum, part->equity_sum);
+        append(all.equity_sq_sum, part->equity_sq_sum);
+        append(all.ties, part->ties);
+        append(all.trials, part->trials);
+    }
+    const std::size_t players = question.hole_masks.size();
+    const auto seats = static_cast<std::int32_t>(players);
+    std::vector<double> winrate(players), equity(players), std_error(players);
+    ruvok_equity_summary_t summary{};
+    check_status(ruvok_equity_merge_chunks(seats, question.game, question.pieces, all.wins.data(),
+                                           all.equity_sum.data(), all.equity_sq_sum.data(), all.ties.data(),
+                                           all.trials.data(), winrate.data(), equity.data(), std_error.data(), seats,
+                                           &summary));
+    return equity_result_of(players, winrate, equity, std_error, summary);
+}
+
+void check_same_game(const char* function, const PyRange& hero, const PyRange& villain) {
+    if (hero.game() != villain.game()) {
+        raise_value_error(std::string(function) + ": hero range is " + game_name(hero.game()) +
+                          " but villain range is " + game_name(villain.game()) + "; both ranges must be the same game");
+    }
+}
+
+std::int64_t range_equity_chunks(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,
+                                 const PySimOptions& options, PyRangeEquityMode mode) {
+    check_same_game("range_equity_chunks", hero, villain);
+    const ruvok_sim_options_t waist = waist_options(options);
+    std::int64_t chunks = 0;
+    check_status(ruvok_range_equity_split_chunks(hero.handle(), villain.handle(), &waist, static_cast<std::int32_t>(mode),
+                                                 board_mask, &chunks));
+    return chunks;
+}
+
+RangeEquityPart range_equity_part(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,
+                                  const PySimOptions& options, std::int64_t first_chunk, std::int64_t last_chunk) {
+    const ruvok_sim_options_t waist = waist_options(options);
+    RangeEquityPart part;
+    part.question = {waist.iterations, waist.seed, board_mask,
+                     range_equity_chunks(hero, villain, board_mask, options, PyRangeEquityMode::AggregateOnly)};
+    part.first = first_chunk;
+    part.last = last_chunk;
+    const auto count = static_cast<std::size_t>(std::max<std::int64_t>(last_chunk - first_chunk, 0));
+    part.sum.resize(count);
+    part.sum_sq.resize(count);
+    part.trials.resize(count);
+    std::int32_t status = 0;
+    {
+        py::gil_scoped_release release;
+        status = ruvok_range_equity_chunk_sums(hero.handle(), villain.handle(), &waist, board_mask, first_chunk,
+                                               last_chunk, part.sum.data(), part.sum_sq.data(), part.trials.data());
+    }
+    check_status(status);
+    return part;
+}
+
+PyRangeEquityResult merge_range_equity(const std::vector<const RangeEquityPart*>& parts) {
+    const std::vector<const RangeEquityPart*> ordered = in_order("merge_range_equity", "chunk", parts);
+    RangeEquityPart all;
+    for (const RangeEquityPart* part : ordered) {
+        append(all.sum, part->sum);
+        append(all.sum_sq, part->sum_sq);
+        append(all.trials, part->trials);
+    }
+    ruvok_range_equity_result_t raw = nullptr;
+    const std::int32_t status = ruvok_range_equity_merge_chunks(&raw, ordered.front()->question.pieces,
+                                                                all.sum.data(), all.sum_sq.data(), all.trials.data());
+    const RangeEquityHandle handle(raw);
+    check_status(status);
+    PyRangeEquityResult result;
+    check_status(read_range_equity(handle.get(), result));
+    return result;
+}
+
+std::int64_t range_equity_blocks(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,
+                                 const PySimOptions& options, PyRangeEquityMode mode) {
+    check_same_game("range_equity_blocks", hero, villain);
+    const ruvok_sim_options_t waist = waist_options(options);
+    std::int64_t blocks = 0;
+    check_status(ruvok_range_equity_split_blocks(hero.handle(), villain.handle(), &waist, static_cast<std::int32_t>(mode),
+                                                 board_mask, &blocks));
+    return blocks;
+}
+
+// Copies every block of the handle into part; the first failing status stops it.
+std::int32_t read_blocks(ruvok_combo_blocks_t handle, RangeBlocksPart& part) {
+    std::int64_t count = 0;
+    if (const std::int32_t s = ruvok_combo_blocks_count(handle, &count)) return s;
+    for (std::int64_t b = 0; b < count; ++b) {
+        std::int32_t total = 0;
+        double equity_sum = 0.0;
+        double weight_sum = 0.0;
+        if (const std::int32_t s = ruvok_combo_block_lines(handle, b, &total, nullptr, nullptr, 0, &equity_sum, &weight_sum)) {
+            return s;
+        }
+        const std::size_t at = part.sums.size();
+        part.sums.resize(at + static_cast<std::size_t>(total));
+        part.weights.resize(at + static_cast<std::size_t>(total));
+        if (const std::int32_t s = ruvok_combo_block_lines(handle, b, &total, part.sums.data() + at,
+                                                           part.weights.data() + at, total, &equity_sum, &weight_sum)) {
+            return s;
+        }
+        part.combos.push_back(total);
+        part.equity_sums.push_back(equity_sum);
+        part.weight_sums.push_back(weight_sum);
+    }
+    return 0;
+}
+
+RangeBlocksPart range_equity_block_part(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,
+                                        const PySimOptions& options, std::int64_t first_block, std::int64_t last_block) {
+    const ruvok_sim_options_t waist = waist_options(options);
+    RangeBlocksPart part;
+    part.question = {waist.iterations, waist.seed, board_mask,
+                     range_equity_blocks(hero, villain, board_mask, options, PyRangeEquityMode::PerCombo)};
+    part.first = first_block;
+    part.last = last_block;
+    std::int32_t status = 0;
+    {
+        py::gil_scoped_release release;
+        ruvok_combo_blocks_t raw = nullptr;
+        status = ruvok_range_equity_block_figures(&raw, hero.handle(), villain.handle(), &waist, board_mask,
+                                                  first_block, last_block);
+        const CombosBlocksHandle handle(raw);
+        if (status == 0) status = read_blocks(handle.get(), part);
+    }
+    check_status(status);
+    return part;
+}
+
+PyRangeEquityResult merge_range_equity_blocks(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,
+                                              const PySimOptions& options,
+                                              const std::vector<const RangeBlocksPart*>& parts,
+                                              PyRangeEquityMode mode) {
+    check_same_game("merge_range_equity_blocks", hero, villain);
+    const std::vector<const RangeBlocksPart*> ordered = in_order("merge_range_equity_blocks", "block", parts);
+    const ruvok_sim_options_t waist = waist_options(options);
+    if (ordered.front()->question != RangeQuestion{waist.iterations, waist.seed, board_mask,
+                                                   ordered.front()->question.pieces}) {
+        raise_value_error("merge_range_equity_blocks: the parts come from a different calculation");
+    }
+    RangeBlocksPart all;
+    for (const RangeBlocksPart* part : ordered) {
+        append(all.combos, part->combos);
+        append(all.sums, part->sums);
+        append(all.weights, part->weights);
+        append(all.equity_sums, part->equity_sums);
+        append(all.weight_sums, part->weight_sums);
+    }
+    PyRangeEquityResult result;
+    std::int32_t status = 0;
+    {
+        py::gil_scoped_release release;
+        ruvok_range_equity_result_t raw = nullptr;
+        status = ruvok_range_equity_merge_blocks(&raw, hero.handle(), villain.handle(), &waist,
+                                                 static_cast<std::int32_t>(mode), board_mask,
+                                                 static_cast<std::int64_t>(all.combos.size()), all.combos.data(),
+                                                 all.sums.data(), all.weights.data(), all.equity_sums.data(),
+                                                 all.weight_sums.data());
+        const RangeEquityHandle handle(raw);
+        if (status == 0) status = read_range_equity(handle.get(), result);
+    }
+    check_status(status);
+    return result;
+}
+
+void register_equity_part(py::module_& m) {
+    using State = std::tuple<std::vector<std::uint64_t>, std::uint64_t, std::int32_t, std::int32_t, std::uint64_t,
+                             std::int64_t, std::int64_t, std::int64_t, std::vector<std::uint64_t>, std::vector<double>,
+                             std::vector<double>, std::vector<std::uint64_t>, std::vector<std::uint64_t>>;
+    py::class_<EquityPart>(m, "EquityPart", py::release_gil_before_calling_cpp_dtor())
+        .def_readonly("first_chunk", &EquityPart::first)
+        .def_readonly("last_chunk", &EquityPart::last)
+        .def_property_readonly("chunks", [](const EquityPart& part) { return part.question.pieces; })
+        .def_readonly("wins", &EquityPart::wins)
+        .def_readonly("equity_sum", &EquityPart::equity_sum)
+        .def_readonly("equity_sq_sum", &EquityPart::equity_sq_sum)
+        .def_readonly("ties", &EquityPart::ties)
+        .def_readonly("trials", &EquityPart::trials)
+        .def(py::pickle(
+            [](const EquityPart& p) {
+                const EquityQuestion& q = p.question;
+                return State{q.hole_masks, q.board_mask, q.game, q.iterations, q.seed, q.pieces, p.first,
+                             p.last, p.wins, p.equity_sum, p.equity_sq_sum, p.ties, p.trials};
+            },
+            [](const State& s) {
+                return EquityPart{{std::get<0>(s), std::get<1>(s), std::get<2>(s), std::get<3>(s), std::get<4>(s),
+                                   std::get<5>(s)},
+                                  std::get<6>(s), std::get<7>(s), std::get<8>(s), std::get<9>(s), std::get<10>(s),
+                                  std::get<11>(s), std::get<12>(s)};
+            }));
+}
+
+void register_range_equity_part(py::module_& m) {
+    using State = std::tuple<std::int32_t, std::uint64_t, std::uint64_t, std::int64_t, std::int64_t, std::int64_t,
+                             std::vector<double>, std::vector<double>, std::vector<std::uint64_t>>;
+    py::class_<RangeEquityPart>(m, "RangeEquityPart", py::release_gil_before_calling_cpp_dtor())
+        .def_readonly("first_chunk", &RangeEquityPart::first)
+        .def_readonly("last_chunk", &RangeEquityPart::last)
+        .def_property_readonly("chunks", [](const RangeEquityPart& part) { return part.question.pieces; })
+        .def_readonly("sum", &RangeEquityPart::sum)
+        .def_readonly("sum_sq", &RangeEquityPart::sum_sq)
+        .def_readonly("trials", &RangeEquityPart::trials)
+        .def(py::pickle(
+            [](const RangeEquityPart& p) {
+                const RangeQuestion& q = p.question;
+                return State{q.iterations, q.seed, q.board_mask, q.pieces, p.first, p.last,
+                             p.sum, p.sum_sq, p.trials};
+            },
+            [](const State& s) {
+                return RangeEquityPart{{std::get<0>(s), std::get<1>(s), std::get<2>(s), std::get<3>(s)},
+                                       std::get<4>(s), std::get<5>(s), std::get<6>(s), std::get<7>(s),
+                                       std::get<8>(s)};
+            }));
+}
+
+void register_range_blocks_part(py::module_& m) {
+    using State = std::tuple<std::int32_t, std::uint64_t, std::uint64_t, std::int64_t, std::int64_t, std::int64_t,
+                             std::vector<std::int32_t>, std::vector<double>, std::vector<double>, std::vector<double>,
+                             std::vector<double>>;
+    py::class_<RangeBlocksPart>(m, "RangeBlocksPart", py::release_gil_before_calling_cpp_dtor())
+        .def_readonly("first_block", &RangeBlocksPart::first)
+        .def_readonly("last_block", &RangeBlocksPart::last)
+        .def_property_readonly("blocks", [](const RangeBlocksPart& part) { return part.question.pieces; })
+        .def_readonly("combos", &RangeBlocksPart::combos)
+        .def_readonly("sums", &RangeBlocksPart::sums)
+        .def_readonly("weights", &RangeBlocksPart::weights)
+        .def_readonly("equity_sums", &RangeBlocksPart::equity_sums)
+        .def_readonly("weight_sums", &RangeBlocksPart::weight_sums)
+        .def(py::pickle(
+            [](const RangeBlocksPart& p) {
+                const RangeQuestion& q = p.question;
+                return State{q.iterations, q.seed, q.board_mask, q.pieces, p.first, p.last, p.combos,
+                             p.sums, p.weights, p.equity_sums, p.weight_sums};
+            },
+            [](const State& s) {
+                return RangeBlocksPart{{std::get<0>(s), std::get<1>(s), std::get<2>(s), std::get<3>(s)},
+                                       std::get<4>(s), std::get<5>(s), std::get<6>(s), std::get<7>(s),
+                                       std::get<8>(s), std::get<9>(s), std::get<10>(s)};
+            }));
+}
+
+}  // namespace
+
+void register_split(py::module_& m) {
+    register_equity_part(m);
+    register_range_equity_part(m);
+    register_range_blocks_part(m);
+    m.def("equity_chunks", &equity_chunks, py::arg("hole_masks"), py::arg("board_mask"),
+          py::arg("options").none(false), py::kw_only(), py::arg("game") = PyGame::Holdem);
+    m.def("equity_part", &equity_part, py::arg("hole_masks"), py::arg("board_mask"), py::arg("options").none(false),
+          py::arg("first_chunk"), py::arg("last_chunk"), py::kw_only(), py::arg("game") = PyGame::Holdem);
+    m.def("merge_equity", &merge_equity, py::arg("parts"));
+    m.def("range_equity_chunks", &range_equity_chunks, py::arg("hero_range"), py::arg("villain_range"),
+          py::arg("board_mask"), py::arg("options").none(false), py::arg("mode") = PyRangeEquityMode::PerCombo);
+    m.def("range_equity_part", &range_equity_part, py::arg("hero_range"), py::arg("villain_range"),
+          py::arg("board_mask"), py::arg("options").none(false), py::arg("first_chunk"), py::arg("last_chunk"));
+    m.def("merge_range_equity", &merge_range_equity, py::arg("parts"));
+    m.def("range_equity_blocks", &range_equity_blocks, py::arg("hero_range"), py::arg("villain_range"),
+          py::arg("board_mask"), py::arg("options").none(false), py::arg("mode") = PyRangeEquityMode::PerCombo);
+    m.def("range_equity_block_part", &range_equity_block_part, py::arg("hero_range"), py::arg("villain_range"),
+          py::arg("board_mask"), py::arg("options").none(false), py::arg("first_block"), py::arg("last_block"));
+    m.def("merge_range_equity_blocks", &merge_range_equity_blocks, py::arg("hero_range"), py::arg("villain_range"),
+          py::arg("board_mask"), py::arg("options").none(false), py::arg("parts"),
+          py::arg("mode") = PyRangeEquityMode::PerCombo);
+}
+
+}  // namespace ruvok_py

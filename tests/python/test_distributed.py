@@ -1,0 +1,202 @@
+"""ruvok.distributed on a LocalCluster of two worker processes: split runs and
+tables give the figures of a local run, bit for bit, also after a stopped run
+is resumed or a worker process is killed."""
+
+import csv
+import os
+import signal
+import threading
+import time
+
+import pytest
+
+pytest.importorskip("distributed")
+pa = pytest.importorskip("pyarrow")
+pq = pytest.importorskip("pyarrow.parquet")
+
+import ruvok  # noqa: E402
+from ruvok import distributed  # noqa: E402
+from ruvok.cli import main  # noqa: E402
+from ruvok.distributed import Job  # noqa: E402
+
+
+@pytest.fixture(scope="module")
+def client():
+    from distributed import Client, LocalCluster
+
+    with (
+        LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=":0") as cluster,
+        Client(cluster) as connected,
+    ):
+        yield connected
+
+
+@pytest.mark.parametrize("parts", [None, 1, 3, 7])
+def test_split_equity_equals_the_local_run(client, parts):
+    local = ruvok.equity(["AsKs", "QhQd", "7c6c"], "Js8s2c", trials=5 * 65536 + 11, seed=2026)
+    split = distributed.equity(["AsKs", "QhQd", "7c6c"], "Js8s2c", trials=5 * 65536 + 11, seed=2026, client=client,
+                               parts=parts)
+    assert split == local
+
+
+def test_split_range_equity_equals_the_local_run(client):
+    local = ruvok.range_equity("QQ+,AKs", "22+,ATs+", mode="aggregate", trials=3 * 65536, seed=8)
+    assert distributed.range_equity("QQ+,AKs", "22+,ATs+", trials=3 * 65536, seed=8, client=client, parts=2) == local
+    # Per-combo runs are split by blocks of combos.
+    per_combo = ruvok.range_equity("QQ+,AKs,T9s:0.5", "22+,AJs+", "2c7d9h", mode="per_combo")
+    assert distributed.range_equity("QQ+,AKs,T9s:0.5", "22+,AJs+", "2c7d9h", mode="per_combo", client=client,
+                                    parts=3) == per_combo
+    # Calculations with nothing to split run whole as one task.
+    empty = ruvok.range_equity("AA", "KK", "AsAhAc", mode="per_combo")
+    assert distributed.range_equity("AA", "KK", "AsAhAc", mode="per_combo", client=client) == empty
+    assert distributed.equity(["AsKs", "QhQd"], "2c7d9h", client=client) == ruvok.equity(["AsKs", "QhQd"], "2c7d9h")
+
+
+JOBS = [
+    Job("AsKs", "QhQd", "Js8s2c"),
+    Job("QQ+,AKs", "TT+,AQs+", "Js8s2c"),
+    Job("AhAd", "KK", "", trials=20000, seed=5),
+    Job("QQ+", "22+", "2c7d9h", mode="aggregate", trials=30000, seed=6),
+    Job("AsKsQhQd", "JhTh9c8c", "2c7d9h", game="plo"),
+]
+
+
+def local_rows(jobs):
+    """What each job gives in this process, as table rows."""
+    return [distributed._run_job(job) for job in jobs]
+
+
+def write_csv(path, jobs):
+    with open(path, "w", newline="", encoding="utf-8") as handle:
+        writer = csv.writer(handle)
+        writer.writerow(["hero", "villain", "board", "game", "mode", "trials", "seed"])
+        for job in jobs:
+            writer.writerow([job.hero, job.villain, job.board, job.game, job.mode, job.trials or "", job.seed or ""])
+
+
+def test_table_from_csv_and_parquet_gives_one_row_per_job_in_order(client, tmp_path):
+    write_csv(tmp_path / "jobs.csv", JOBS)
+    out = distributed.table(tmp_path / "jobs.csv", tmp_path / "a.parquet", client=client, part_rows=2)
+    rows = pq.read_table(out).to_pylist()
+    assert rows == local_rows(JOBS)
+    assert [row["kind"] for row in rows] == ["hands", "ranges", "ranges", "ranges", "hands"]
+    assert rows[0]["hero_equity"] == ruvok.equity(["AsKs", "QhQd"], "Js8s2c").players[0].equity
+    assert not (tmp_path / "a.parquet.parts").exists()
+
+    pq.write_table(pa.Table.from_pylist([{"hero": j.hero, "villain": j.villain, "board": j.board, "game": j.game,
+                                          "mode": j.mode, "trials": j.trials, "seed": j.seed} for j in JOBS]),
+                   tmp_path / "jobs.parquet")
+    again = distributed.table(tmp_path / "jobs.parquet", tmp_path / "b.parquet", client=client, part_rows=3)
+    assert again.read_bytes() == out.read_bytes()
+
+
+def test_a_stopped_table_resumes_from_its_finished_parts(client, tmp_path, monkeypatch):
+    jobs = distributed.class_jobs("QQ+,AKs", "Js8s2c")[:12]
+    reference = distributed.table(jobs, tmp_path / "whole.parquet", client=client, part_rows=3)
+
+    write = distributed._PartFolder.write
+    written = []
+
+    def stop_after_two(self, part, rows):
+        if len(written) == 2:
+            raise KeyboardInterrupt
+        write(self, part, rows)
+        written.append(part)
+
+    monkeypatch.setattr(distributed._PartFolder, "write", stop_after_two)
+    with pytest.raises(KeyboardInterrupt):
+        distributed.table(jobs, tmp_path / "resumed.parquet", client=client, part_rows=3)
+    monkeypatch.undo()
+    folder = tmp_path / "resumed.parquet.parts"
+    assert not (tmp_path / "resumed.parquet").exists()
+    assert sorted(path.name for path in folder.glob("part-*")) == sorted(f"part-{p:06d}.parquet" for p in written)
+    # A client killed while writing leaves a temporary file behind.
+    (folder / "part-000003.parquet.999.tmp").write_bytes(b"half a part")
+
+    pending = distributed._PartFolder.pending
+    seen = []
+    monkeypatch.setattr(distributed._PartFolder, "pending", lambda self: seen.append(pending(self)) or seen[-1])
+    resumed = distributed.table(jobs, tmp_path / "resumed.parquet", client=client, part_rows=3)
+    assert seen == [sorted(set(range(4)) - set(written))]
+    assert resumed.read_bytes() == reference.read_bytes()
+
+
+def test_a_parts_folder_of_other_jobs_is_refused(client, tmp_path, monkeypatch):
+    (tmp_path / "out.parquet.parts").mkdir()
+    (tmp_path / "out.parquet.parts" / "jobs.sha256").write_text("something else")
+    with pytest.raises(ValueError, match="holds parts of other jobs; remove it to start over"):
+        distributed.table(JOBS, tmp_path / "out.parquet", client=client)
+
+
+def test_a_killed_worker_process_loses_nothing(client, tmp_path):
+    jobs = [Job("QQ+,AKs", "22+,A2s+", "Js8s2c", mode="aggregate", trials=400000, seed=n) for n in range(12)]
+    pids = list(client.run(os.getpid).values())
+    folder = tmp_path / "out.parquet.parts"
+
+    killed_mid_run = []
+
+    def kill_one_worker_mid_run():
+        deadline = time.monotonic() + 60
+        while not list(folder.glob("part-*.parquet")) and time.monotonic() < deadline:
+            time.sleep(0.02)
+        os.kill(pids[0], signal.SIGKILL)
+        # The table is written last: while it is absent the run goes on.
+        killed_mid_run.append(not (tmp_path / "out.parquet").exists())
+
+    killer = threading.Thread(target=kill_one_worker_mid_run)
+    killer.start()
+    out = distributed.table(jobs, tmp_path / "out.parquet", client=client, part_rows=2)
+    killer.join()
+    assert killed_mid_run == [True]
+    assert pq.read_table(out).to_pylist() == local_rows(jobs)
+    # The nanny started a new process in place of the killed one.
+    client.wait_for_workers(2, timeout=60)
+    assert pids[0] not in client.run(os.getpid).values()
+
+
+def test_table_checks_its_jobs(tmp_path):
+    with pytest.raises(ValueError, match="job 1: trials without a seed"):
+        distributed.table([Job("AA", "KK", trials=1000)], tmp_path / "out.parquet")
+    (tmp_path / "jobs.csv").write_text("hero,villain,stack\nAA,KK,100\n")
+    with pytest.raises(ValueError, match="job 1: unknown column 'stack'"):
+        distributed.read_jobs(tmp_path / "jobs.csv")
+    (tmp_path / "jobs.csv").write_text("hero,villain,trials\nAA,KK,many\n")
+    with pytest.raises(ValueError, match="job 1: invalid literal"):
+        distributed.read_jobs(tmp_path / "jobs.csv")
+
+
+def test_table_helpers():
+    classes = distributed.class_jobs("QQ+")
+    assert len({job.hero for job in classes}) == 169
+    assert {job.villain for job in classes} == {"QQ+"}
+    flops = distributed.flop_jobs("QQ+", "AKs")
+    assert len(flops) == 1755 and sum(job.weight for job in flops) == 22100
+    # A hand keeps its own suits apart: every flop it can meet is counted once.
+    hand_flops = distributed.flop_jobs("AsKs", "QQ+")
+    assert sum(job.weight for job in hand_flops) == 19600
+    assert len({job.hero for job in hand_flops}) == 1
+
+
+def test_cli_table_runs_against_a_scheduler_address(client, tmp_path, capsys):
+    write_csv(tmp_path / "jobs.csv", JOBS[:2])
+    out = tmp_path / "results.parquet"
+    status = main(["table", str(tmp_path / "jobs.csv"), "--out", str(out), "--scheduler", client.scheduler.address])
+    assert status == 0
+    assert capsys.readouterr().out.strip() == f"2 jobs written to {out}"
+    assert pq.read_table(out).to_pylist() == local_rows(JOBS[:2])
+    assert main(["table", str(tmp_path / "missing.csv"), "--out", str(out)]) == 2
+
+
+def test_dask_configuration_names_the_scheduler(client):
+    import dask
+
+    local = ruvok.range_equity("QQ+", "AKs", mode="aggregate", trials=100000, seed=4)
+    with dask.config.set({"scheduler-address": client.scheduler.address}):
+        assert distributed.range_equity("QQ+", "AKs", trials=100000, seed=4) == local
+    with pytest.raises(ValueError, match="give client, or scheduler or workers, not both"):
+        distributed.equity(["AsKs", "QhQd"], client=client, workers=2)
+
+
+def test_the_default_local_cluster_is_started_and_closed_by_the_call():
+    local = ruvok.equity(["AsKs", "QhQd"], trials=200000, seed=3)
+    assert distributed.equity(["AsKs", "QhQd"], trials=200000, seed=3, workers=2) == local
