@@ -15,6 +15,7 @@
 #include "engine/cards/mask.h"
 #include "engine/equity/combo_list.h"
 #include "engine/equity/evaluation_cache.h"
+#include "engine/equity/suit_symmetry.h"
 
 namespace ruvok {
 
@@ -45,7 +46,12 @@ struct MatchupTotals {
 // Every completion of inputs.board is in inputs.boards exactly once.
 MatchupTotals sweep_matchups(const MatchupInputs& inputs);
 
-// The cheaper of the two on the board list: the sweep where every
+// The same on one board per class of boards that symmetry relabels into
+// each other; the classes come from board_classes.
+MatchupTotals symmetric_sweep_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry);
+
+// The cheaper of the two on the board list: the sweep (on one board per
+// class where the ranges and the board are suit-symmetric) where every
 // completion is listed once and both ranges are wide enough that its fixed
 // cost per combo and board (sorting, card removal) beats one vector lane
 // per pair and board; pair tallies otherwise.

@@ -1,5 +1,11 @@
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 #include "engine/equity/chunks.h"
 #include "engine/equity/matchups.h"
@@ -28,25 +34,39 @@ struct PairTally {
     std::uint32_t score = 0;
 };
 
-// A cell of 0 means the combo touches that board; live values compare as
-// unsigned integers. Branch-free so that the loop vectorises, in the widest
-// vectors the processor offers where the platform picks among compiled forms.
-// The pick runs while the program is being loaded, before ThreadSanitizer's
-// runtime is up, so that build keeps the portable form only.
+// Heroes one pass over a villain tile plays at once.
+constexpr std::size_t HERO_LANES = 4;
+// A villain cell as the tiles hold it: its value, or above every value when
+// the villain touches the board, so that no hero beats or ties it there (a
+// hero touching the board has 0 and beats or ties nothing either). Packed
+// values use 24 bits.
+constexpr std::int32_t VILLAIN_ABSENT = INT32_MAX;
+
+// Scores of HERO_LANES heroes against one villain tile. Branch-free so that
+// the loop vectorises, in the widest vectors the processor offers where the
+// platform picks among compiled forms. The pick runs while the program is
+// being loaded, before ThreadSanitizer's runtime is up, so that build keeps
+// the portable form only.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
-PairTally play_tile(const PackedHandValue* hero, const PackedHandValue* villain, std::size_t n) noexcept {
-    std::uint32_t counted = 0;
-    std::uint32_t score = 0;
+void play_tile(const std::array<const PackedHandValue*, HERO_LANES>& heroes, const std::int32_t* villain,
+               std::size_t n, std::array<std::uint32_t, HERO_LANES>& scores) noexcept {
+    const PackedHandValue* h0 = heroes[0];
+    const PackedHandValue* h1 = heroes[1];
+    const PackedHandValue* h2 = heroes[2];
+    const PackedHandValue* h3 = heroes[3];
+    std::uint32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
     for (std::size_t j = 0; j < n; ++j) {
-        const PackedHandValue a = hero[j];
-        const PackedHandValue b = villain[j];
-        const std::uint32_t live = static_cast<std::uint32_t>(a != 0) & static_cast<std::uint32_t>(b != 0);
-        counted += live;
-        score += (0u - live) & (static_cast<std::uint32_t>(a > b) + static_cast<std::uint32_t>(a >= b));
+        const std::int32_t b = villain[j];
+        const auto a0 = static_cast<std::int32_t>(h0[j]), a1 = static_cast<std::int32_t>(h1[j]);
+        const auto a2 = static_cast<std::int32_t>(h2[j]), a3 = static_cast<std::int32_t>(h3[j]);
+        s0 += static_cast<std::uint32_t>(a0 > b) + static_cast<std::uint32_t>(a0 >= b);
+        s1 += static_cast<std::uint32_t>(a1 > b) + static_cast<std::uint32_t>(a1 >= b);
+        s2 += static_cast<std::uint32_t>(a2 > b) + static_cast<std::uint32_t>(a2 >= b);
+        s3 += static_cast<std::uint32_t>(a3 > b) + static_cast<std::uint32_t>(a3 >= b);
     }
-    return {counted, score};
+    scores = {s0, s1, s2, s3};
 }
 
 struct IndexSpan {
@@ -54,22 +74,94 @@ struct IndexSpan {
     std::size_t end;
 };
 
+// For every card, the boards of the list that hold it, a bit per board; a
+// combo's boards are the union over its cards.
+class BoardHits {
+public:
+    explicit BoardHits(std::span<const CardMask> boards)
+        : words_((boards.size() + 63) / 64), bits_(std::size_t{CARD_COUNT} * words_, 0) {
+        for (std::size_t j = 0; j < boards.size(); ++j) {
+            for (CardMask rest = boards[j] & FULL_DECK_MASK; rest != 0; rest &= rest - 1) {
+                bits_[static_cast<std::size_t>(std::countr_zero(rest)) * words_ + j / 64] |= std::uint64_t{1} << (j % 64);
+            }
+        }
+    }
+
+    std::size_t words() const noexcept { return words_; }
+
+    // The boards touching combo, into out[0, words()); returns their number.
+    std::uint32_t combo_hits(CardMask combo, std::uint64_t* out) const noexcept {
+        std::fill(out, out + words_, std::uint64_t{0});
+        for (CardMask rest = combo & FULL_DECK_MASK; rest != 0; rest &= rest - 1) {
+            const std::uint64_t* card = bits_.data() + static_cast<std::size_t>(std::countr_zero(rest)) * words_;
+            for (std::size_t w = 0; w < words_; ++w) out[w] |= card[w];
+        }
+        std::uint32_t count = 0;
+        for (std::size_t w = 0; w < words_; ++w) count += static_cast<std::uint32_t>(std::popcount(out[w]));
+        return count;
+    }
+
+private:
+    std::size_t words_;
+    std::vector<std::uint64_t> bits_;
+};
+
+std::uint32_t common_hits(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) noexcept {
+    std::uint32_t count = 0;
+    for (std::size_t w = 0; w < words; ++w) count += static_cast<std::uint32_t>(std::popcount(a[w] & b[w]));
+    return count;
+}
+
+// The boards each hero of a chunk touches, hero by hero.
+struct ChunkHits {
+    std::vector<std::uint64_t> bits;
+    std::vector<std::uint32_t> counts;
+};
+
 // Tallies of the heroes of chunk against the villains of task; tally row h - chunk.begin.
-void tally_task(const MatchupInputs& inputs, IndexSpan chunk, IndexSpan task, std::vector<PairTally>& tallies) noexcept {
+void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkHits& chunk_hits, IndexSpan chunk,
+                IndexSpan task, std::vector<PairTally>& tallies) {
     const std::size_t villains = inputs.villain.size();
     const std::size_t boards = inputs.boards.size();
+    // Compatible heroes of each villain of the task, in lanes of HERO_LANES.
+    std::vector<std::vector<std::size_t>> partners(task.end - task.begin);
+    for (std::size_t v = task.begin; v < task.end; ++v) {
+        for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
+            if ((inputs.hero.masks[h] & inputs.villain.masks[v]) == 0) partners[v - task.begin].push_back(h);
+        }
+    }
+    std::vector<std::int32_t> villain_tile(TILE_BOARDS);
     for (std::size_t tile = 0; tile < boards; tile += TILE_BOARDS) {
         const std::size_t n = std::min(TILE_BOARDS, boards - tile);
         for (std::size_t v = task.begin; v < task.end; ++v) {
-            const CardMask villain_mask = inputs.villain.masks[v];
             const PackedHandValue* villain_values = inputs.cache.row(inputs.villain_rows[v]).data() + tile;
-            for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
-                if ((inputs.hero.masks[h] & villain_mask) != 0) continue;
-                const PairTally played = play_tile(inputs.cache.row(inputs.hero_rows[h]).data() + tile, villain_values, n);
-                PairTally& tally = tallies[(h - chunk.begin) * villains + v];
-                tally.counted += played.counted;
-                tally.score += played.score;
+            for (std::size_t j = 0; j < n; ++j) {
+                villain_tile[j] = villain_values[j] == 0 ? VILLAIN_ABSENT : static_cast<std::int32_t>(villain_values[j]);
             }
+            const std::vector<std::size_t>& heroes = partners[v - task.begin];
+            for (std::size_t first = 0; first < heroes.size(); first += HERO_LANES) {
+                const std::size_t lanes = std::min(HERO_LANES, heroes.size() - first);
+                std::array<const PackedHandValue*, HERO_LANES> rows{};
+                for (std::size_t k = 0; k < HERO_LANES; ++k) {
+                    // Spare lanes repeat the first hero; their scores are dropped.
+                    const std::size_t h = heroes[first + (k < lanes ? k : 0)];
+                    rows[k] = inputs.cache.row(inputs.hero_rows[h]).data() + tile;
+                }
+                std::array<std::uint32_t, HERO_LANES> scores{};
+                play_tile(rows, villain_tile.data(), n, scores);
+                for (std::size_t k = 0; k < lanes; ++k) tallies[(heroes[first + k] - chunk.begin) * villains + v].score += scores[k];
+            }
+        }
+    }
+    // Boards neither hand touches: all but those touching one or the other.
+    std::vector<std::uint64_t> villain_hits(hits.words());
+    for (std::size_t v = task.begin; v < task.end; ++v) {
+        const std::uint32_t villain_count = hits.combo_hits(inputs.villain.masks[v], villain_hits.data());
+        for (const std::size_t h : partners[v - task.begin]) {
+            const std::size_t row = h - chunk.begin;
+            const std::uint32_t both = common_hits(chunk_hits.bits.data() + row * hits.words(), villain_hits.data(), hits.words());
+            tallies[row * villains + v].counted =
+                static_cast<std::uint32_t>(boards) - chunk_hits.counts[row] - villain_count + both;
         }
     }
 }
@@ -155,12 +247,21 @@ MatchupTotals pair_matchups(const MatchupInputs& inputs) {
 
     MatchupTotals totals;
     PairSums sums(inputs, totals);
+    const BoardHits hits(inputs.boards);
     std::vector<PairTally> tallies;
+    ChunkHits chunk_hits;
     for (std::size_t first = 0; first < heroes; first += chunk_heroes) {
         const IndexSpan chunk{first, std::min(first + chunk_heroes, heroes)};
         tallies.assign((chunk.end - chunk.begin) * villains, PairTally{});
+        chunk_hits.bits.assign((chunk.end - chunk.begin) * hits.words(), 0);
+        chunk_hits.counts.assign(chunk.end - chunk.begin, 0);
+        for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
+            chunk_hits.counts[h - chunk.begin] =
+                hits.combo_hits(inputs.hero.masks[h], chunk_hits.bits.data() + (h - chunk.begin) * hits.words());
+        }
         run_chunks(tasks, workers, [&](std::size_t task) {
-            tally_task(inputs, chunk, {task * TASK_VILLAINS, std::min((task + 1) * TASK_VILLAINS, villains)}, tallies);
+            tally_task(inputs, hits, chunk_hits, chunk,
+                       {task * TASK_VILLAINS, std::min((task + 1) * TASK_VILLAINS, villains)}, tallies);
             return true;
         });
         sums.add_chunk(chunk, tallies);
