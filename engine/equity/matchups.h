@@ -50,14 +50,18 @@ MatchupTotals sweep_matchups(const MatchupInputs& inputs);
 // each other; the classes come from board_classes.
 MatchupTotals symmetric_sweep_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry);
 
-// The cheaper of the two on the board list: the sweep (on one board per
-// class where the ranges and the board are suit-symmetric) where every
+// The cheaper of the two on the board list: the sweep where every
 // completion is listed once and both ranges are wide enough that its fixed
 // cost per combo and board (sorting, card removal) beats one vector lane
-// per pair and board; pair tallies otherwise.
+// per pair and board; pair tallies otherwise. Either plays one board per
+// class where the ranges and the board are suit-symmetric.
 MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completion);
 
 // Any board list, repeats allowed.
 MatchupTotals pair_matchups(const MatchupInputs& inputs);
+
+// Pair tallies on one board per class of boards that symmetry relabels into
+// each other, every completion listed once; the same figures as pair_matchups.
+MatchupTotals symmetric_pair_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry);
 
 }  // namespace ruvok

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "engine/equity/chunks.h"
+#include "engine/equity/completions.h"
 #include "engine/equity/matchups.h"
 #include "engine/equity/stage_threads.h"
+#include "engine/equity/suit_symmetry.h"
 
 namespace ruvok {
 namespace {
@@ -234,6 +236,65 @@ private:
     Block block_;
 };
 
+// Board classes played side by side, one vector lane each, and classes per
+// task; tasks add up integers, so how they are split never shows.
+constexpr std::size_t CLASS_LANES = 16;
+constexpr std::size_t TASK_CLASSES = 4096;
+
+// Adds members times twice the hero's share of every pair on CLASS_LANES
+// boards, lane by lane; cells as in play_tile, rows of CLASS_LANES.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+void play_classes(const std::int32_t* heroes, std::size_t hero_count, const std::int32_t* villains,
+                  std::size_t villain_count, const std::uint32_t* members, std::uint32_t* lanes) noexcept {
+    for (std::size_t h = 0; h < hero_count; ++h) {
+        const std::int32_t* a = heroes + h * CLASS_LANES;
+        for (std::size_t v = 0; v < villain_count; ++v) {
+            const std::int32_t* b = villains + v * CLASS_LANES;
+            std::uint32_t* out = lanes + (h * villain_count + v) * CLASS_LANES;
+            for (std::size_t k = 0; k < CLASS_LANES; ++k) {
+                out[k] += (a[k] > b[k] ? members[k] : 0u) + (a[k] >= b[k] ? members[k] : 0u);
+            }
+        }
+    }
+}
+
+// Members times the scores of every pair (hero-major) over the classes [first, end).
+std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, std::span<const BoardClass> classes) {
+    const std::size_t heroes = inputs.hero.size();
+    const std::size_t villains = inputs.villain.size();
+    std::vector<std::int32_t> hero_cells(heroes * CLASS_LANES);
+    std::vector<std::int32_t> villain_cells(villains * CLASS_LANES);
+    std::vector<std::uint32_t> lanes(heroes * villains * CLASS_LANES, 0);
+    std::array<std::uint32_t, CLASS_LANES> members{};
+    for (std::size_t first = 0; first < classes.size(); first += CLASS_LANES) {
+        const std::size_t count = std::min(CLASS_LANES, classes.size() - first);
+        // Spare lanes stand for no board.
+        members.fill(0);
+        for (std::size_t k = 0; k < count; ++k) members[k] = classes[first + k].members;
+        for (std::size_t h = 0; h < heroes; ++h) {
+            const PackedHandValue* row = inputs.cache.row(inputs.hero_rows[h]).data();
+            for (std::size_t k = 0; k < count; ++k) {
+                hero_cells[h * CLASS_LANES + k] = static_cast<std::int32_t>(row[classes[first + k].column]);
+            }
+        }
+        for (std::size_t v = 0; v < villains; ++v) {
+            const PackedHandValue* row = inputs.cache.row(inputs.villain_rows[v]).data();
+            for (std::size_t k = 0; k < count; ++k) {
+                const PackedHandValue cell = row[classes[first + k].column];
+                villain_cells[v * CLASS_LANES + k] = cell == 0 ? VILLAIN_ABSENT : static_cast<std::int32_t>(cell);
+            }
+        }
+        play_classes(hero_cells.data(), heroes, villain_cells.data(), villains, members.data(), lanes.data());
+    }
+    std::vector<std::uint64_t> scores(heroes * villains, 0);
+    for (std::size_t p = 0; p < scores.size(); ++p) {
+        for (std::size_t k = 0; k < CLASS_LANES; ++k) scores[p] += lanes[p * CLASS_LANES + k];
+    }
+    return scores;
+}
+
 }  // namespace
 
 MatchupTotals pair_matchups(const MatchupInputs& inputs) {
@@ -266,6 +327,50 @@ MatchupTotals pair_matchups(const MatchupInputs& inputs) {
         });
         sums.add_chunk(chunk, tallies);
     }
+    sums.close_block();
+    return totals;
+}
+
+MatchupTotals symmetric_pair_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry) {
+    const std::size_t heroes = inputs.hero.size();
+    const std::size_t villains = inputs.villain.size();
+    const std::vector<BoardClass> classes = board_classes(symmetry, inputs.board);
+    const std::span<const BoardClass> all = classes;
+    const std::size_t tasks = (classes.size() + TASK_CLASSES - 1) / TASK_CLASSES;
+    const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * classes.size();
+    const std::size_t workers = std::min(stage_thread_count(inputs.threads, work), tasks);
+    const auto task_scores = run_chunks(tasks, workers, [&](std::size_t task) {
+        const std::size_t first = task * TASK_CLASSES;
+        return tally_classes(inputs, all.subspan(first, std::min(TASK_CLASSES, classes.size() - first)));
+    });
+    std::vector<std::uint64_t> scores(heroes * villains, 0);
+    for (const auto& task : task_scores) {
+        for (std::size_t p = 0; p < scores.size(); ++p) scores[p] += (*task)[p];
+    }
+
+    // A pair's score over every board gathers the class scores of its
+    // relabellings; every compatible pair meets on the same boards.
+    const std::vector<std::uint32_t> hero_images = combo_images(symmetry, inputs.hero);
+    const std::vector<std::uint32_t> villain_images = combo_images(symmetry, inputs.villain);
+    const std::uint64_t permutations = symmetry.permutations.size();
+    const int missing = 5 - std::popcount(inputs.board);
+    const std::uint64_t live = CARD_COUNT - static_cast<std::uint64_t>(std::popcount(inputs.board));
+    const auto meetings = static_cast<std::uint32_t>(
+        binomial(live - 2 * static_cast<std::uint64_t>(hole_card_count(inputs.game)), missing));
+    std::vector<PairTally> tallies(heroes * villains);
+    for (std::size_t h = 0; h < heroes; ++h) {
+        for (std::size_t v = 0; v < villains; ++v) {
+            if ((inputs.hero.masks[h] & inputs.villain.masks[v]) != 0) continue;
+            std::uint64_t score = 0;
+            for (std::size_t p = 0; p < permutations; ++p) {
+                score += scores[hero_images[p * heroes + h] * villains + villain_images[p * villains + v]];
+            }
+            tallies[h * villains + v] = {meetings, static_cast<std::uint32_t>(score / permutations)};
+        }
+    }
+    MatchupTotals totals;
+    PairSums sums(inputs, totals);
+    sums.add_chunk({0, heroes}, tallies);
     sums.close_block();
     return totals;
 }

@@ -125,11 +125,10 @@ MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completio
     const auto heroes = static_cast<double>(inputs.hero.size());
     const auto villains = static_cast<double>(inputs.villain.size());
     if (!every_completion) return pair_matchups(inputs);
-    // Symmetric boards come to one per class: about one in as many as there are permutations.
+    const bool sweep = heroes * villains > static_cast<double>(cost) * (heroes + villains);
     const SuitSymmetry symmetry = suit_symmetry(inputs.hero, inputs.villain, inputs.board);
-    const auto permutations = static_cast<double>(symmetry.permutations.size());
-    if (heroes * villains * permutations <= static_cast<double>(cost) * (heroes + villains)) return pair_matchups(inputs);
-    return symmetry.trivial() ? sweep_matchups(inputs) : symmetric_sweep_matchups(inputs, symmetry);
+    if (symmetry.trivial()) return sweep ? sweep_matchups(inputs) : pair_matchups(inputs);
+    return sweep ? symmetric_sweep_matchups(inputs, symmetry) : symmetric_pair_matchups(inputs, symmetry);
 }
 
 MatchupTotals sweep_matchups(const MatchupInputs& inputs) {

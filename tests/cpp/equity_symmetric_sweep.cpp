@@ -62,6 +62,14 @@ TEST_P(SymmetricSweep, MatchesPairwise) {
     expect_close(got.villain_sum, want.villain_sum, "villain sum");
     EXPECT_NEAR(got.weight_sum, want.weight_sum, 1e-12 * want.weight_sum);
     EXPECT_NEAR(got.equity_sum, want.equity_sum, 1e-12 * want.equity_sum);
+    // Pair tallies on the classes are whole numbers: the reference's figures to the last bit.
+    const MatchupTotals pairs = symmetric_pair_matchups(setup.inputs(1), symmetry);
+    EXPECT_EQ(pairs.hero_sum, want.hero_sum);
+    EXPECT_EQ(pairs.hero_weight, want.hero_weight);
+    EXPECT_EQ(pairs.villain_sum, want.villain_sum);
+    EXPECT_EQ(pairs.villain_weight, want.villain_weight);
+    EXPECT_EQ(pairs.equity_sum, want.equity_sum);
+    EXPECT_EQ(pairs.weight_sum, want.weight_sum);
     // The engine's own choice gives the same figures.
     const MatchupTotals chosen = cheaper_matchups(setup.inputs(1), true);
     expect_close(chosen.hero_sum, want.hero_sum, "chosen hero sum");
@@ -123,7 +131,9 @@ TEST(SuitSymmetry, BoardClassesCoverEveryCompletionOnce) {
             const auto found = std::count_if(orbit.begin(), orbit.end(), [&](CardMask b) { return listed.contains(b); });
             ASSERT_EQ(found, 1);
             for (const CardMask b : orbit) {
-                if (listed.contains(b)) EXPECT_EQ(listed[b], orbit.size());
+                if (listed.contains(b)) {
+                    EXPECT_EQ(listed[b], orbit.size());
+                }
             }
         }
     }
@@ -140,6 +150,24 @@ TEST(SymmetricSweepThreads, SameBitsForEveryThreadCount) {
     for (const std::int32_t threads : {2, 3, 16}) {
         SCOPED_TRACE(threads);
         const MatchupTotals got = symmetric_sweep_matchups(setup.inputs(threads), symmetry);
+        EXPECT_EQ(got.hero_sum, single.hero_sum);
+        EXPECT_EQ(got.villain_sum, single.villain_sum);
+        EXPECT_EQ(got.equity_sum, single.equity_sum);
+        EXPECT_EQ(got.weight_sum, single.weight_sum);
+    }
+}
+
+TEST(SymmetricPairsThreads, SameBitsForEveryThreadCount) {
+    // Preflop, for several tasks of board classes.
+    const CardMask board = 0;
+    const StageSetup setup(GameType::Holdem, board, side("AA:0.5, AKs", GameType::Holdem, board),
+                           side("KK, QQ:0.25", GameType::Holdem, board), 0);
+    const SuitSymmetry symmetry = suit_symmetry(setup.hero, setup.villain, board);
+    ASSERT_EQ(symmetry.permutations.size(), 24u);
+    const MatchupTotals single = symmetric_pair_matchups(setup.inputs(1), symmetry);
+    for (const std::int32_t threads : {2, 3, 16}) {
+        SCOPED_TRACE(threads);
+        const MatchupTotals got = symmetric_pair_matchups(setup.inputs(threads), symmetry);
         EXPECT_EQ(got.hero_sum, single.hero_sum);
         EXPECT_EQ(got.villain_sum, single.villain_sum);
         EXPECT_EQ(got.equity_sum, single.equity_sum);
