@@ -50,35 +50,43 @@ struct RankSetOrder {
     std::array<std::size_t, RANK_COUNT + 2> size_begin{};  // first place of each card count
 
     RankSetOrder() : sets(RANK_SETS), place(RANK_SETS) {
-        std::iota(sets.begin(), sets.end(), std::uint16_t{0});
-        auto key = [](unsigned set) {
-            unsigned reversed = 0;
-            for (int r = 0; r < RANK_COUNT; ++r) reversed |= (set >> r & 1u) << (RANK_COUNT - 1 - r);
-            return static_cast<unsigned>(std::popcount(set)) << RANK_COUNT | (SUIT_BITS - reversed);
-        };
-        std::sort(sets.begin(), sets.end(), [&](unsigned a, unsigned b) { return key(a) < key(b); });
-        for (std::size_t i = 0; i < RANK_SETS; ++i) place[sets[i]] = static_cast<std::uint16_t>(i);
-        for (int size = 0; size <= RANK_COUNT + 1; ++size) {
-            size_begin[static_cast<std::size_t>(size)] = static_cast<std::size_t>(
-                std::partition_point(sets.begin(), sets.end(), [&](unsigned set) { return std::popcount(set) < size; }) -
-                sets.begin());
+        // Counting by card number, walking the reversed sets downwards.
+        for (unsigned set = 0; set < RANK_SETS; ++set) ++size_begin[static_cast<std::size_t>(std::popcount(set)) + 1];
+        for (std::size_t size = 1; size < size_begin.size(); ++size) size_begin[size] += size_begin[size - 1];
+        std::array<std::size_t, RANK_COUNT + 2> next = size_begin;
+        for (unsigned reversed = RANK_SETS; reversed-- > 0;) {
+            unsigned set = 0;
+            for (int r = 0; r < RANK_COUNT; ++r) set |= (reversed >> r & 1u) << (RANK_COUNT - 1 - r);
+            const std::size_t i = next[static_cast<std::size_t>(std::popcount(set))]++;
+            sets[i] = static_cast<std::uint16_t>(set);
+            place[set] = static_cast<std::uint16_t>(i);
         }
     }
 };
 
 // Lists the classes suit by suit: each suit gets a set of new ranks, not
-// below the previous suit of its class in RankSetOrder.
+// below the previous suit of its class in RankSetOrder. The column and the
+// class size build up on the way down, so that a listed class costs a few
+// additions.
 class ClassLister {
 public:
     ClassLister(const SuitSymmetry& symmetry, CardMask board, std::vector<BoardClass>& out)
-        : symmetry_(symmetry), board_(board), out_(out) {
+        : board_(board), out_(out) {
         const LiveCards live = live_cards(board);
-        live_count_ = live.count;
-        for (std::size_t i = 0; i < live.count; ++i) live_place_[live.ids[i]] = static_cast<std::uint8_t>(i);
+        std::array<std::size_t, CARD_COUNT> live_place{};
+        for (std::size_t i = 0; i < live.count; ++i) live_place[live.ids[i]] = i;
         missing_ = MAX_MISSING - std::popcount(board);
-        for (std::size_t n = 0; n <= CARD_COUNT; ++n) {
-            for (std::size_t k = 0; k <= MAX_MISSING; ++k) choose_[n][k] = binomial(n, static_cast<std::int64_t>(k));
+        const auto k = static_cast<std::size_t>(missing_);
+        // The lexicographic place of the chosen live places p_1 < ... < p_k
+        // among n is C(n, k) - 1 - sum_i C(n - 1 - p_i, k + 1 - i): each card
+        // takes off a term fixed by its id and its index i among the chosen.
+        for (std::size_t id = 0; id < CARD_COUNT; ++id) {
+            if ((board >> id & 1) != 0) continue;
+            for (std::size_t i = 0; i < k; ++i) {
+                term_[id][i] = binomial(live.count - 1 - live_place[id], static_cast<std::int64_t>(k - i));
+            }
         }
+        first_column_ = binomial(live.count, static_cast<std::int64_t>(k)) - 1;
         for (int s = 0; s < SUIT_COUNT; ++s) {
             previous_[s] = -1;
             for (int t = 0; t < s; ++t) {
@@ -87,75 +95,66 @@ public:
             later_[s] = 0;
             for (int t = s + 1; t < SUIT_COUNT; ++t) later_[s] += symmetry.suit_class[t] == symmetry.suit_class[s];
         }
+        // Suits of a class with the same new ranks swap without changing the
+        // board: a class has as many members as permutations over the swaps that fix it.
+        for (std::size_t fixing = 1; fixing < members_.size(); ++fixing) {
+            members_[fixing] = static_cast<std::uint32_t>(symmetry.permutations.size() / fixing);
+        }
     }
 
-    void list() { choose(0, missing_); }
+    void list() { choose(0, missing_, Partial{first_column_, 0, 1}); }
 
 private:
-    void choose(int suit, int remaining) {
+    // What the suits so far chose: the column less their terms, their card count and the swaps that fix them.
+    struct Partial {
+        std::uint64_t column;
+        std::size_t cards;
+        std::size_t fixing;
+    };
+
+    void choose(int suit, int remaining, Partial partial) {
         const auto s = static_cast<std::size_t>(suit);
         const unsigned taken = suit_ranks(board_, suit);
         const int prev = previous_[s];
-        const int floor_size = prev < 0 ? 0 : std::popcount(unsigned{ranks_[static_cast<std::size_t>(prev)]});
-        const int last_size = suit == SUIT_COUNT - 1 ? remaining : remaining / (1 + later_[s]);
-        const int first_size = suit == SUIT_COUNT - 1 ? std::max(remaining, floor_size) : floor_size;
+        const unsigned prev_set = prev < 0 ? 0u : ranks_[static_cast<std::size_t>(prev)];
+        const int floor_size = std::popcount(prev_set);
+        const bool last = suit == SUIT_COUNT - 1;
+        const int last_size = last ? remaining : remaining / (1 + later_[s]);
+        const int first_size = last ? std::max(remaining, floor_size) : floor_size;
         for (int size = first_size; size <= last_size; ++size) {
             std::size_t begin = order_.size_begin[static_cast<std::size_t>(size)];
-            if (prev >= 0 && size == floor_size) begin = order_.place[ranks_[static_cast<std::size_t>(prev)]];
+            if (prev >= 0 && size == floor_size) begin = order_.place[prev_set];
             const std::size_t end = order_.size_begin[static_cast<std::size_t>(size) + 1];
             for (std::size_t i = begin; i < end; ++i) {
                 const unsigned set = order_.sets[i];
                 if ((set & taken) != 0) continue;
-                ranks_[s] = static_cast<std::uint16_t>(set);
-                if (suit == SUIT_COUNT - 1) {
-                    emit();
+                Partial next = partial;
+                for (unsigned rest = set; rest != 0; rest &= rest - 1) {
+                    next.column -= term_[static_cast<std::size_t>(RANK_COUNT * suit + std::countr_zero(rest))][next.cards++];
+                }
+                run_[s] = prev >= 0 && set == prev_set ? run_[static_cast<std::size_t>(prev)] + 1 : 1;
+                next.fixing *= run_[s];
+                if (last) {
+                    out_.push_back({static_cast<std::uint32_t>(next.column), members_[next.fixing]});
                 } else {
-                    choose(suit + 1, remaining - size);
+                    ranks_[s] = static_cast<std::uint16_t>(set);
+                    choose(suit + 1, remaining - size, next);
                 }
             }
         }
     }
 
-    void emit() {
-        // Lexicographic place of the chosen live places p_1 < ... < p_k among n:
-        // C(n, k) - 1 - sum_i C(n - 1 - p_i, k + 1 - i).
-        const auto k = static_cast<std::size_t>(missing_);
-        std::uint64_t column = choose_[live_count_][k] - 1;
-        std::size_t i = 0;
-        for (int suit = 0; suit < SUIT_COUNT; ++suit) {
-            for (unsigned set = ranks_[static_cast<std::size_t>(suit)]; set != 0; set &= set - 1) {
-                const std::size_t id = static_cast<std::size_t>(RANK_COUNT * suit + std::countr_zero(set));
-                column -= choose_[live_count_ - 1 - live_place_[id]][k - i];
-                ++i;
-            }
-        }
-        // Suits of a class with the same new ranks swap without changing the board.
-        std::uint64_t fixing = 1;
-        for (int suit = 0; suit < SUIT_COUNT; ++suit) {
-            std::uint64_t run = 1;
-            for (int prev = previous_[static_cast<std::size_t>(suit)]; prev >= 0 &&
-                                                                      ranks_[static_cast<std::size_t>(prev)] ==
-                                                                          ranks_[static_cast<std::size_t>(suit)];
-                 prev = previous_[static_cast<std::size_t>(prev)]) {
-                ++run;
-            }
-            fixing *= run;
-        }
-        out_.push_back({static_cast<std::uint32_t>(column),
-                        static_cast<std::uint32_t>(symmetry_.permutations.size() / fixing)});
-    }
-
-    const SuitSymmetry& symmetry_;
     CardMask board_;
     std::vector<BoardClass>& out_;
     RankSetOrder order_;
-    std::size_t live_count_ = 0;
-    std::array<std::uint8_t, CARD_COUNT> live_place_{};
     int missing_ = 0;
-    std::array<std::array<std::uint64_t, MAX_MISSING + 1>, CARD_COUNT + 1> choose_{};
+    std::array<std::array<std::uint64_t, MAX_MISSING>, CARD_COUNT> term_{};
+    std::uint64_t first_column_ = 0;
     std::array<int, SUIT_COUNT> previous_{};  // the nearest lower suit of the same class, or -1
     std::array<int, SUIT_COUNT> later_{};     // higher suits of the same class
     std::array<std::uint16_t, SUIT_COUNT> ranks_{};
+    std::array<std::size_t, SUIT_COUNT> run_{};  // suits of the class so far with the same new ranks, this one included
+    std::array<std::uint32_t, 25> members_{};    // by the number of swaps fixing a board (at most 4! = 24)
 };
 
 // Two passes of eleven bits order columns below 2^22 (every completion
@@ -220,6 +219,10 @@ SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, Card
 
 std::vector<BoardClass> board_classes(const SuitSymmetry& symmetry, CardMask board) {
     std::vector<BoardClass> classes;
+    // About one class per permutation's worth of completions; more when many boards are fixed by swaps.
+    const std::uint64_t completions = binomial(static_cast<std::uint64_t>(CARD_COUNT - std::popcount(board)),
+                                               MAX_MISSING - std::popcount(board));
+    classes.reserve(static_cast<std::size_t>(completions / symmetry.permutations.size() * 2 + 64));
     ClassLister(symmetry, board, classes).list();
     sort_by_column(classes);
     return classes;
