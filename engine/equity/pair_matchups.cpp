@@ -240,6 +240,8 @@ private:
 // task; tasks add up integers, so how they are split never shows.
 constexpr std::size_t CLASS_LANES = 16;
 constexpr std::size_t TASK_CLASSES = 4096;
+// How far ahead the gather asks for cells.
+constexpr std::size_t PREFETCH_CLASSES = 4 * CLASS_LANES;
 
 // Adds members times twice the hero's share of every pair on CLASS_LANES
 // boards, lane by lane; cells as in play_tile, rows of CLASS_LANES.
@@ -268,21 +270,28 @@ std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, std::span<
     std::vector<std::int32_t> villain_cells(villains * CLASS_LANES);
     std::vector<std::uint32_t> lanes(heroes * villains * CLASS_LANES, 0);
     std::array<std::uint32_t, CLASS_LANES> members{};
+    std::array<std::uint32_t, CLASS_LANES> columns{};
     for (std::size_t first = 0; first < classes.size(); first += CLASS_LANES) {
         const std::size_t count = std::min(CLASS_LANES, classes.size() - first);
         // Spare lanes stand for no board.
         members.fill(0);
-        for (std::size_t k = 0; k < count; ++k) members[k] = classes[first + k].members;
+        for (std::size_t k = 0; k < count; ++k) {
+            members[k] = classes[first + k].members;
+            columns[k] = classes[first + k].column;
+        }
+        // The classes' cells are scattered over many rows: asking early for
+        // the cells of a later group hides most of the wait.
+        const std::size_t ahead = first + PREFETCH_CLASSES;
         for (std::size_t h = 0; h < heroes; ++h) {
             const PackedHandValue* row = inputs.cache.row(inputs.hero_rows[h]).data();
-            for (std::size_t k = 0; k < count; ++k) {
-                hero_cells[h * CLASS_LANES + k] = static_cast<std::int32_t>(row[classes[first + k].column]);
-            }
+            if (ahead < classes.size()) __builtin_prefetch(row + classes[ahead].column);
+            for (std::size_t k = 0; k < count; ++k) hero_cells[h * CLASS_LANES + k] = static_cast<std::int32_t>(row[columns[k]]);
         }
         for (std::size_t v = 0; v < villains; ++v) {
             const PackedHandValue* row = inputs.cache.row(inputs.villain_rows[v]).data();
+            if (ahead < classes.size()) __builtin_prefetch(row + classes[ahead].column);
             for (std::size_t k = 0; k < count; ++k) {
-                const PackedHandValue cell = row[classes[first + k].column];
+                const PackedHandValue cell = row[columns[k]];
                 villain_cells[v * CLASS_LANES + k] = cell == 0 ? VILLAIN_ABSENT : static_cast<std::int32_t>(cell);
             }
         }
