@@ -16,10 +16,9 @@
 namespace ruvok {
 namespace {
 
-// Boards are played in tiles so that one villain tile stays in the first
-// cache level while every hero of a chunk plays it, and the hero tiles of the
-// chunk stay in the second.
-constexpr std::size_t TILE_BOARDS = 1024;
+// Boards are played in tiles so that one villain tile and the hero tiles of
+// a small chunk stay in the first cache level while every hero plays it.
+constexpr std::size_t TILE_BOARDS = 256;
 // Tallies of one hero chunk against every villain stay below this size.
 constexpr std::size_t CHUNK_TALLY_BYTES = std::size_t{8} << 20;
 // Villains per task inside a chunk.
@@ -36,6 +35,8 @@ struct PairTally {
     std::uint32_t score = 0;
 };
 
+// Cells in one cache line.
+constexpr std::size_t CELLS_PER_LINE = 64 / sizeof(PackedHandValue);
 // Heroes one pass over a villain tile plays at once.
 constexpr std::size_t HERO_LANES = 4;
 // A villain cell as the tiles hold it: its value, or above every value when
@@ -44,31 +45,26 @@ constexpr std::size_t HERO_LANES = 4;
 // values use 24 bits.
 constexpr std::int32_t VILLAIN_ABSENT = INT32_MAX;
 
-// Scores of HERO_LANES heroes against one villain tile. Branch-free so that
-// the loop vectorises, in the widest vectors the processor offers where the
-// platform picks among compiled forms. The pick runs while the program is
-// being loaded, before ThreadSanitizer's runtime is up, so that build keeps
-// the portable form only.
+// Scores of HERO_LANES heroes against one villain tile. A hero's score on a
+// board is 1 + sign(a - b): the sign, clamped from the difference, costs
+// fewer vector operations than two comparisons. Branch-free so that the loop
+// vectorises, in the widest vectors the processor offers where the platform
+// picks among compiled forms. The pick runs while the program is being
+// loaded, before ThreadSanitizer's runtime is up, so that build keeps the
+// portable form only.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
 void play_tile(const std::array<const PackedHandValue*, HERO_LANES>& heroes, const std::int32_t* villain,
                std::size_t n, std::array<std::uint32_t, HERO_LANES>& scores) noexcept {
-    const PackedHandValue* h0 = heroes[0];
-    const PackedHandValue* h1 = heroes[1];
-    const PackedHandValue* h2 = heroes[2];
-    const PackedHandValue* h3 = heroes[3];
-    std::uint32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    auto sign = [](std::int32_t d) { return std::max(-1, std::min(1, d)); };
+    std::array<std::int32_t, HERO_LANES> signs{};
     for (std::size_t j = 0; j < n; ++j) {
         const std::int32_t b = villain[j];
-        const auto a0 = static_cast<std::int32_t>(h0[j]), a1 = static_cast<std::int32_t>(h1[j]);
-        const auto a2 = static_cast<std::int32_t>(h2[j]), a3 = static_cast<std::int32_t>(h3[j]);
-        s0 += static_cast<std::uint32_t>(a0 > b) + static_cast<std::uint32_t>(a0 >= b);
-        s1 += static_cast<std::uint32_t>(a1 > b) + static_cast<std::uint32_t>(a1 >= b);
-        s2 += static_cast<std::uint32_t>(a2 > b) + static_cast<std::uint32_t>(a2 >= b);
-        s3 += static_cast<std::uint32_t>(a3 > b) + static_cast<std::uint32_t>(a3 >= b);
+        // Values use 24 bits and an absent villain is INT32_MAX: no difference overflows.
+        for (std::size_t k = 0; k < HERO_LANES; ++k) signs[k] += sign(static_cast<std::int32_t>(heroes[k][j]) - b);
     }
-    scores = {s0, s1, s2, s3};
+    for (std::size_t k = 0; k < HERO_LANES; ++k) scores[k] = static_cast<std::uint32_t>(static_cast<std::int32_t>(n) + signs[k]);
 }
 
 struct IndexSpan {
@@ -137,6 +133,13 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
         const std::size_t n = std::min(TILE_BOARDS, boards - tile);
         for (std::size_t v = task.begin; v < task.end; ++v) {
             const PackedHandValue* villain_values = inputs.cache.row(inputs.villain_rows[v]).data() + tile;
+            // A villain tile is a page of its own, where the processor's own
+            // read-ahead stops: the next villain's tile is asked for while
+            // this one is played.
+            if (v + 1 < task.end) {
+                const PackedHandValue* next = inputs.cache.row(inputs.villain_rows[v + 1]).data() + tile;
+                for (std::size_t j = 0; j < n; j += CELLS_PER_LINE) __builtin_prefetch(next + j);
+            }
             for (std::size_t j = 0; j < n; ++j) {
                 villain_tile[j] = villain_values[j] == 0 ? VILLAIN_ABSENT : static_cast<std::int32_t>(villain_values[j]);
             }
