@@ -158,12 +158,12 @@ TEST(SymmetricSweepThreads, SameBitsForEveryThreadCount) {
 }
 
 TEST(SymmetricPairsThreads, SameBitsForEveryThreadCount) {
-    // Preflop, for several tasks of board classes.
+    // Preflop, for many tasks of board classes, with two rows only.
     const CardMask board = 0;
-    const StageSetup setup(GameType::Holdem, board, side("AA:0.5, AKs", GameType::Holdem, board),
-                           side("KK, QQ:0.25", GameType::Holdem, board), 0);
+    const StageSetup setup(GameType::Holdem, board, side("AhAs", GameType::Holdem, board),
+                           side("KhKs", GameType::Holdem, board), 0);
     const SuitSymmetry symmetry = suit_symmetry(setup.hero, setup.villain, board);
-    ASSERT_EQ(symmetry.permutations.size(), 24u);
+    ASSERT_EQ(symmetry.permutations.size(), 4u);
     const MatchupTotals single = symmetric_pair_matchups(setup.inputs(1), symmetry);
     for (const std::int32_t threads : {2, 3, 16}) {
         SCOPED_TRACE(threads);
