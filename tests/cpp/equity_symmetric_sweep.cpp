@@ -19,10 +19,12 @@
 #include "engine/range/range.h"
 #include "engine/range/starting_hands.h"
 #include "tests/cpp/card_text.h"
+#include "tests/cpp/matchup_expect.h"
 #include "tests/cpp/matchup_setup.h"
 #include "tests/cpp/pairwise_matchups.h"
 
 using namespace ruvok;
+using matchup_reference::expect_same;
 using matchup_reference::StageSetup;
 
 namespace {
@@ -63,13 +65,7 @@ TEST_P(SymmetricSweep, MatchesPairwise) {
     EXPECT_NEAR(got.weight_sum, want.weight_sum, 1e-12 * want.weight_sum);
     EXPECT_NEAR(got.equity_sum, want.equity_sum, 1e-12 * want.equity_sum);
     // Pair tallies on the classes are whole numbers: the reference's figures to the last bit.
-    const MatchupTotals pairs = symmetric_pair_matchups(setup.inputs(1), symmetry);
-    EXPECT_EQ(pairs.hero_sum, want.hero_sum);
-    EXPECT_EQ(pairs.hero_weight, want.hero_weight);
-    EXPECT_EQ(pairs.villain_sum, want.villain_sum);
-    EXPECT_EQ(pairs.villain_weight, want.villain_weight);
-    EXPECT_EQ(pairs.equity_sum, want.equity_sum);
-    EXPECT_EQ(pairs.weight_sum, want.weight_sum);
+    expect_same(symmetric_pair_matchups(setup.inputs(1), symmetry), want);
     // The engine's own choice gives the same figures.
     const MatchupTotals chosen = cheaper_matchups(setup.inputs(1), true);
     expect_close(chosen.hero_sum, want.hero_sum, "chosen hero sum");
@@ -139,6 +135,15 @@ TEST(SuitSymmetry, BoardClassesCoverEveryCompletionOnce) {
     }
 }
 
+template <class Stage>
+void expect_same_for_every_thread_count(Stage stage) {
+    const MatchupTotals single = stage(1);
+    for (const std::int32_t threads : {2, 3, 16}) {
+        SCOPED_TRACE(threads);
+        expect_same(stage(threads), single);
+    }
+}
+
 TEST(SymmetricSweepThreads, SameBitsForEveryThreadCount) {
     // Wide enough for several blocks of board classes.
     const CardMask board = mask_of("2c2d2h");
@@ -146,15 +151,7 @@ TEST(SymmetricSweepThreads, SameBitsForEveryThreadCount) {
                            usable_combos(generate_top_percent_range(1.0, GameType::Holdem), board), 0);
     const SuitSymmetry symmetry = suit_symmetry(setup.hero, setup.villain, board);
     ASSERT_FALSE(symmetry.trivial());
-    const MatchupTotals single = symmetric_sweep_matchups(setup.inputs(1), symmetry);
-    for (const std::int32_t threads : {2, 3, 16}) {
-        SCOPED_TRACE(threads);
-        const MatchupTotals got = symmetric_sweep_matchups(setup.inputs(threads), symmetry);
-        EXPECT_EQ(got.hero_sum, single.hero_sum);
-        EXPECT_EQ(got.villain_sum, single.villain_sum);
-        EXPECT_EQ(got.equity_sum, single.equity_sum);
-        EXPECT_EQ(got.weight_sum, single.weight_sum);
-    }
+    expect_same_for_every_thread_count([&](std::int32_t threads) { return symmetric_sweep_matchups(setup.inputs(threads), symmetry); });
 }
 
 TEST(SymmetricPairsThreads, SameBitsForEveryThreadCount) {
@@ -164,15 +161,7 @@ TEST(SymmetricPairsThreads, SameBitsForEveryThreadCount) {
                            side("KhKs", GameType::Holdem, board), 0);
     const SuitSymmetry symmetry = suit_symmetry(setup.hero, setup.villain, board);
     ASSERT_EQ(symmetry.permutations.size(), 4u);
-    const MatchupTotals single = symmetric_pair_matchups(setup.inputs(1), symmetry);
-    for (const std::int32_t threads : {2, 3, 16}) {
-        SCOPED_TRACE(threads);
-        const MatchupTotals got = symmetric_pair_matchups(setup.inputs(threads), symmetry);
-        EXPECT_EQ(got.hero_sum, single.hero_sum);
-        EXPECT_EQ(got.villain_sum, single.villain_sum);
-        EXPECT_EQ(got.equity_sum, single.equity_sum);
-        EXPECT_EQ(got.weight_sum, single.weight_sum);
-    }
+    expect_same_for_every_thread_count([&](std::int32_t threads) { return symmetric_pair_matchups(setup.inputs(threads), symmetry); });
 }
 
 }  // namespace
