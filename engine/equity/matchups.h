@@ -51,10 +51,12 @@ MatchupTotals sweep_matchups(const MatchupInputs& inputs);
 MatchupTotals symmetric_sweep_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry);
 
 // The cheaper of the two on the board list: the sweep where every
-// completion is listed once and both ranges are wide enough that its fixed
+// completion is listed once, both ranges are wide enough that its fixed
 // cost per combo and board (sorting, card removal) beats one vector lane
-// per pair and board; pair tallies otherwise. Either plays one board per
-// class where the ranges and the board are suit-symmetric.
+// per pair and board, and the weights keep its running sums exact (whole
+// multiples of a small power of two, as equal weights are); pair tallies
+// otherwise. Either plays one board per class where the ranges and the
+// board are suit-symmetric.
 MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completion);
 
 // Any board list, repeats allowed.

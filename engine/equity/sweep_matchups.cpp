@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "engine/equity/card_subsets.h"
 #include "engine/equity/chunks.h"
@@ -21,6 +22,26 @@ constexpr std::size_t MIN_BLOCK_BOARDS = 16;
 // pair tallies (measured); PLO combos carry fifteen card subsets, Hold'em three.
 constexpr std::size_t HOLDEM_SWEEP_COST_IN_PAIRS = 60;
 constexpr std::size_t PLO_SWEEP_COST_IN_PAIRS = 200;
+
+// The sweep takes the weight of the opponents sharing a card out of running
+// sums by subtraction; where that weight dwarfs the rest, rounded sums would
+// lose the rest's digits. Weights that are whole multiples of 2^-WEIGHT_BITS
+// with a total below 2^EXACT_TOTAL_BITS keep every such sum, including the
+// inclusion-exclusion over up to sixteen terms, exact in a double.
+constexpr int WEIGHT_BITS = 32;
+constexpr int EXACT_TOTAL_BITS = 16;
+
+bool sums_stay_exact(const ComboList& hero, const ComboList& villain) {
+    double total = 0.0;
+    for (const ComboList* list : {&hero, &villain}) {
+        for (const double weight : list->weights) {
+            const double scaled = std::ldexp(weight, WEIGHT_BITS);
+            if (scaled != std::floor(scaled)) return false;
+            total += weight;
+        }
+    }
+    return total < std::ldexp(1.0, EXACT_TOTAL_BITS);
+}
 
 struct BlockShares {
     std::vector<double> hero;
@@ -125,7 +146,9 @@ MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completio
     const auto heroes = static_cast<double>(inputs.hero.size());
     const auto villains = static_cast<double>(inputs.villain.size());
     if (!every_completion) return pair_matchups(inputs);
-    const bool sweep = heroes * villains > static_cast<double>(cost) * (heroes + villains);
+    // Pair tallies are whole numbers: exact whatever the weights.
+    const bool sweep = heroes * villains > static_cast<double>(cost) * (heroes + villains) &&
+                       sums_stay_exact(inputs.hero, inputs.villain);
     const SuitSymmetry symmetry = suit_symmetry(inputs.hero, inputs.villain, inputs.board);
     if (symmetry.trivial()) return sweep ? sweep_matchups(inputs) : pair_matchups(inputs);
     return sweep ? symmetric_sweep_matchups(inputs, symmetry) : symmetric_pair_matchups(inputs, symmetry);

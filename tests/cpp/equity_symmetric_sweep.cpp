@@ -85,6 +85,22 @@ INSTANTIATE_TEST_SUITE_P(
         SymmetricCase{"PloFlop", GameType::Plo, "AAKK", "QQJJ:0.6, 2233", "2c2d2h", 6}),
     [](const ::testing::TestParamInfo<SymmetricCase>& info) { return info.param.name; });
 
+// Every villain combo holding the ace of spades weighs a billion times the
+// rest: a hero holding it keeps only the light opponents, whose weight a
+// sweep's rounded running sums would lose beside the heavy ones.
+TEST(EngineMatchups, HeavyBlockedOpponentsKeepTheLightOnesDigits) {
+    const CardMask board = mask_of("Tc8d3h2s");
+    const ComboList every = usable_combos(generate_top_percent_range(1.0, GameType::Holdem), board);
+    ComboList villain = every;
+    for (std::size_t i = 0; i < villain.size(); ++i) villain.weights[i] = (villain.masks[i] & mask_of("As")) != 0 ? 1.0 : 1e-9;
+    const StageSetup setup(GameType::Holdem, board, every, villain, 0);
+    const MatchupTotals want = matchup_reference::pairwise_matchups(setup.inputs(1));
+    const MatchupTotals got = cheaper_matchups(setup.inputs(1), true);
+    expect_close(got.hero_weight, want.hero_weight, "hero weight");
+    expect_close(got.hero_sum, want.hero_sum, "hero sum");
+    expect_close(got.villain_sum, want.villain_sum, "villain sum");
+}
+
 TEST(SuitSymmetry, OnlyPermutationsThatLeaveEverythingAsItIs) {
     const CardMask none = 0;
     EXPECT_EQ(suit_symmetry(side("AA", GameType::Holdem, none), side("KK", GameType::Holdem, none), none).permutations.size(), 24u);
