@@ -28,8 +28,8 @@ constexpr std::size_t PLO_SWEEP_COST_IN_PAIRS = 200;
 // lose the rest's digits. Weights that are whole multiples of 2^-WEIGHT_BITS
 // with a total below 2^EXACT_TOTAL_BITS keep every such sum, including the
 // inclusion-exclusion over up to sixteen terms, exact in a double.
-constexpr int WEIGHT_BITS = 32;
-constexpr int EXACT_TOTAL_BITS = 16;
+constexpr int WEIGHT_BITS = 24;
+constexpr int EXACT_TOTAL_BITS = 24;
 
 bool sums_stay_exact(const ComboList& hero, const ComboList& villain) {
     double total = 0.0;
