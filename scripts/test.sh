@@ -34,6 +34,7 @@ threaded_suites="EquityScheduler.*:EquityWorkerLimits.*:WorkerThreads.*:WaistLas
 threaded_suites+=":EquityRangeEquity.ResultsDoNotDependOnThreads:EquityRangeEquity.ResultsDoNotDependOnTheEnvironment"
 threaded_suites+=":EquityMultiway.SeededRunIsIdenticalForAnyThreadCount"
 threaded_suites+=":EquityMatchups.StagesAreTheSameForEveryThreadCount:EquityMatchups.ResultsAreTheSameForEveryThreadCount"
+threaded_suites+=":SymmetricSweepThreads.*:SymmetricPairsThreads.*"
 threaded_suites+=":EquityEvaluationCache.CellsHoldValuesOrZeroForEveryThreadSplit"
 threaded_suites+=":CanonicalSituations.SameSituationsForAnyHardwareThreadCount"
 # Address randomisation off: some kernels map memory where TSan's shadow must go.

@@ -15,6 +15,7 @@
 #include "engine/cards/mask.h"
 #include "engine/equity/combo_list.h"
 #include "engine/equity/evaluation_cache.h"
+#include "engine/equity/suit_symmetry.h"
 
 namespace ruvok {
 
@@ -61,16 +62,33 @@ MatchupTotals sweep_matchups(const MatchupInputs& inputs);
 // The range totals of the sweep from its hero lines, hero by hero.
 void add_sweep_aggregate(std::span<const double> hero_weights, MatchupTotals& totals) noexcept;
 
-// Whether cheaper_matchups takes the sweep for a question of that many combos per side.
-bool sweep_is_cheaper(GameType game, std::size_t heroes, std::size_t villains, bool every_completion) noexcept;
+// The same on one board per class of boards that symmetry relabels into
+// each other; the classes come from board_classes.
+MatchupTotals symmetric_sweep_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry);
+
+// How cheaper_matchups plays a whole question: the sweep or pair tallies,
+// on every board or, where symmetry is not trivial, on one board per class.
+struct MatchupPlan {
+    bool sweep = false;
+    SuitSymmetry symmetry;
+};
+MatchupPlan plan_matchups(const ComboList& hero, const ComboList& villain, CardMask board, GameType game,
+                          bool every_completion);
 
 // The cheaper of the two on the board list: the sweep where every
-// completion is listed once and both ranges are wide enough that its fixed
+// completion is listed once, both ranges are wide enough that its fixed
 // cost per combo and board (sorting, card removal) beats one vector lane
-// per pair and board; pair tallies otherwise.
+// per pair and board, and the weights keep its running sums exact (whole
+// multiples of a small power of two, as equal weights are); pair tallies
+// otherwise. Either plays one board per class where the ranges and the
+// board are suit-symmetric. The inputs are a whole question (plan_matchups).
 MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completion);
 
 // Any board list, repeats allowed.
 MatchupTotals pair_matchups(const MatchupInputs& inputs);
+
+// Pair tallies on one board per class of boards that symmetry relabels into
+// each other, every completion listed once; the same figures as pair_matchups.
+MatchupTotals symmetric_pair_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry);
 
 }  // namespace ruvok

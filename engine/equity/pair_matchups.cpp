@@ -1,17 +1,24 @@
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 #include "engine/equity/chunks.h"
+#include "engine/equity/completions.h"
 #include "engine/equity/matchups.h"
 #include "engine/equity/stage_threads.h"
+#include "engine/equity/suit_symmetry.h"
 
 namespace ruvok {
 namespace {
 
-// Boards are played in tiles so that one villain tile stays in the first
-// cache level while every hero of a chunk plays it, and the hero tiles of the
-// chunk stay in the second.
-constexpr std::size_t TILE_BOARDS = 1024;
+// Boards are played in tiles so that one villain tile and the hero tiles of
+// a small chunk stay in the first cache level while every hero plays it.
+constexpr std::size_t TILE_BOARDS = 256;
 // Tallies of one hero chunk against every villain stay below this size.
 constexpr std::size_t CHUNK_TALLY_BYTES = std::size_t{8} << 20;
 // Villains per task inside a chunk.
@@ -28,25 +35,36 @@ struct PairTally {
     std::uint32_t score = 0;
 };
 
-// A cell of 0 means the combo touches that board; live values compare as
-// unsigned integers. Branch-free so that the loop vectorises, in the widest
-// vectors the processor offers where the platform picks among compiled forms.
-// The pick runs while the program is being loaded, before ThreadSanitizer's
-// runtime is up, so that build keeps the portable form only.
+// Cells in one cache line.
+constexpr std::size_t CELLS_PER_LINE = 64 / sizeof(PackedHandValue);
+// Heroes one pass over a villain tile plays at once.
+constexpr std::size_t HERO_LANES = 4;
+// A villain cell as the tiles hold it: its value, or above every value when
+// the villain touches the board, so that no hero beats or ties it there (a
+// hero touching the board has 0 and beats or ties nothing either). Packed
+// values use 24 bits.
+constexpr std::int32_t VILLAIN_ABSENT = INT32_MAX;
+
+// Scores of HERO_LANES heroes against one villain tile. A hero's score on a
+// board is 1 + sign(a - b): the sign, clamped from the difference, costs
+// fewer vector operations than two comparisons. Branch-free so that the loop
+// vectorises, in the widest vectors the processor offers where the platform
+// picks among compiled forms. The pick runs while the program is being
+// loaded, before ThreadSanitizer's runtime is up, so that build keeps the
+// portable form only.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
-PairTally play_tile(const PackedHandValue* hero, const PackedHandValue* villain, std::size_t n) noexcept {
-    std::uint32_t counted = 0;
-    std::uint32_t score = 0;
+void play_tile(const std::array<const PackedHandValue*, HERO_LANES>& heroes, const std::int32_t* villain,
+               std::size_t n, std::array<std::uint32_t, HERO_LANES>& scores) noexcept {
+    auto sign = [](std::int32_t d) { return std::max(-1, std::min(1, d)); };
+    std::array<std::int32_t, HERO_LANES> signs{};
     for (std::size_t j = 0; j < n; ++j) {
-        const PackedHandValue a = hero[j];
-        const PackedHandValue b = villain[j];
-        const std::uint32_t live = static_cast<std::uint32_t>(a != 0) & static_cast<std::uint32_t>(b != 0);
-        counted += live;
-        score += (0u - live) & (static_cast<std::uint32_t>(a > b) + static_cast<std::uint32_t>(a >= b));
+        const std::int32_t b = villain[j];
+        // Values use 24 bits and an absent villain is INT32_MAX: no difference overflows.
+        for (std::size_t k = 0; k < HERO_LANES; ++k) signs[k] += sign(static_cast<std::int32_t>(heroes[k][j]) - b);
     }
-    return {counted, score};
+    for (std::size_t k = 0; k < HERO_LANES; ++k) scores[k] = static_cast<std::uint32_t>(static_cast<std::int32_t>(n) + signs[k]);
 }
 
 struct IndexSpan {
@@ -54,22 +72,101 @@ struct IndexSpan {
     std::size_t end;
 };
 
+// For every card, the boards of the list that hold it, a bit per board; a
+// combo's boards are the union over its cards.
+class BoardHits {
+public:
+    explicit BoardHits(std::span<const CardMask> boards)
+        : words_((boards.size() + 63) / 64), bits_(std::size_t{CARD_COUNT} * words_, 0) {
+        for (std::size_t j = 0; j < boards.size(); ++j) {
+            for (CardMask rest = boards[j] & FULL_DECK_MASK; rest != 0; rest &= rest - 1) {
+                bits_[static_cast<std::size_t>(std::countr_zero(rest)) * words_ + j / 64] |= std::uint64_t{1} << (j % 64);
+            }
+        }
+    }
+
+    std::size_t words() const noexcept { return words_; }
+
+    // The boards touching combo, into out[0, words()); returns their number.
+    std::uint32_t combo_hits(CardMask combo, std::uint64_t* out) const noexcept {
+        std::fill(out, out + words_, std::uint64_t{0});
+        for (CardMask rest = combo & FULL_DECK_MASK; rest != 0; rest &= rest - 1) {
+            const std::uint64_t* card = bits_.data() + static_cast<std::size_t>(std::countr_zero(rest)) * words_;
+            for (std::size_t w = 0; w < words_; ++w) out[w] |= card[w];
+        }
+        std::uint32_t count = 0;
+        for (std::size_t w = 0; w < words_; ++w) count += static_cast<std::uint32_t>(std::popcount(out[w]));
+        return count;
+    }
+
+private:
+    std::size_t words_;
+    std::vector<std::uint64_t> bits_;
+};
+
+std::uint32_t common_hits(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) noexcept {
+    std::uint32_t count = 0;
+    for (std::size_t w = 0; w < words; ++w) count += static_cast<std::uint32_t>(std::popcount(a[w] & b[w]));
+    return count;
+}
+
+// The boards each hero of a chunk touches, hero by hero.
+struct ChunkHits {
+    std::vector<std::uint64_t> bits;
+    std::vector<std::uint32_t> counts;
+};
+
 // Tallies of the heroes of chunk against the villains of task; tally row h - chunk.begin.
-void tally_task(const MatchupInputs& inputs, IndexSpan chunk, IndexSpan task, std::vector<PairTally>& tallies) noexcept {
+void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkHits& chunk_hits, IndexSpan chunk,
+                IndexSpan task, std::vector<PairTally>& tallies) {
     const std::size_t villains = inputs.villain.size();
     const std::size_t boards = inputs.boards.size();
+    // Compatible heroes of each villain of the task, in lanes of HERO_LANES.
+    std::vector<std::vector<std::size_t>> partners(task.end - task.begin);
+    for (std::size_t v = task.begin; v < task.end; ++v) {
+        for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
+            if ((inputs.hero.masks[h] & inputs.villain.masks[v]) == 0) partners[v - task.begin].push_back(h);
+        }
+    }
+    std::vector<std::int32_t> villain_tile(TILE_BOARDS);
     for (std::size_t tile = 0; tile < boards; tile += TILE_BOARDS) {
         const std::size_t n = std::min(TILE_BOARDS, boards - tile);
         for (std::size_t v = task.begin; v < task.end; ++v) {
-            const CardMask villain_mask = inputs.villain.masks[v];
             const PackedHandValue* villain_values = inputs.cache.row(inputs.villain_rows[v]).data() + tile;
-            for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
-                if ((inputs.hero.masks[h] & villain_mask) != 0) continue;
-                const PairTally played = play_tile(inputs.cache.row(inputs.hero_rows[h]).data() + tile, villain_values, n);
-                PairTally& tally = tallies[(h - chunk.begin) * villains + v];
-                tally.counted += played.counted;
-                tally.score += played.score;
+            // A villain tile is a page of its own, where the processor's own
+            // read-ahead stops: the next villain's tile is asked for while
+            // this one is played.
+            if (v + 1 < task.end) {
+                const PackedHandValue* next = inputs.cache.row(inputs.villain_rows[v + 1]).data() + tile;
+                for (std::size_t j = 0; j < n; j += CELLS_PER_LINE) __builtin_prefetch(next + j);
             }
+            for (std::size_t j = 0; j < n; ++j) {
+                villain_tile[j] = villain_values[j] == 0 ? VILLAIN_ABSENT : static_cast<std::int32_t>(villain_values[j]);
+            }
+            const std::vector<std::size_t>& heroes = partners[v - task.begin];
+            for (std::size_t first = 0; first < heroes.size(); first += HERO_LANES) {
+                const std::size_t lanes = std::min(HERO_LANES, heroes.size() - first);
+                std::array<const PackedHandValue*, HERO_LANES> rows{};
+                for (std::size_t k = 0; k < HERO_LANES; ++k) {
+                    // Spare lanes repeat the first hero; their scores are dropped.
+                    const std::size_t h = heroes[first + (k < lanes ? k : 0)];
+                    rows[k] = inputs.cache.row(inputs.hero_rows[h]).data() + tile;
+                }
+                std::array<std::uint32_t, HERO_LANES> scores{};
+                play_tile(rows, villain_tile.data(), n, scores);
+                for (std::size_t k = 0; k < lanes; ++k) tallies[(heroes[first + k] - chunk.begin) * villains + v].score += scores[k];
+            }
+        }
+    }
+    // Boards neither hand touches: all but those touching one or the other.
+    std::vector<std::uint64_t> villain_hits(hits.words());
+    for (std::size_t v = task.begin; v < task.end; ++v) {
+        const std::uint32_t villain_count = hits.combo_hits(inputs.villain.masks[v], villain_hits.data());
+        for (const std::size_t h : partners[v - task.begin]) {
+            const std::size_t row = h - chunk.begin;
+            const std::uint32_t both = common_hits(chunk_hits.bits.data() + row * hits.words(), villain_hits.data(), hits.words());
+            tallies[row * villains + v].counted =
+                static_cast<std::uint32_t>(boards) - chunk_hits.counts[row] - villain_count + both;
         }
     }
 }
@@ -142,6 +239,74 @@ private:
     Block block_;
 };
 
+// Board classes played side by side, one vector lane each, and classes per
+// task; tasks add up integers, so how they are split never shows.
+constexpr std::size_t CLASS_LANES = 16;
+constexpr std::size_t TASK_CLASSES = 4096;
+// How far ahead the gather asks for cells.
+constexpr std::size_t PREFETCH_CLASSES = 4 * CLASS_LANES;
+
+// Adds members times twice the hero's share of every pair on CLASS_LANES
+// boards, lane by lane; cells as in play_tile, rows of CLASS_LANES.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+void play_classes(const std::int32_t* heroes, std::size_t hero_count, const std::int32_t* villains,
+                  std::size_t villain_count, const std::uint32_t* members, std::uint32_t* lanes) noexcept {
+    for (std::size_t h = 0; h < hero_count; ++h) {
+        const std::int32_t* a = heroes + h * CLASS_LANES;
+        for (std::size_t v = 0; v < villain_count; ++v) {
+            const std::int32_t* b = villains + v * CLASS_LANES;
+            std::uint32_t* out = lanes + (h * villain_count + v) * CLASS_LANES;
+            for (std::size_t k = 0; k < CLASS_LANES; ++k) {
+                out[k] += (a[k] > b[k] ? members[k] : 0u) + (a[k] >= b[k] ? members[k] : 0u);
+            }
+        }
+    }
+}
+
+// Members times the scores of every pair (hero-major) over the classes [first, end).
+std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, std::span<const BoardClass> classes) {
+    const std::size_t heroes = inputs.hero.size();
+    const std::size_t villains = inputs.villain.size();
+    std::vector<std::int32_t> hero_cells(heroes * CLASS_LANES);
+    std::vector<std::int32_t> villain_cells(villains * CLASS_LANES);
+    std::vector<std::uint32_t> lanes(heroes * villains * CLASS_LANES, 0);
+    std::array<std::uint32_t, CLASS_LANES> members{};
+    std::array<std::uint32_t, CLASS_LANES> columns{};
+    for (std::size_t first = 0; first < classes.size(); first += CLASS_LANES) {
+        const std::size_t count = std::min(CLASS_LANES, classes.size() - first);
+        // Spare lanes stand for no board.
+        members.fill(0);
+        for (std::size_t k = 0; k < count; ++k) {
+            members[k] = classes[first + k].members;
+            columns[k] = classes[first + k].column;
+        }
+        // The classes' cells are scattered over many rows: asking early for
+        // the cells of a later group hides most of the wait.
+        const std::size_t ahead = first + PREFETCH_CLASSES;
+        for (std::size_t h = 0; h < heroes; ++h) {
+            const PackedHandValue* row = inputs.cache.row(inputs.hero_rows[h]).data();
+            if (ahead < classes.size()) __builtin_prefetch(row + classes[ahead].column);
+            for (std::size_t k = 0; k < count; ++k) hero_cells[h * CLASS_LANES + k] = static_cast<std::int32_t>(row[columns[k]]);
+        }
+        for (std::size_t v = 0; v < villains; ++v) {
+            const PackedHandValue* row = inputs.cache.row(inputs.villain_rows[v]).data();
+            if (ahead < classes.size()) __builtin_prefetch(row + classes[ahead].column);
+            for (std::size_t k = 0; k < count; ++k) {
+                const PackedHandValue cell = row[columns[k]];
+                villain_cells[v * CLASS_LANES + k] = cell == 0 ? VILLAIN_ABSENT : static_cast<std::int32_t>(cell);
+            }
+        }
+        play_classes(hero_cells.data(), heroes, villain_cells.data(), villains, members.data(), lanes.data());
+    }
+    std::vector<std::uint64_t> scores(heroes * villains, 0);
+    for (std::size_t p = 0; p < scores.size(); ++p) {
+        for (std::size_t k = 0; k < CLASS_LANES; ++k) scores[p] += lanes[p * CLASS_LANES + k];
+    }
+    return scores;
+}
+
 }  // namespace
 
 MatchupTotals pair_matchups(const MatchupInputs& inputs) {
@@ -155,16 +320,69 @@ MatchupTotals pair_matchups(const MatchupInputs& inputs) {
 
     MatchupTotals totals;
     PairSums sums(inputs, totals);
+    const BoardHits hits(inputs.boards);
     std::vector<PairTally> tallies;
+    ChunkHits chunk_hits;
     for (std::size_t first = 0; first < heroes; first += chunk_heroes) {
         const IndexSpan chunk{first, std::min(first + chunk_heroes, heroes)};
         tallies.assign((chunk.end - chunk.begin) * villains, PairTally{});
+        chunk_hits.bits.assign((chunk.end - chunk.begin) * hits.words(), 0);
+        chunk_hits.counts.assign(chunk.end - chunk.begin, 0);
+        for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
+            chunk_hits.counts[h - chunk.begin] =
+                hits.combo_hits(inputs.hero.masks[h], chunk_hits.bits.data() + (h - chunk.begin) * hits.words());
+        }
         run_chunks(tasks, workers, [&](std::size_t task) {
-            tally_task(inputs, chunk, {task * TASK_VILLAINS, std::min((task + 1) * TASK_VILLAINS, villains)}, tallies);
+            tally_task(inputs, hits, chunk_hits, chunk,
+                       {task * TASK_VILLAINS, std::min((task + 1) * TASK_VILLAINS, villains)}, tallies);
             return true;
         });
         sums.add_chunk(chunk, tallies);
     }
+    sums.close_block();
+    return totals;
+}
+
+MatchupTotals symmetric_pair_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry) {
+    const std::size_t heroes = inputs.hero.size();
+    const std::size_t villains = inputs.villain.size();
+    const std::vector<BoardClass> classes = board_classes(symmetry, inputs.board);
+    const std::span<const BoardClass> all = classes;
+    const std::size_t tasks = (classes.size() + TASK_CLASSES - 1) / TASK_CLASSES;
+    const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * classes.size();
+    const std::size_t workers = std::min(stage_thread_count(inputs.threads, work), tasks);
+    const auto task_scores = run_chunks(tasks, workers, [&](std::size_t task) {
+        const std::size_t first = task * TASK_CLASSES;
+        return tally_classes(inputs, all.subspan(first, std::min(TASK_CLASSES, classes.size() - first)));
+    });
+    std::vector<std::uint64_t> scores(heroes * villains, 0);
+    for (const auto& task : task_scores) {
+        for (std::size_t p = 0; p < scores.size(); ++p) scores[p] += (*task)[p];
+    }
+
+    // A pair's score over every board gathers the class scores of its
+    // relabellings; every compatible pair meets on the same boards.
+    const std::vector<std::uint32_t> hero_images = combo_images(symmetry, inputs.hero);
+    const std::vector<std::uint32_t> villain_images = combo_images(symmetry, inputs.villain);
+    const std::uint64_t permutations = symmetry.permutations.size();
+    const int missing = 5 - std::popcount(inputs.board);
+    const std::uint64_t live = CARD_COUNT - static_cast<std::uint64_t>(std::popcount(inputs.board));
+    const auto meetings = static_cast<std::uint32_t>(
+        binomial(live - 2 * static_cast<std::uint64_t>(hole_card_count(inputs.game)), missing));
+    std::vector<PairTally> tallies(heroes * villains);
+    for (std::size_t h = 0; h < heroes; ++h) {
+        for (std::size_t v = 0; v < villains; ++v) {
+            if ((inputs.hero.masks[h] & inputs.villain.masks[v]) != 0) continue;
+            std::uint64_t score = 0;
+            for (std::size_t p = 0; p < permutations; ++p) {
+                score += scores[hero_images[p * heroes + h] * villains + villain_images[p * villains + v]];
+            }
+            tallies[h * villains + v] = {meetings, static_cast<std::uint32_t>(score / permutations)};
+        }
+    }
+    MatchupTotals totals;
+    PairSums sums(inputs, totals);
+    sums.add_chunk({0, heroes}, tallies);
     sums.close_block();
     return totals;
 }

@@ -136,35 +136,38 @@ ShowdownSweep::ShowdownSweep(const SweepLayout& layout)
     for (std::vector<double>& sums : sums_) sums.assign(layout.slot_count, 0.0);
 }
 
-void ShowdownSweep::add_boards(const EvaluationCache& cache, std::size_t first, std::size_t count,
+void ShowdownSweep::add_boards(const EvaluationCache& cache, const Batch& batch,
                                const std::array<std::span<double>, 2>& shares) noexcept {
     std::array<std::size_t, BATCH_BOARDS> live{};
+    const std::size_t first = batch.columns[0];
     for (std::size_t s = 0; s < 2; ++s) {
         const std::span<const std::size_t> rows = layout_.sides[s].rows;
         const std::uint64_t side_bits = static_cast<std::uint64_t>(s) << KEY_SIDE_SHIFT;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             // Rows lie far apart; asking early for a later one hides most of the wait.
             if (i + PREFETCH_ROWS < rows.size()) __builtin_prefetch(cache.row(rows[i + PREFETCH_ROWS]).data() + first);
-            const PackedHandValue* cells = cache.row(rows[i]).data() + first;
-            for (std::size_t b = 0; b < count; ++b) {
-                if (cells[b] == 0) continue;
-                keys_[b * capacity_ + live[b]++] = static_cast<std::uint64_t>(cells[b]) << KEY_VALUE_SHIFT | side_bits | i;
+            const PackedHandValue* cells = cache.row(rows[i]).data();
+            for (std::size_t b = 0; b < batch.count; ++b) {
+                const PackedHandValue cell = cells[batch.columns[b]];
+                if (cell == 0) continue;
+                keys_[b * capacity_ + live[b]++] = static_cast<std::uint64_t>(cell) << KEY_VALUE_SHIFT | side_bits | i;
             }
         }
     }
-    for (std::size_t b = 0; b < count; ++b) {
+    for (std::size_t b = 0; b < batch.count; ++b) {
         std::uint64_t* keys = keys_.data() + b * capacity_;
         sort_by_value(keys, live[b], spare_.data());
         if (layout_.per_combo == 15) {
-            walk<15>(keys, live[b], shares);
+            walk<15>(keys, live[b], batch.members[b], shares);
         } else {
-            walk<3>(keys, live[b], shares);
+            walk<3>(keys, live[b], batch.members[b], shares);
         }
     }
 }
 
 template <int PerCombo>
-void ShowdownSweep::walk(std::uint64_t* keys, std::size_t live, const std::array<std::span<double>, 2>& shares) noexcept {
+void ShowdownSweep::walk(std::uint64_t* keys, std::size_t live, double members,
+                         const std::array<std::span<double>, 2>& shares) noexcept {
     const std::array<SubsetSums<PerCombo>, 2> sums = {SubsetSums<PerCombo>{totals_[0], sums_[0].data()},
                                                               SubsetSums<PerCombo>{totals_[1], sums_[1].data()}};
     const double* signs = layout_.signs.data();
@@ -177,7 +180,7 @@ void ShowdownSweep::walk(std::uint64_t* keys, std::size_t live, const std::array
         own.add(slots_of(key), layout_.sides[side_of(key)].weights[combo_of(key)]);
     };
     auto credit = [&](std::uint64_t key, double twice_share) {
-        shares[side_of(key)][combo_of(key)] += twice_share;
+        shares[side_of(key)][combo_of(key)] += members * twice_share;
     };
 
     for (std::size_t first = 0; first < live;) {

@@ -51,16 +51,25 @@ public:
     // share a cache line, so they are gathered in one pass over the rows.
     static constexpr std::size_t BATCH_BOARDS = 8;
 
-    // For every combo live on a board of the cache columns [first, first +
-    // count), count <= BATCH_BOARDS, adds twice its share on that board (the
-    // weight of the compatible opposing combos it beats plus half the weight
-    // of those it ties) to shares[side][combo]. Allocates nothing.
-    void add_boards(const EvaluationCache& cache, std::size_t first, std::size_t count,
+    // Up to BATCH_BOARDS cache columns, ascending, and how many boards each
+    // stands for.
+    struct Batch {
+        std::array<std::size_t, BATCH_BOARDS> columns{};
+        std::array<double, BATCH_BOARDS> members{};
+        std::size_t count = 0;
+    };
+
+    // For every combo live on a board of the batch, adds members times twice
+    // its share on that board (the weight of the compatible opposing combos
+    // it beats plus half the weight of those it ties) to shares[side][combo].
+    // Allocates nothing.
+    void add_boards(const EvaluationCache& cache, const Batch& batch,
                     const std::array<std::span<double>, 2>& shares) noexcept;
 
 private:
     template <int PerCombo>
-    void walk(std::uint64_t* keys, std::size_t live, const std::array<std::span<double>, 2>& shares) noexcept;
+    void walk(std::uint64_t* keys, std::size_t live, double members,
+              const std::array<std::span<double>, 2>& shares) noexcept;
 
     const SweepLayout& layout_;
     std::size_t capacity_;              // combos of both sides

@@ -37,6 +37,7 @@ struct SplitQuestion {
     SideBlocks hero_blocks{0};
     SideBlocks villain_blocks{0};
     std::uint64_t seed = 0;
+    bool sweep = false;  // as the whole run plays it
 
     std::size_t blocks() const noexcept { return hero_blocks.count + villain_blocks.count; }
 };
@@ -55,6 +56,11 @@ SplitQuestion split_question(const Range& hero, const Range& villain, CardMask b
             "calculate_range_equity: a split run needs a seed (deterministic options), or its parts would draw "
             "different boards");
     }
+    const MatchupPlan plan = plan_matchups(question.hero, question.villain, question.board, question.game, !sampled);
+    // A suit-symmetric run plays one board per class of the whole ranges, and
+    // a block of one side is not symmetric: such runs (the cheap ones) stay whole.
+    if (!plan.symmetry.trivial()) return split;
+    split.sweep = plan.sweep;
     split.hero_blocks = SideBlocks(question.hero.size());
     split.villain_blocks = SideBlocks(question.villain.size());
     // The seed is resolved even for exact runs, as the whole run does; only a board sample consumes it.
@@ -93,7 +99,7 @@ public:
           question_(split.question),
           boards_(range_equity_boards(question_.board, options.iterations, split.seed)),
           threads_(options.threads),
-          sweep_(sweep_is_cheaper(question_.game, question_.hero.size(), question_.villain.size(), boards_.exact)) {}
+          sweep_(split.sweep) {}
 
     // Hero blocks [first, last): every villain plays the block's heroes.
     void hero_blocks(std::size_t first, std::size_t last, std::vector<ComboBlock>& out) const {
@@ -210,7 +216,7 @@ RangeEquityResult merge_per_combo_blocks(const Range& hero, const Range& villain
         throw std::invalid_argument("merge_per_combo_blocks: the blocks do not hold one line per combo");
     }
     const BoardList boards = range_equity_boards(question.board, options.iterations, split.seed);
-    if (sweep_is_cheaper(question.game, question.hero.size(), question.villain.size(), boards.exact)) {
+    if (split.sweep) {
         add_sweep_aggregate(question.hero.weights, totals);
     } else {
         for (const ComboBlock& block : hero_blocks) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "engine/equity/card_subsets.h"
 #include "engine/equity/chunks.h"
@@ -7,6 +8,7 @@
 #include "engine/equity/matchups.h"
 #include "engine/equity/showdown_sweep.h"
 #include "engine/equity/stage_threads.h"
+#include "engine/equity/suit_symmetry.h"
 
 namespace ruvok {
 namespace {
@@ -21,33 +23,60 @@ constexpr std::size_t MIN_BLOCK_BOARDS = 16;
 constexpr std::size_t HOLDEM_SWEEP_COST_IN_PAIRS = 60;
 constexpr std::size_t PLO_SWEEP_COST_IN_PAIRS = 200;
 
+// The sweep takes the weight of the opponents sharing a card out of running
+// sums by subtraction; where that weight dwarfs the rest, rounded sums would
+// lose the rest's digits. Weights that are whole multiples of 2^-WEIGHT_BITS
+// with a total below 2^EXACT_TOTAL_BITS keep every such sum, including the
+// inclusion-exclusion over up to sixteen terms, exact in a double.
+constexpr int WEIGHT_BITS = 24;
+constexpr int EXACT_TOTAL_BITS = 24;
+
+bool sums_stay_exact(const ComboList& hero, const ComboList& villain) {
+    double total = 0.0;
+    for (const ComboList* list : {&hero, &villain}) {
+        for (const double weight : list->weights) {
+            const double scaled = std::ldexp(weight, WEIGHT_BITS);
+            if (scaled != std::floor(scaled)) return false;
+            total += weight;
+        }
+    }
+    return total < std::ldexp(1.0, EXACT_TOTAL_BITS);
+}
+
 struct BlockShares {
     std::vector<double> hero;
     std::vector<double> villain;
 };
 
-}  // namespace
+// The boards a sweep plays: every cache column once, or one column per class
+// of suit-symmetric boards with the size of its class.
+struct SweepBoards {
+    std::size_t count = 0;
+    std::span<const BoardClass> classes;  // empty: board j is column j
 
-bool sweep_is_cheaper(GameType game, std::size_t heroes, std::size_t villains, bool every_completion) noexcept {
-    const std::size_t cost = game == GameType::Plo ? PLO_SWEEP_COST_IN_PAIRS : HOLDEM_SWEEP_COST_IN_PAIRS;
-    const auto h = static_cast<double>(heroes);
-    const auto v = static_cast<double>(villains);
-    return every_completion && h * v > static_cast<double>(cost) * (h + v);
-}
-
-MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completion) {
-    const bool sweep = sweep_is_cheaper(inputs.game, whole_heroes(inputs), whole_villains(inputs), every_completion);
-    return sweep ? sweep_matchups(inputs) : pair_matchups(inputs);
-}
-
-void add_sweep_aggregate(std::span<const double> hero_weights, MatchupTotals& totals) noexcept {
-    for (std::size_t h = 0; h < hero_weights.size(); ++h) {
-        totals.equity_sum += hero_weights[h] * totals.hero_sum[h];
-        totals.weight_sum += hero_weights[h] * totals.hero_weight[h];
+    ShowdownSweep::Batch batch(std::size_t first, std::size_t end) const noexcept {
+        ShowdownSweep::Batch batch;
+        batch.count = std::min(ShowdownSweep::BATCH_BOARDS, end - first);
+        for (std::size_t b = 0; b < batch.count; ++b) {
+            batch.columns[b] = classes.empty() ? first + b : classes[first + b].column;
+            batch.members[b] = classes.empty() ? 1.0 : static_cast<double>(classes[first + b].members);
+        }
+        return batch;
     }
+};
+
+// A board and its relabelling give the combo and its relabelling the same
+// share: each combo's total gathers the shares of its images under every
+// permutation, in permutation order.
+std::vector<double> gathered(const std::vector<double>& shares, const std::vector<std::uint32_t>& images) {
+    std::vector<double> out(shares.size(), 0.0);
+    for (std::size_t base = 0; base < images.size(); base += shares.size()) {
+        for (std::size_t i = 0; i < shares.size(); ++i) out[i] += shares[images[base + i]];
+    }
+    return out;
 }
 
-MatchupTotals sweep_matchups(const MatchupInputs& inputs) {
+MatchupTotals sweep_boards(const MatchupInputs& inputs, const SweepBoards& boards, const SuitSymmetry* symmetry) {
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
     const int cards = hole_card_count(inputs.game);
@@ -59,21 +88,20 @@ MatchupTotals sweep_matchups(const MatchupInputs& inputs) {
                              signs,
                              slots.count};
 
-    const std::size_t boards = inputs.boards.size();
     const std::size_t block_boards =
         std::max(MIN_BLOCK_BOARDS, BLOCK_ENTRIES / (whole_heroes(inputs) + whole_villains(inputs)));
-    const std::size_t blocks = (boards + block_boards - 1) / block_boards;
+    const std::size_t blocks = (boards.count + block_boards - 1) / block_boards;
     auto sweep_block = [&](std::size_t block) {
         ShowdownSweep sweep(layout);
         BlockShares shares{std::vector<double>(heroes), std::vector<double>(villains)};
         const std::array<std::span<double>, 2> out = {shares.hero, shares.villain};
-        const std::size_t end = std::min((block + 1) * block_boards, boards);
+        const std::size_t end = std::min((block + 1) * block_boards, boards.count);
         for (std::size_t first = block * block_boards; first < end; first += ShowdownSweep::BATCH_BOARDS) {
-            sweep.add_boards(inputs.cache, first, std::min(ShowdownSweep::BATCH_BOARDS, end - first), out);
+            sweep.add_boards(inputs.cache, boards.batch(first, end), out);
         }
         return shares;
     };
-    const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * boards;
+    const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * boards.count;
     const std::size_t workers = std::min(stage_thread_count(inputs.threads, work), blocks);
     const auto block_shares = run_chunks(blocks, workers, sweep_block);
 
@@ -81,8 +109,9 @@ MatchupTotals sweep_matchups(const MatchupInputs& inputs) {
     const int missing = 5 - std::popcount(inputs.board);
     const std::uint64_t live = CARD_COUNT - static_cast<std::uint64_t>(std::popcount(inputs.board));
     const double meetings = static_cast<double>(binomial(live - 2 * static_cast<std::uint64_t>(cards), missing));
-    // Shares were added twice over.
-    const double unit = 0.5 / meetings;
+    // Shares were added twice over, and once more per permutation when gathered.
+    const double permutations = symmetry == nullptr ? 1.0 : static_cast<double>(symmetry->permutations.size());
+    const double unit = 0.5 / (meetings * permutations);
 
     const std::array<CompatibleTotals, 2> compatible = compatible_totals(layout);
     MatchupTotals totals;
@@ -91,6 +120,10 @@ MatchupTotals sweep_matchups(const MatchupInputs& inputs) {
     for (const auto& block : block_shares) {
         for (std::size_t h = 0; h < heroes; ++h) totals.hero_sum[h] += block->hero[h];
         for (std::size_t v = 0; v < villains; ++v) totals.villain_sum[v] += block->villain[v];
+    }
+    if (symmetry != nullptr) {
+        totals.hero_sum = gathered(totals.hero_sum, combo_images(*symmetry, inputs.hero));
+        totals.villain_sum = gathered(totals.villain_sum, combo_images(*symmetry, inputs.villain));
     }
     for (std::size_t h = 0; h < heroes; ++h) {
         totals.hero_sum[h] = compatible[HERO_SIDE].count[h] == 0 ? 0.0 : totals.hero_sum[h] * unit;
@@ -102,6 +135,43 @@ MatchupTotals sweep_matchups(const MatchupInputs& inputs) {
     totals.villain_weight = compatible[VILLAIN_SIDE].weight;
     add_sweep_aggregate(inputs.hero.weights, totals);
     return totals;
+}
+
+}  // namespace
+
+MatchupPlan plan_matchups(const ComboList& hero, const ComboList& villain, CardMask board, GameType game,
+                          bool every_completion) {
+    MatchupPlan plan;
+    if (!every_completion) return plan;
+    const std::size_t cost = game == GameType::Plo ? PLO_SWEEP_COST_IN_PAIRS : HOLDEM_SWEEP_COST_IN_PAIRS;
+    const auto heroes = static_cast<double>(hero.size());
+    const auto villains = static_cast<double>(villain.size());
+    // Pair tallies are whole numbers: exact whatever the weights.
+    plan.sweep = heroes * villains > static_cast<double>(cost) * (heroes + villains) && sums_stay_exact(hero, villain);
+    plan.symmetry = suit_symmetry(hero, villain, board);
+    return plan;
+}
+
+MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completion) {
+    const MatchupPlan plan = plan_matchups(inputs.hero, inputs.villain, inputs.board, inputs.game, every_completion);
+    if (plan.symmetry.trivial()) return plan.sweep ? sweep_matchups(inputs) : pair_matchups(inputs);
+    return plan.sweep ? symmetric_sweep_matchups(inputs, plan.symmetry) : symmetric_pair_matchups(inputs, plan.symmetry);
+}
+
+void add_sweep_aggregate(std::span<const double> hero_weights, MatchupTotals& totals) noexcept {
+    for (std::size_t h = 0; h < hero_weights.size(); ++h) {
+        totals.equity_sum += hero_weights[h] * totals.hero_sum[h];
+        totals.weight_sum += hero_weights[h] * totals.hero_weight[h];
+    }
+}
+
+MatchupTotals sweep_matchups(const MatchupInputs& inputs) {
+    return sweep_boards(inputs, SweepBoards{inputs.boards.size(), {}}, nullptr);
+}
+
+MatchupTotals symmetric_sweep_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry) {
+    const std::vector<BoardClass> classes = board_classes(symmetry, inputs.board);
+    return sweep_boards(inputs, SweepBoards{classes.size(), classes}, &symmetry);
 }
 
 }  // namespace ruvok

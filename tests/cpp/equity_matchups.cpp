@@ -14,10 +14,12 @@
 #include "engine/range/range.h"
 #include "engine/range/starting_hands.h"
 #include "tests/cpp/card_text.h"
+#include "tests/cpp/matchup_expect.h"
 #include "tests/cpp/matchup_setup.h"
 #include "tests/cpp/pairwise_matchups.h"
 
 using namespace ruvok;
+using matchup_reference::expect_same;
 using matchup_reference::MatchupCase;
 using matchup_reference::StageSetup;
 
@@ -40,15 +42,6 @@ void expect_close(const MatchupTotals& got, const MatchupTotals& want) {
     expect_close(got.villain_sum, want.villain_sum, want.villain_weight, "villain sum");
     EXPECT_NEAR(got.weight_sum, want.weight_sum, 1e-12 * want.weight_sum);
     EXPECT_NEAR(got.equity_sum, want.equity_sum, 1e-12 * want.equity_sum + 1e-15 * want.weight_sum);
-}
-
-void expect_same(const MatchupTotals& got, const MatchupTotals& want) {
-    EXPECT_EQ(got.hero_sum, want.hero_sum);
-    EXPECT_EQ(got.hero_weight, want.hero_weight);
-    EXPECT_EQ(got.villain_sum, want.villain_sum);
-    EXPECT_EQ(got.villain_weight, want.villain_weight);
-    EXPECT_EQ(got.equity_sum, want.equity_sum);
-    EXPECT_EQ(got.weight_sum, want.weight_sum);
 }
 
 class CompleteBoardLists : public ::testing::TestWithParam<MatchupCase> {};

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/equity/board_list.h"
@@ -54,13 +55,17 @@ inline ComboList side_of(const SideRange& wanted, GameType game, CardMask board)
 // combos, a mask in both sides getting two rows.
 struct StageSetup {
     explicit StageSetup(const MatchupCase& c)
-        : board(mask_of(c.board)),
-          hero(side_of(c.hero, c.game, board)),
-          villain(side_of(c.villain, c.game, board)),
-          boards(range_equity_boards(board, c.iterations, 7)),
+        : StageSetup(c.game, mask_of(c.board), side_of(c.hero, c.game, mask_of(c.board)),
+                     side_of(c.villain, c.game, mask_of(c.board)), c.iterations) {}
+
+    StageSetup(GameType game_type, CardMask fixed, ComboList hero_side, ComboList villain_side, std::int32_t iterations)
+        : board(fixed),
+          hero(std::move(hero_side)),
+          villain(std::move(villain_side)),
+          boards(range_equity_boards(board, iterations, 7)),
           row_masks(all_rows(hero, villain)),
-          cache(row_masks, boards.boards, c.game, 1),
-          game(c.game) {
+          cache(row_masks, boards.boards, game_type, 1),
+          game(game_type) {
         for (std::size_t i = 0; i < hero.size(); ++i) hero_rows.push_back(i);
         for (std::size_t i = 0; i < villain.size(); ++i) villain_rows.push_back(hero.size() + i);
     }

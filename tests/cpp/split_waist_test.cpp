@@ -417,6 +417,11 @@ TEST(SplitPerComboChecks, BlocksFitTheQuestion) {
     ASSERT_EQ(ruvok_range_equity_split_blocks(hero.get(), villain.get(), &exact, 0, FLOP, &blocks), 0);
     // 22 hero combos and 30 villain combos off the flop: one block per combo on either side up to 64.
     EXPECT_EQ(blocks, 22 + 30);
+    // Suit-symmetric ranges on every completion play one board per class of the whole ranges: not split.
+    const RangeHandle aces = parse_range("AA", 0);
+    const RangeHandle kings = parse_range("KK", 0);
+    ASSERT_EQ(ruvok_range_equity_split_blocks(aces.get(), kings.get(), &exact, 0, 0, &blocks), 0);
+    EXPECT_EQ(blocks, 0);
     const ruvok_sim_options_t sampled{0, 50, 0, 0};
     EXPECT_EQ(ruvok_range_equity_split_blocks(hero.get(), villain.get(), &sampled, 0, 0, &blocks),
               RUVOK_INVALID_ARGUMENT);
