@@ -8,6 +8,7 @@
 #include "engine/equity/multiway.h"
 #include "engine/equity/options.h"
 #include "waist/conventions.h"
+#include "waist/observed_calls.h"
 #include "waist/sim_options.h"
 
 using namespace ruvok;
@@ -23,6 +24,39 @@ void write_options(ruvok_sim_options_t* out, const SimulationOptions& options) n
 }
 
 }  // namespace
+
+int32_t ruvok::waist::equity_call(std::string_view fn, const ruvok_sim_options_t* options, int32_t num_players,
+                                  const uint64_t* hole_masks, int32_t game, double* out_winrate, double* out_equity,
+                                  double* out_std_error, int32_t players_capacity, uint64_t board_mask,
+                                  ruvok_equity_summary_t* out_summary, double target_std_error,
+                                  Observer* observer) noexcept {
+    if (options == nullptr) return null_argument(fn, "options");
+    if (num_players < 0) return argument_error(fn, "num_players must not be negative");
+    if (num_players > 0 && hole_masks == nullptr) {
+        return argument_error(fn, "hole_masks must not be NULL when num_players > 0");
+    }
+    if (game != 0 && game != 1) return argument_error(fn, "unknown game");
+    const bool any_output = out_winrate != nullptr || out_equity != nullptr || out_std_error != nullptr;
+    if (any_output && players_capacity < num_players) return argument_error(fn, "players_capacity must be >= num_players");
+    return guarded_call([&] {
+        const std::span<const uint64_t> holes(hole_masks, num_players > 0 ? static_cast<std::size_t>(num_players) : 0);
+        const EquityResult result =
+            calculate_equity(holes, board_mask, engine_options(*options), static_cast<GameType>(game),
+                             target_std_error, observer);
+        const std::size_t written =
+            std::min(static_cast<std::size_t>(std::max(players_capacity, 0)), result.players.size());
+        for (std::size_t i = 0; i < written; ++i) {
+            if (out_winrate != nullptr) out_winrate[i] = result.players[i].winrate;
+            if (out_equity != nullptr) out_equity[i] = result.players[i].equity;
+            if (out_std_error != nullptr) out_std_error[i] = result.players[i].std_error;
+        }
+        if (out_summary != nullptr) {
+            out_summary->chop_rate = result.chop_rate;
+            out_summary->trials = result.trials;
+            out_summary->exact = result.exact ? 1 : 0;
+        }
+    });
+}
 
 extern "C" {
 
@@ -55,32 +89,8 @@ int32_t ruvok_sim_options_effective_mode(const ruvok_sim_options_t* options, int
 int32_t ruvok_calculate_equity(const ruvok_sim_options_t* options, int32_t num_players, const uint64_t* hole_masks,
                                int32_t game, double* out_winrate, double* out_equity, double* out_std_error,
                                int32_t players_capacity, uint64_t board_mask, ruvok_equity_summary_t* out_summary) {
-    constexpr std::string_view fn = "ruvok_calculate_equity";
-    if (options == nullptr) return null_argument(fn, "options");
-    if (num_players < 0) return argument_error(fn, "num_players must not be negative");
-    if (num_players > 0 && hole_masks == nullptr) {
-        return argument_error(fn, "hole_masks must not be NULL when num_players > 0");
-    }
-    if (game != 0 && game != 1) return argument_error(fn, "unknown game");
-    const bool any_output = out_winrate != nullptr || out_equity != nullptr || out_std_error != nullptr;
-    if (any_output && players_capacity < num_players) return argument_error(fn, "players_capacity must be >= num_players");
-    return guarded_call([&] {
-        const std::span<const uint64_t> holes(hole_masks, num_players > 0 ? static_cast<std::size_t>(num_players) : 0);
-        const EquityResult result =
-            calculate_equity(holes, board_mask, engine_options(*options), static_cast<GameType>(game));
-        const std::size_t written =
-            std::min(static_cast<std::size_t>(std::max(players_capacity, 0)), result.players.size());
-        for (std::size_t i = 0; i < written; ++i) {
-            if (out_winrate != nullptr) out_winrate[i] = result.players[i].winrate;
-            if (out_equity != nullptr) out_equity[i] = result.players[i].equity;
-            if (out_std_error != nullptr) out_std_error[i] = result.players[i].std_error;
-        }
-        if (out_summary != nullptr) {
-            out_summary->chop_rate = result.chop_rate;
-            out_summary->trials = result.trials;
-            out_summary->exact = result.exact ? 1 : 0;
-        }
-    });
+    return equity_call("ruvok_calculate_equity", options, num_players, hole_masks, game, out_winrate, out_equity,
+                       out_std_error, players_capacity, board_mask, out_summary, 0.0, nullptr);
 }
 
 }  // extern "C"

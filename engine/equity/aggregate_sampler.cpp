@@ -8,6 +8,7 @@
 
 #include "engine/equity/alias_picker.h"
 #include "engine/equity/chunks.h"
+#include "engine/equity/chunks_until.h"
 #include "engine/equity/completions.h"
 #include "engine/eval/evaluator.h"
 #include "engine/eval/plo.h"
@@ -18,7 +19,20 @@ namespace {
 struct ScoreSums {
     double sum = 0.0;
     double sum_sq = 0.0;
+    std::uint64_t trials = 0;
+
+    void add(const ScoreSums& other) noexcept {
+        sum += other.sum;
+        sum_sq += other.sum_sq;
+        trials += other.trials;
+    }
 };
+
+double standard_error(const ScoreSums& total) noexcept {
+    const double n = static_cast<double>(total.trials);
+    const double mean = total.sum / n;
+    return std::sqrt(std::max(0.0, total.sum_sq / n - mean * mean) / n);
+}
 
 // Pot share of hero against villain on a complete board: 1, 0.5 or 0.
 double showdown_score(CardMask hero, CardMask villain, CardMask board, GameType game) noexcept {
@@ -40,7 +54,7 @@ double showdown_score(CardMask hero, CardMask villain, CardMask board, GameType 
 
 AggregateEstimate sample_aggregate_equity(const ComboList& hero, const ComboList& villain, CardMask board,
                                           std::int32_t iterations, std::uint64_t seed, std::int32_t threads,
-                                          GameType game) {
+                                          GameType game, double target_std_error, Observer* observer) {
     const AliasPicker hero_picker(hero.masks, hero.weights);
     const AliasPicker villain_picker(villain.masks, villain.weights);
     const LiveCards live = live_cards(board);
@@ -54,6 +68,7 @@ AggregateEstimate sample_aggregate_equity(const ComboList& hero, const ComboList
         ScoreSums sums;
         const std::uint64_t count = chunk_trials(trials, chunk);
         for (std::uint64_t t = 0; t < count; ++t) {
+            if (t % STOP_CHECK_STEPS == 0 && stop_requested(observer)) break;
             CardMask hero_mask = 0;
             CardMask villain_mask = 0;
             for (int attempts = 0;; ++attempts) {
@@ -81,21 +96,19 @@ AggregateEstimate sample_aggregate_equity(const ComboList& hero, const ComboList
             sums.sum += score;
             sums.sum_sq += score * score;
         }
+        unit_done(observer, count);
+        sums.trials = count;
         return sums;
     };
     const std::size_t workers = resolve_thread_count(threads, iterations, chunks);
-    const auto chunk_sums = run_chunks(chunks, workers, run_chunk);
-
+    start_progress(observer, trials);
     ScoreSums total;
-    for (const auto& sums : chunk_sums) {
-        total.sum += sums->sum;
-        total.sum_sq += sums->sum_sq;
-    }
-    const double n = static_cast<double>(trials);
+    add_chunks(chunks, workers, run_chunk, total, target_std_error, standard_error, observer);
+
     AggregateEstimate estimate;
-    estimate.mean = total.sum / n;
-    const double variance = std::max(0.0, total.sum_sq / n - estimate.mean * estimate.mean) / n;
-    estimate.std_error = std::sqrt(variance);
+    estimate.mean = total.sum / static_cast<double>(total.trials);
+    estimate.std_error = standard_error(total);
+    estimate.trials = total.trials;
     return estimate;
 }
 

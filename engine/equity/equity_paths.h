@@ -13,8 +13,10 @@
 
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
+#include "engine/equity/chunks_until.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/multiway.h"
+#include "engine/observe/observer.h"
 
 namespace ruvok {
 
@@ -29,6 +31,8 @@ struct EquityJob {
     std::uint64_t seed = 0;           // resolved seed of a sampled run
     std::int32_t threads = 0;         // requested workers
     GameType game = GameType::Holdem;
+    double target_std_error = 0.0;    // sampled runs stop at the first chunk reaching it; 0 for none
+    Observer* observer = nullptr;     // progress in trials (sampled) or rank units (exact)
 };
 
 // Counts of one chunk, or of a whole exact run, of the general engine.
@@ -44,16 +48,6 @@ struct EquityTally {
     // Field by field, element by element.
     void add(const EquityTally& other) noexcept;
 };
-
-// Adds the chunk results into total in chunk order; a chunk without a
-// result is a runtime error.
-template <class Tally>
-void add_chunks_in_order(std::span<const std::optional<Tally>> chunks, Tally& total) {
-    for (const std::optional<Tally>& chunk : chunks) {
-        if (!chunk) throw std::runtime_error("simulate_multiway: chunk result was never stored");
-        total.add(*chunk);
-    }
-}
 
 // Any number of players of either game; sampled boards judged one by one.
 EquityResult simulate_multiway(const EquityJob& job);

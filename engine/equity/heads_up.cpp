@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/equity/chunks.h"
+#include "engine/equity/chunks_until.h"
 #include "engine/equity/equity_paths.h"
 #include "engine/equity/exact_tally.h"
 #include "engine/eval/evaluator.h"
@@ -36,6 +37,15 @@ struct HeadsUpCounter {
     }
 };
 
+// Both seats share one spread: a pot won by one is lost by the other.
+double heads_up_spread(const HeadsUpTally& total) noexcept {
+    const auto trials = static_cast<double>(total.total);
+    const double win = static_cast<double>(total.wins) / trials;
+    const double tie = static_cast<double>(total.ties) / trials;
+    const double equity = win + tie / 2;
+    return std::sqrt(std::max(0.0, win + 0.25 * tie - equity * equity) / trials);
+}
+
 HeadsUpTally tally_heads_up(const EquityJob& job) {
     if (job.exact) {
         const ExactTally exact = tally_exact_boards(job);
@@ -44,14 +54,20 @@ HeadsUpTally tally_heads_up(const EquityJob& job) {
     const auto iterations = static_cast<std::uint64_t>(job.iterations);
     const std::size_t chunks = chunk_count(iterations);
     const std::size_t workers = resolve_thread_count(job.threads, job.iterations, chunks);
-    const auto slots = run_chunks(chunks, workers, [&](std::size_t chunk) {
+    start_progress(job.observer, iterations);
+    auto run_chunk = [&](std::size_t chunk) {
         HeadsUpCounter chunk_counter{job.holes[0], job.holes[1], {}};
         CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
-        for (std::uint64_t n = chunk_trials(iterations, chunk); n > 0; --n) chunk_counter(sampler.next());
+        const std::uint64_t trials = chunk_trials(iterations, chunk);
+        for (std::uint64_t n = trials; n > 0; --n) {
+            if (n % STOP_CHECK_STEPS == 0 && stop_requested(job.observer)) break;
+            chunk_counter(sampler.next());
+        }
+        unit_done(job.observer, trials);
         return chunk_counter.tally;
-    });
+    };
     HeadsUpTally total;
-    add_chunks_in_order<HeadsUpTally>(slots, total);
+    add_chunks(chunks, workers, run_chunk, total, job.target_std_error, heads_up_spread, job.observer);
     return total;
 }
 
@@ -74,10 +90,8 @@ EquityResult simulate_heads_up(const EquityJob& job) {
     villain.winrate = std::max(0.0, 1.0 - win - tie);
     villain.equity = 1.0 - hero.equity;
     if (!job.exact) {
-        // Both seats share one spread: a pot won by one is lost by the other.
-        const double spread = std::sqrt(std::max(0.0, win + 0.25 * tie - hero.equity * hero.equity) / trials);
-        hero.std_error = spread;
-        villain.std_error = spread;
+        hero.std_error = heads_up_spread(total);
+        villain.std_error = hero.std_error;
     }
     result.chop_rate = tie;
     return result;

@@ -15,6 +15,7 @@
 #include "engine/cards/mask.h"
 #include "engine/equity/combo_list.h"
 #include "engine/equity/evaluation_cache.h"
+#include "engine/observe/observer.h"
 
 namespace ruvok {
 
@@ -28,6 +29,9 @@ struct MatchupInputs {
     CardMask board = 0;                         // the fixed cards
     GameType game = GameType::Holdem;
     std::int32_t threads = 0;
+    // Progress in pair-board units (heroes * villains * boards in all); a
+    // requested stop throws StopRequested.
+    Observer* observer = nullptr;
 };
 
 // Per combo: sum of (opponent weight × pot share) and sum of opponent

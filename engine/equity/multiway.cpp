@@ -35,19 +35,39 @@ void count_board(EquityTally& tally, WinnerMask winners) noexcept {
     ++tally.trials;
 }
 
+// Standard error of a seat's equity over the trials so far.
+double seat_std_error(const EquityTally& total, std::size_t seat) noexcept {
+    const auto trials = static_cast<double>(total.trials);
+    const double equity = total.equity_sum[seat] / trials;
+    const double variance = total.equity_sq_sum[seat] / trials - equity * equity;
+    return std::sqrt(std::max(0.0, variance) / trials);
+}
+
+double largest_std_error(const EquityTally& total) noexcept {
+    double largest = 0.0;
+    for (std::size_t seat = 0; seat < total.wins.size(); ++seat) largest = std::max(largest, seat_std_error(total, seat));
+    return largest;
+}
+
 template <class Judge>
 EquityTally tally_sampled(const EquityJob& job, Judge judge) {
     const auto iterations = static_cast<std::uint64_t>(job.iterations);
     const std::size_t chunks = chunk_count(iterations);
     const std::size_t workers = resolve_thread_count(job.threads, job.iterations, chunks);
-    const auto slots = run_chunks(chunks, workers, [&](std::size_t chunk) {
+    start_progress(job.observer, iterations);
+    auto run_chunk = [&](std::size_t chunk) {
         EquityTally tally(job.holes.size());
         CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
-        for (std::uint64_t n = chunk_trials(iterations, chunk); n > 0; --n) count_board(tally, judge(sampler.next()));
+        const std::uint64_t trials = chunk_trials(iterations, chunk);
+        for (std::uint64_t n = trials; n > 0; --n) {
+            if (n % STOP_CHECK_STEPS == 0 && stop_requested(job.observer)) break;
+            count_board(tally, judge(sampler.next()));
+        }
+        unit_done(job.observer, trials);
         return tally;
-    });
+    };
     EquityTally total(job.holes.size());
-    add_chunks_in_order<EquityTally>(slots, total);
+    add_chunks(chunks, workers, run_chunk, total, job.target_std_error, largest_std_error, job.observer);
     return total;
 }
 
@@ -61,8 +81,7 @@ EquityResult sampled_result(const EquityTally& total) {
         PlayerEquity& player = result.players[seat];
         player.winrate = static_cast<double>(total.wins[seat]) / trials;
         player.equity = total.equity_sum[seat] / trials;
-        const double variance = total.equity_sq_sum[seat] / trials - player.equity * player.equity;
-        player.std_error = std::sqrt(std::max(0.0, variance) / trials);
+        player.std_error = seat_std_error(total, seat);
     }
     result.chop_rate = static_cast<double>(total.ties) / trials;
     return result;
@@ -118,8 +137,9 @@ EquityResult simulate_multiway(const EquityJob& job) {
 namespace {
 
 EquityResult equity_of(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                       GameType game) {
+                       GameType game, double target_std_error, Observer* observer) {
     if (options.iterations < 0) throw std::runtime_error("calculate_equity: iterations must be >= 0");
+    check_target_std_error(target_std_error, options, "calculate_equity");
     const std::uint64_t seed = options.iterations == 0 ? 0 : resolve_seed(options);
     if (holes.empty()) return {};
     check_board(board, "calculate_equity");
@@ -142,6 +162,8 @@ EquityResult equity_of(std::span<const CardMask> holes, CardMask board, const Si
     job.seed = seed;
     job.threads = options.threads;
     job.game = game;
+    job.target_std_error = target_std_error;
+    job.observer = observer;
     return game == GameType::Holdem && seats.size() == 2 ? simulate_heads_up(job) : simulate_multiway(job);
 }
 
@@ -149,7 +171,15 @@ EquityResult equity_of(std::span<const CardMask> holes, CardMask board, const Si
 
 EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
                               GameType game) {
-    return naming_worker_failures("calculate_equity", [&] { return equity_of(holes, board, options, game); });
+    return calculate_equity(holes, board, options, game, 0.0, nullptr);
+}
+
+EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
+                              GameType game, double target_std_error, Observer* observer) {
+    return naming_cancellation("calculate_equity", [&] {
+        return naming_worker_failures(
+            "calculate_equity", [&] { return equity_of(holes, board, options, game, target_std_error, observer); });
+    });
 }
 
 }  // namespace ruvok

@@ -55,10 +55,13 @@ struct IndexSpan {
 };
 
 // Tallies of the heroes of chunk against the villains of task; tally row h - chunk.begin.
+// Returns early, leaving the tallies short, when a stop is requested.
 void tally_task(const MatchupInputs& inputs, IndexSpan chunk, IndexSpan task, std::vector<PairTally>& tallies) noexcept {
     const std::size_t villains = inputs.villain.size();
     const std::size_t boards = inputs.boards.size();
+    const std::uint64_t pairs = static_cast<std::uint64_t>(chunk.end - chunk.begin) * (task.end - task.begin);
     for (std::size_t tile = 0; tile < boards; tile += TILE_BOARDS) {
+        if (stop_requested(inputs.observer)) return;
         const std::size_t n = std::min(TILE_BOARDS, boards - tile);
         for (std::size_t v = task.begin; v < task.end; ++v) {
             const CardMask villain_mask = inputs.villain.masks[v];
@@ -71,6 +74,7 @@ void tally_task(const MatchupInputs& inputs, IndexSpan chunk, IndexSpan task, st
                 tally.score += played.score;
             }
         }
+        add_done(inputs.observer, pairs * n);
     }
 }
 
@@ -162,7 +166,9 @@ MatchupTotals pair_matchups(const MatchupInputs& inputs) {
         run_chunks(tasks, workers, [&](std::size_t task) {
             tally_task(inputs, chunk, {task * TASK_VILLAINS, std::min((task + 1) * TASK_VILLAINS, villains)}, tallies);
             return true;
-        });
+        }, inputs.observer);
+        // A task cut short by a stop still returned.
+        stop_if_requested(inputs.observer);
         sums.add_chunk(chunk, tallies);
     }
     sums.close_block();

@@ -41,14 +41,19 @@ void append_lines(const ComboList& list, std::span<const double> sums, std::span
 }  // namespace
 
 RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villain, CardMask board,
-                                   const SimulationOptions& options, std::uint64_t seed, GameType game) {
+                                   const SimulationOptions& options, std::uint64_t seed, GameType game,
+                                   Observer* observer) {
     const BoardList boards = range_equity_boards(board, options.iterations, seed);
     const std::vector<CardMask> distinct = distinct_masks(hero, villain);
     const std::vector<std::size_t> hero_rows = rows_of(hero.masks, distinct);
     const std::vector<std::size_t> villain_rows = rows_of(villain.masks, distinct);
-    const EvaluationCache cache(distinct, boards.boards, game, options.threads);
+    const std::uint64_t board_count = boards.boards.size();
+    start_progress(observer, evaluation_cache_work(distinct.size() * board_count, game) +
+                                 static_cast<std::uint64_t>(hero.size()) * villain.size() * board_count);
+    const EvaluationCache cache(distinct, boards.boards, game, options.threads, observer);
 
-    const MatchupInputs inputs{hero, villain, hero_rows, villain_rows, cache, boards.boards, board, game, options.threads};
+    const MatchupInputs inputs{hero,        villain, hero_rows, villain_rows,    cache,
+                               boards.boards, board, game,      options.threads, observer};
     const MatchupTotals totals = cheaper_matchups(inputs, boards.exact);
 
     RangeEquityResult result;

@@ -34,13 +34,20 @@ void check_pair_weights(const RangeEquityResult& result) {
 }
 
 RangeEquityResult range_equity_of(const Range& hero, const Range& villain, CardMask board,
-                                  const SimulationOptions& options, RangeEquityMode mode) {
+                                  const SimulationOptions& options, RangeEquityMode mode, double target_std_error,
+                                  Observer* observer) {
     if (hero.game() != villain.game()) {
         throw std::invalid_argument("calculate_range_equity: hero range is " + std::string(game_name(hero.game())) +
                                     " but villain range is " + std::string(game_name(villain.game())) +
                                     "; both ranges must be the same game");
     }
     if (options.iterations < 0) throw std::runtime_error("calculate_range_equity: iterations must be >= 0");
+    check_target_std_error(target_std_error, options, "calculate_range_equity");
+    if (target_std_error > 0.0 && mode != RangeEquityMode::AggregateOnly) {
+        throw std::invalid_argument(
+            "calculate_range_equity: target_std_error needs the aggregate-only mode, the one that reports a "
+            "standard error");
+    }
     board &= FULL_DECK_MASK;
     check_board(board, "calculate_range_equity");
 
@@ -56,17 +63,18 @@ RangeEquityResult range_equity_of(const Range& hero, const Range& villain, CardM
     }
 
     if (mode == RangeEquityMode::AggregateOnly && options.iterations != 0) {
-        const AggregateEstimate estimate = sample_aggregate_equity(
-            hero_combos, villain_combos, board, options.iterations, resolve_seed(options), options.threads, game);
+        const AggregateEstimate estimate =
+            sample_aggregate_equity(hero_combos, villain_combos, board, options.iterations, resolve_seed(options),
+                                    options.threads, game, target_std_error, observer);
         result.hero_aggregate_equity = estimate.mean;
         result.villain_aggregate_equity = 1.0 - estimate.mean;
         result.aggregate_std_error = estimate.std_error;
-        result.trials = static_cast<std::uint64_t>(options.iterations);
+        result.trials = estimate.trials;
         return result;
     }
 
     // The seed is resolved even for exact runs; only a board sample consumes it.
-    result = per_combo_equity(hero_combos, villain_combos, board, options, resolve_seed(options), game);
+    result = per_combo_equity(hero_combos, villain_combos, board, options, resolve_seed(options), game, observer);
     check_pair_weights(result);
     restore_weights(result.hero, hero_given);
     restore_weights(result.villain, villain_given);
@@ -81,8 +89,17 @@ RangeEquityResult range_equity_of(const Range& hero, const Range& villain, CardM
 
 RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain, CardMask board,
                                          const SimulationOptions& options, RangeEquityMode mode) {
-    return naming_worker_failures("calculate_range_equity",
-                                  [&] { return range_equity_of(hero, villain, board, options, mode); });
+    return calculate_range_equity(hero, villain, board, options, mode, 0.0, nullptr);
+}
+
+RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain, CardMask board,
+                                         const SimulationOptions& options, RangeEquityMode mode,
+                                         double target_std_error, Observer* observer) {
+    return naming_cancellation("calculate_range_equity", [&] {
+        return naming_worker_failures("calculate_range_equity", [&] {
+            return range_equity_of(hero, villain, board, options, mode, target_std_error, observer);
+        });
+    });
 }
 
 }  // namespace ruvok

@@ -59,11 +59,12 @@ MatchupTotals sweep_matchups(const MatchupInputs& inputs) {
         for (std::size_t first = block * block_boards; first < end; first += ShowdownSweep::BATCH_BOARDS) {
             sweep.add_boards(inputs.cache, first, std::min(ShowdownSweep::BATCH_BOARDS, end - first), out);
         }
+        add_done(inputs.observer, static_cast<std::uint64_t>(heroes) * villains * (end - block * block_boards));
         return shares;
     };
     const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * boards;
     const std::size_t workers = std::min(stage_thread_count(inputs.threads, work), blocks);
-    const auto block_shares = run_chunks(blocks, workers, sweep_block);
+    const auto block_shares = run_chunks(blocks, workers, sweep_block, inputs.observer);
 
     // Every compatible pair meets on the completions that avoid both hands.
     const int missing = 5 - std::popcount(inputs.board);
