@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                  PREFLOP_COMBOS * SAMPLED_BOARDS + 1, PREFLOP_COMBOS * SAMPLED_BOARDS * (PREFLOP_COMBOS + 1),
                  "calculate_range_equity: cancelled"},
         StopCase{"CanonicalWorkers",
-                 [](Observer* o) { generate_canonical_situations(3, STRICT, 4, launch_thread, o); }, 1, 1286792,
+                 [](Observer* o) { generate_canonical_situations(3, STRICT, 2, launch_thread, o); }, 1, 1286792,
                  "generate_canonical_situations: cancelled"}),
     case_name);
 

@@ -26,9 +26,9 @@ struct StopOutcome {
 
 // Runs run(observer) on this thread while another thread requests a stop as
 // soon as at least threshold units are done. Waiting for the other thread
-// is a race the calculation may win; a run that ends first is repeated, up
-// to a few times, so that the outcome tells whether the stop ever landed
-// mid-run.
+// is a race the calculation may win; a run that does all its work first is
+// repeated, up to a few times, so that the outcome tells whether the stop
+// ever landed mid-run.
 inline StopOutcome stop_when_done(const std::function<void(ruvok::Observer*)>& run, std::uint64_t threshold) {
     StopOutcome outcome;
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -50,7 +50,7 @@ inline StopOutcome stop_when_done(const std::function<void(ruvok::Observer*)>& r
         watcher.join();
         outcome.done = observer.done();
         outcome.total = observer.total();
-        if (outcome.cancelled) return outcome;
+        if (outcome.cancelled && outcome.done < outcome.total) return outcome;
     }
     return outcome;
 }
