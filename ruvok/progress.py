@@ -28,7 +28,10 @@ def progress_bar(description: str, *, delay: float = 1.0) -> Iterator[Progress]:
     when the block ends."""
     from tqdm import tqdm
 
-    with tqdm(desc=description, delay=delay, leave=False, bar_format=_BAR_FORMAT, dynamic_ncols=True) as bar:
+    # The calls come at most ten times a second already: each one is drawn.
+    with tqdm(
+        desc=description, delay=delay, mininterval=0, leave=False, bar_format=_BAR_FORMAT, dynamic_ncols=True
+    ) as bar:
 
         def update(done: int, total: int) -> None:
             if bar.total != total:

@@ -61,9 +61,10 @@ void tally_task(const MatchupInputs& inputs, IndexSpan chunk, IndexSpan task, st
     const std::size_t boards = inputs.boards.size();
     const std::uint64_t pairs = static_cast<std::uint64_t>(chunk.end - chunk.begin) * (task.end - task.begin);
     for (std::size_t tile = 0; tile < boards; tile += TILE_BOARDS) {
-        if (stop_requested(inputs.observer)) return;
         const std::size_t n = std::min(TILE_BOARDS, boards - tile);
         for (std::size_t v = task.begin; v < task.end; ++v) {
+            // A villain's tile against a chunk of heroes is a long unit: up to a million comparisons.
+            if (stop_requested(inputs.observer)) return;
             const CardMask villain_mask = inputs.villain.masks[v];
             const PackedHandValue* villain_values = inputs.cache.row(inputs.villain_rows[v]).data() + tile;
             for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
