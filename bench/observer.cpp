@@ -29,6 +29,8 @@ double seconds_since(std::clock_t start) { return static_cast<double>(std::clock
 void compare(benchmark::State& state, const std::function<void(Observer*)>& run) {
     double plain_seconds = 0.0;
     double watched_seconds = 0.0;
+    // The first run pays for memory the later ones find ready.
+    run(nullptr);
     for (auto _ : state) {
         for (int round = 0; round < ROUNDS; ++round) {
             std::clock_t start = std::clock();

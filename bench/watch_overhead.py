@@ -2,7 +2,7 @@
 below the watch threshold runs on the calling thread as before; one above it
 runs on a worker thread while the caller looks for Ctrl-C every 50 ms. The
 same sampled run just below and just above the threshold (heads-up, work =
-2 x trials, threshold 200,000) shows the price of the worker thread per trial;
+2 x trials, threshold 1,000,000) shows the price of the worker thread per trial;
 short calls show the time of a call that is never watched.
 
 Run with the module installed: python bench/watch_overhead.py
@@ -14,7 +14,7 @@ from _ruvok.simulation import SimulationOptions, calculate_equity
 from ruvok import cards_mask
 
 HOLES = [cards_mask("AsKs"), cards_mask("QhQd")]
-BELOW, ABOVE = 99_000, 101_000
+BELOW, ABOVE = 495_000, 505_000
 
 
 def best_of(repeats, call):

@@ -60,7 +60,7 @@ PySimOptions make_options(Factory&& factory) {
 // Roughly the evaluator calls of an equity run: every player on every
 // sampled board, or on every completion of the board for an exact run.
 double equity_work(std::size_t players, std::uint64_t board_mask, std::int32_t iterations, PyGame game) {
-    const auto seats = static_cast<double>(players);
+    const double seats = static_cast<double>(players) * (game == PyGame::Plo ? PLO_EVALUATION_COST : 1.0);
     if (iterations > 0) return seats * iterations;
     const int board = std::popcount(board_mask & FULL_DECK);
     const int held = static_cast<int>(players) * (game == PyGame::Plo ? 4 : 2);

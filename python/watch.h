@@ -24,9 +24,13 @@ using ProgressCallback = std::function<void(std::uint64_t, std::uint64_t)>;
 using ObservedCall = std::function<std::int32_t(ruvok_observer_t)>;
 
 // Estimated work (roughly evaluator calls) from which a call is watched.
-// Below it a call takes at most a few milliseconds, and the thread that
-// watching needs would cost more than an interruption is worth.
-inline constexpr double WATCH_MIN_WORK = 2e5;
+// Below it a call takes some 15 ms at most, so Ctrl-C is answered at its
+// end well within the half second, and the thread that watching needs
+// (tens of microseconds) would cost more than an interruption is worth.
+inline constexpr double WATCH_MIN_WORK = 1e6;
+
+// A PLO hand's value costs about this many Hold'em evaluations.
+inline constexpr double PLO_EVALUATION_COST = 60;
 
 // Runs call with the interpreter lock released, then raises for a failing
 // status with the call's message. With watch set the call runs on a worker
