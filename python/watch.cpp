@@ -4,6 +4,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -69,13 +71,19 @@ public:
 private:
     void run(const ObservedCall& call) noexcept {
         Outcome outcome;
-        outcome.status = call(observer_);
-        if (outcome.status != 0) {
+        try {
+            // Copying the result out may allocate, and so fail, on this thread.
             try {
-                outcome.error = ruvok_last_error();
-            } catch (...) {
-                // Without memory for the text the status still tells the kind of failure.
+                outcome.status = call(observer_);
+                if (outcome.status != 0) outcome.error = ruvok_last_error();
+            } catch (const std::bad_alloc&) {
+                outcome = {RUVOK_OUT_OF_MEMORY, "out of memory"};
+            } catch (const std::exception& e) {
+                outcome = {RUVOK_FAILURE, e.what()};
             }
+        } catch (...) {
+            // Without memory even for the text, the status still tells the kind of failure.
+            if (outcome.status == 0) outcome.status = RUVOK_FAILURE;
         }
         {
             std::lock_guard lock(mutex_);
