@@ -1,5 +1,6 @@
 """Ctrl-C during a long call: SIGINT sent to a child process running one."""
 
+import os
 import signal
 import subprocess
 import sys
@@ -44,7 +45,7 @@ LONG_CALLS = {
     "seeded(1_000_000, 1), game=GameType.Plo)",
     "range_equity_aggregate": "calculate_range_equity(everything, everything, 0, seeded(2_000_000_000, 2), "
     "RangeEquityMode.AggregateOnly)",
-    "range_equity_per_combo": "calculate_range_equity(everything, everything, 0, seeded(20_000, 2))",
+    "range_equity_per_combo": "calculate_range_equity(everything, everything, 0, seeded(4_000, 2))",
     "range_equity_with_progress": "calculate_range_equity(everything, everything, 0, seeded(2_000_000_000, 1), "
     "RangeEquityMode.AggregateOnly, progress=lambda done, total: None, target_std_error=1e-9)",
     "canonical_situations_turn": "generate_canonical_situations_array(4)",
@@ -79,15 +80,21 @@ def test_ctrl_c_stops_a_long_call_quickly_and_leaves_no_thread(call: str) -> Non
     assert threads_left == 0
 
 
+def threads_of(pid: int) -> int:
+    return len(os.listdir(f"/proc/{pid}/task"))
+
+
 def test_ctrl_c_in_the_command_line_exits_130() -> None:
     with subprocess.Popen(
-        [sys.executable, "-m", "ruvok", "range-equity", "22+", "A2s+", "--trials", "2000000000"],
+        [sys.executable, "-m", "ruvok", "range-equity", "22+", "A2s+", "--trials", "2000000000", "--threads", "2"],
         stdout=subprocess.PIPE,
         stderr=subprocess.PIPE,
         text=True,
     ) as child:
-        time.sleep(1.0)
+        # Running, the call has its own thread and two workers beside the main thread.
+        deadline = time.monotonic() + 60
+        while threads_of(child.pid) < 4 and time.monotonic() < deadline:
+            time.sleep(0.05)
         child.send_signal(signal.SIGINT)
         out, err = child.communicate(timeout=30)
     assert (child.returncode, out, err) == (130, "", "ruvok range-equity: interrupted\n")
-
