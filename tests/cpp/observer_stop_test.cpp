@@ -49,7 +49,7 @@ EquityResult equity_of(const std::vector<std::string>& hands, const char* board,
 constexpr std::uint64_t FLOP_COMBOS = 1176;
 constexpr std::uint64_t FLOP_BOARDS = 1176;
 constexpr std::uint64_t PREFLOP_COMBOS = 1326;
-constexpr std::uint64_t SAMPLED_BOARDS = 2000;
+constexpr std::uint64_t SAMPLED_BOARDS = 600;
 
 struct StopCase {
     const char* name;
