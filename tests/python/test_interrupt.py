@@ -42,7 +42,7 @@ everything = Range.all()
 # Each runs for seconds when left alone.
 LONG_CALLS = {
     "equity_sampled_plo": "calculate_equity([cards_mask('AsAhKsKh'), cards_mask('JdTd9c8c')], 0, "
-    "seeded(1_000_000, 1), game=GameType.Plo)",
+    "seeded(1_080_000, 1), game=GameType.Plo)",
     "range_equity_aggregate": "calculate_range_equity(everything, everything, 0, seeded(2_000_000_000, 2), "
     "RangeEquityMode.AggregateOnly)",
     "range_equity_per_combo": "calculate_range_equity(everything, everything, 0, seeded(4_000, 2))",
@@ -60,7 +60,7 @@ def interrupt(code: str) -> tuple[float, int]:
         try:
             assert child.stdout is not None
             assert child.stdout.readline() == "started\n"
-            time.sleep(0.2)
+            time.sleep(0.02)
             sent = time.monotonic()
             child.send_signal(signal.SIGINT)
             line = child.stdout.readline().split()
@@ -94,7 +94,7 @@ def test_ctrl_c_in_the_command_line_exits_130() -> None:
         # Running, the call has its own thread and two workers beside the main thread.
         deadline = time.monotonic() + 60
         while threads_of(child.pid) < 4 and time.monotonic() < deadline:
-            time.sleep(0.05)
+            time.sleep(0.02)
         child.send_signal(signal.SIGINT)
         out, err = child.communicate(timeout=30)
     assert (child.returncode, out, err) == (130, "", "ruvok range-equity: interrupted\n")
