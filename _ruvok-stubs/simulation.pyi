@@ -238,7 +238,7 @@ class RangeEquityResult:
     @property
     def villain_aggregate_equity(self) -> float:
         ...
-def calculate_equity(hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, *, game: GameType = GameType.Holdem) -> EquityResult:
+def calculate_equity(hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, *, game: GameType = GameType.Holdem, progress: collections.abc.Callable[[int, int], None] | None = None, target_std_error: typing.SupportsFloat | typing.SupportsIndex | None = None) -> EquityResult:
     ...
-def calculate_range_equity(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, mode: RangeEquityMode = RangeEquityMode.PerCombo) -> RangeEquityResult:
+def calculate_range_equity(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, mode: RangeEquityMode = RangeEquityMode.PerCombo, *, progress: collections.abc.Callable[[int, int], None] | None = None, target_std_error: typing.SupportsFloat | typing.SupportsIndex | None = None) -> RangeEquityResult:
     ...

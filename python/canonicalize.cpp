@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "python/bindings.h"
 #include "python/errors.h"
 #include "python/outputs.h"
+#include "python/watch.h"
 #include "waist/ruvok.h"
 
 namespace ruvok_py {
@@ -58,12 +60,20 @@ struct SituationsDeleter {
 };
 using SituationsHandle = std::unique_ptr<ruvok_canonical_situations, SituationsDeleter>;
 
-// Every canonical situation of the board size as (hero mask, board mask), in the handle's order.
-py::list canonical_situations(std::int32_t board_size) {
-    ruvok_canonical_situations_t raw = nullptr;
-    const std::int32_t status = ruvok_generate_canonical_situations(&raw, board_size, STRICT_VERSION);
-    SituationsHandle situations(raw);
-    check_status(status);
+// Every canonical situation of the board size as (hero mask, board mask), in
+// the handle's order. Progress covers the listing; the list is built after
+// it with the lock held, looking for signals a page at a time.
+py::list canonical_situations(std::int32_t board_size, const std::optional<ProgressCallback>& progress) {
+    SituationsHandle situations;
+    run_observed(
+        [&](ruvok_observer_t observer) {
+            ruvok_canonical_situations_t raw = nullptr;
+            const std::int32_t status =
+                ruvok_generate_canonical_situations_observed(&raw, board_size, STRICT_VERSION, observer);
+            situations.reset(raw);
+            return status;
+        },
+        true, progress);
     std::int64_t total = 0;
     check_status(ruvok_canonical_situations_count(situations.get(), &total));
 
@@ -75,6 +85,7 @@ py::list canonical_situations(std::int32_t board_size) {
         check_status(ruvok_canonical_situations_fill(situations.get(), &written, offset, FILL_PAGE, heroes.data(),
                                                      boards.data()));
         if (written <= 0) throw std::runtime_error("canonical situations fill stalled");
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
         for (std::int64_t i = 0; i < written; ++i)
             result[static_cast<py::size_t>(offset + i)] = py::make_tuple(heroes[i], boards[i]);
         offset += written;
@@ -86,17 +97,18 @@ py::list canonical_situations(std::int32_t board_size) {
 // mask) of a new uint64 array, in the order of the list above. The array is
 // filled in place with the interpreter lock released, so it is the only large
 // memory.
-py::array_t<std::uint64_t> canonical_situation_rows(std::int32_t board_size) {
+py::array_t<std::uint64_t> canonical_situation_rows(std::int32_t board_size,
+                                                    const std::optional<ProgressCallback>& progress) {
     std::int64_t total = 0;
     check_status(ruvok_count_canonical_situations(&total, board_size, STRICT_VERSION));
     py::array_t<std::uint64_t> rows({static_cast<py::ssize_t>(total), py::ssize_t{2}});
     std::uint64_t* data = rows.mutable_data();
-    std::int32_t status = RUVOK_OK;
-    {
-        py::gil_scoped_release release;
-        status = ruvok_write_canonical_situations(&total, data, total, board_size, STRICT_VERSION);
-    }
-    check_status(status);
+    run_observed(
+        [&](ruvok_observer_t observer) {
+            return ruvok_write_canonical_situations_observed(&total, data, total, board_size, STRICT_VERSION,
+                                                             observer);
+        },
+        true, progress);
     return rows;
 }
 
@@ -133,8 +145,10 @@ void register_canonicalize(py::module_& m) {
             });
         },
         py::arg("hero_mask"));
-    m.def("generate_canonical_situations", &canonical_situations, py::arg("board_size"));
-    m.def("generate_canonical_situations_array", &canonical_situation_rows, py::arg("board_size"));
+    m.def("generate_canonical_situations", &canonical_situations, py::arg("board_size"), py::kw_only(),
+          py::arg("progress") = py::none());
+    m.def("generate_canonical_situations_array", &canonical_situation_rows, py::arg("board_size"), py::kw_only(),
+          py::arg("progress") = py::none());
 }
 
 }  // namespace ruvok_py

@@ -18,7 +18,9 @@ namespace {
 
 }  // namespace
 
-void raise_for_status(std::int32_t status) {
+void raise_for_status(std::int32_t status) { raise_for_status(status, ruvok_last_error()); }
+
+void raise_for_status(std::int32_t status, const char* message) {
     PyObject* type = PyExc_RuntimeError;
     switch (status) {
         case RUVOK_OUT_OF_MEMORY: type = PyExc_MemoryError; break;
@@ -26,7 +28,7 @@ void raise_for_status(std::int32_t status) {
         case RUVOK_INVALID_ARGUMENT: type = PyExc_ValueError; break;
         default: break;
     }
-    raise_python(type, ruvok_last_error());
+    raise_python(type, message);
 }
 
 void raise_value_error(std::string_view message) { raise_python(PyExc_ValueError, std::string(message).c_str()); }

@@ -12,6 +12,8 @@ namespace ruvok_py {
 // thread's last error: -1 ValueError, -2 IndexError, -3 MemoryError,
 // anything else RuntimeError.
 [[noreturn]] void raise_for_status(std::int32_t status);
+// The same with the message given, for a status from another thread.
+[[noreturn]] void raise_for_status(std::int32_t status, const char* message);
 
 // Raises on a non-zero status, returns otherwise.
 inline void check_status(std::int32_t status) {

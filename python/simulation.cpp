@@ -1,7 +1,9 @@
 // simulation submodule: the game enumeration and the equity calculations.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +12,13 @@
 #include "python/equity_results.h"
 #include "python/errors.h"
 #include "python/range_object.h"
+#include "python/watch.h"
 #include "waist/ruvok.h"
 
 namespace ruvok_py {
 namespace {
+
+constexpr std::uint64_t FULL_DECK = (std::uint64_t{1} << 52) - 1;
 
 enum class PySimMode : std::int32_t { Exact = 0, MonteCarloRandom = 1, MonteCarloSeeded = 2 };
 
@@ -28,59 +33,95 @@ PySimOptions make_options(Factory&& factory) {
     return from_waist(options);
 }
 
+// Roughly the evaluator calls of an equity run: every player on every
+// sampled board, or on every completion of the board for an exact run.
+double equity_work(std::size_t players, std::uint64_t board_mask, std::int32_t iterations, PyGame game) {
+    const double seats = static_cast<double>(players) * (game == PyGame::Plo ? PLO_EVALUATION_COST : 1.0);
+    if (iterations > 0) return seats * iterations;
+    const int board = std::popcount(board_mask & FULL_DECK);
+    const int held = static_cast<int>(players) * (game == PyGame::Plo ? 4 : 2);
+    return seats * choose(52 - board - held, 5 - board);
+}
+
 PyEquityResult calculate_equity(const std::vector<std::uint64_t>& hole_masks, std::uint64_t board_mask,
-                                const PySimOptions& options, PyGame game) {
+                                const PySimOptions& options, PyGame game,
+                                const std::optional<ProgressCallback>& progress,
+                                std::optional<double> target_std_error) {
     // The options object belongs to Python and another thread may change it,
     // so it is copied while the lock is still held.
     const ruvok_sim_options_t waist = waist_options(options);
-    PyEquityResult result;
-    std::int32_t status = 0;
-    {
-        // Only plain values are touched until the lock is back.
-        py::gil_scoped_release release;
-        const auto players = static_cast<std::int32_t>(hole_masks.size());
-        std::vector<double> winrate(hole_masks.size());
-        std::vector<double> equity(hole_masks.size());
-        std::vector<double> std_error(hole_masks.size());
-        ruvok_equity_summary_t summary{};
-        status = ruvok_calculate_equity(&waist, players, hole_masks.data(), game == PyGame::Plo ? 1 : 0,
-                                        winrate.data(), equity.data(), std_error.data(), players, board_mask,
-                                        &summary);
-        if (status == 0) result = equity_result_of(hole_masks.size(), winrate, equity, std_error, summary);
-    }
-    // The last error belongs to this OS thread, which still runs the call.
-    check_status(status);
-    return result;
+    const auto players = static_cast<std::int32_t>(hole_masks.size());
+    std::vector<double> winrate(hole_masks.size());
+    std::vector<double> equity(hole_masks.size());
+    std::vector<double> std_error(hole_masks.size());
+    ruvok_equity_summary_t summary{};
+    // Only plain values are touched by the call.
+    run_observed(
+        [&](ruvok_observer_t observer) {
+            return ruvok_calculate_equity_observed(&waist, players, hole_masks.data(), game == PyGame::Plo ? 1 : 0,
+                                                   winrate.data(), equity.data(), std_error.data(), players,
+                                                   board_mask, &summary, target_std_error.value_or(0.0), observer);
+        },
+        equity_work(hole_masks.size(), board_mask, waist.iterations, game) >= WATCH_MIN_WORK, progress);
+    return equity_result_of(hole_masks.size(), winrate, equity, std_error, summary);
 }
 
+// The request of one range-equity call, copied while the lock is held.
+struct RangeEquityRequest {
+    ruvok_range_t hero;
+    ruvok_range_t villain;
+    ruvok_sim_options_t options;
+    PyRangeEquityMode mode;
+    std::uint64_t board_mask;
+    double target_std_error;
+};
+
 // Runs the calculation and copies the result out; the first failing status stops it.
-std::int32_t range_equity_into(PyRangeEquityResult& result, ruvok_range_t hero, ruvok_range_t villain,
-                               const ruvok_sim_options_t& options, PyRangeEquityMode mode, std::uint64_t board_mask) {
+std::int32_t range_equity_into(PyRangeEquityResult& result, const RangeEquityRequest& request,
+                               ruvok_observer_t observer) {
     ruvok_range_equity_result_t raw = nullptr;
-    const std::int32_t status =
-        ruvok_calculate_range_equity(&raw, hero, villain, &options, static_cast<std::int32_t>(mode), board_mask);
+    const std::int32_t status = ruvok_calculate_range_equity_observed(
+        &raw, request.hero, request.villain, &request.options, static_cast<std::int32_t>(request.mode),
+        request.board_mask, request.target_std_error, observer);
     const RangeEquityHandle handle(raw);
     if (status != 0) return status;
     return read_range_equity(handle.get(), result);
 }
 
+std::int32_t range_size(const PyRange& range) {
+    std::int32_t size = 0;
+    check_status(ruvok_range_size(range.handle(), &size));
+    return size;
+}
+
+// Roughly the work of a range-equity run: the sampled triples, or every
+// hero/villain pair on every board of the list.
+double range_equity_work(const RangeEquityRequest& request, std::int32_t heroes, std::int32_t villains) {
+    const std::int32_t iterations = request.options.iterations;
+    if (request.mode == PyRangeEquityMode::AggregateOnly && iterations > 0) return iterations;
+    const int board = std::popcount(request.board_mask & FULL_DECK);
+    const double completions = choose(52 - board, 5 - board);
+    const double boards = iterations > 0 && iterations < completions ? iterations : completions;
+    return static_cast<double>(heroes) * villains * boards;
+}
+
 PyRangeEquityResult calculate_range_equity(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,
-                                           const PySimOptions& options, PyRangeEquityMode mode) {
+                                           const PySimOptions& options, PyRangeEquityMode mode,
+                                           const std::optional<ProgressCallback>& progress,
+                                           std::optional<double> target_std_error) {
     if (hero.game() != villain.game()) {
         raise_value_error(std::string("calculate_range_equity: hero range is ") + game_name(hero.game()) +
                           " but villain range is " + game_name(villain.game()) +
                           "; both ranges must be the same game");
     }
     // Copied under the lock, as another thread may change the options object.
-    const ruvok_sim_options_t waist = waist_options(options);
+    const RangeEquityRequest request{hero.handle(), villain.handle(), waist_options(options),
+                                     mode,          board_mask,       target_std_error.value_or(0.0)};
+    const bool watch = range_equity_work(request, range_size(hero), range_size(villain)) >= WATCH_MIN_WORK;
     PyRangeEquityResult result;
-    std::int32_t status = 0;
-    {
-        // Only plain values are touched until the lock is back.
-        py::gil_scoped_release release;
-        status = range_equity_into(result, hero.handle(), villain.handle(), waist, mode, board_mask);
-    }
-    check_status(status);
+    // Only plain values are touched by the call.
+    run_observed([&](ruvok_observer_t observer) { return range_equity_into(result, request, observer); }, watch,
+                 progress);
     return result;
 }
 
@@ -135,7 +176,8 @@ void register_equity_results(py::module_& simulation) {
 
 void register_calculate_equity(py::module_& simulation) {
     simulation.def("calculate_equity", &calculate_equity, py::arg("hole_masks"), py::arg("board_mask"),
-                   py::arg("options").none(false), py::kw_only(), py::arg("game") = PyGame::Holdem);
+                   py::arg("options").none(false), py::kw_only(), py::arg("game") = PyGame::Holdem,
+                   py::arg("progress") = py::none(), py::arg("target_std_error") = py::none());
 }
 
 void register_range_equity_results(py::module_& simulation) {
@@ -164,7 +206,8 @@ void register_range_equity_results(py::module_& simulation) {
 void register_calculate_range_equity(py::module_& simulation) {
     simulation.def("calculate_range_equity", &calculate_range_equity, py::arg("hero_range"), py::arg("villain_range"),
                    py::arg("board_mask"), py::arg("options").none(false),
-                   py::arg("mode") = PyRangeEquityMode::PerCombo);
+                   py::arg("mode") = PyRangeEquityMode::PerCombo, py::kw_only(), py::arg("progress") = py::none(),
+                   py::arg("target_std_error") = py::none());
 }
 
 }  // namespace

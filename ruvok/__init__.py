@@ -30,6 +30,7 @@ from .equity import (
 )
 from .games import Game
 from .hands import HandValue, Showdown, describe, evaluate, showdown
+from .progress import Progress, progress_bar
 from .ranges import Combo, Range, RangeLike
 
 __all__ = [
@@ -45,6 +46,7 @@ __all__ = [
     "HandValue",
     "Mode",
     "PlayerEquity",
+    "Progress",
     "Range",
     "RangeEquityResult",
     "RangeLike",
@@ -60,6 +62,7 @@ __all__ = [
     "evaluate",
     "hand_class",
     "parse_cards",
+    "progress_bar",
     "range_equity",
     "read_cards",
     "showdown",

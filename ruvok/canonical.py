@@ -8,6 +8,7 @@ from typing import TYPE_CHECKING, Literal, TypeAlias
 import _ruvok.canonicalize as _canonicalize
 
 from .cards import CardsLike, cards_mask, cards_text
+from .progress import Progress
 
 if TYPE_CHECKING:
     import numpy as np
@@ -40,8 +41,9 @@ def hand_class(hand: CardsLike) -> str:
     return _canonicalize.canonicalize_hand_mask(cards_mask(hand))
 
 
-def canonical_situations(street: Street) -> npt.NDArray[np.uint64]:
-    """Every canonical (hero mask, board mask) pair of ``street`` as an (n, 2) uint64 array."""
+def canonical_situations(street: Street, *, progress: Progress | None = None) -> npt.NDArray[np.uint64]:
+    """Every canonical (hero mask, board mask) pair of ``street`` as an (n, 2) uint64
+    array; ``progress`` as in ``ruvok.progress``, Ctrl-C interrupts it."""
     if street not in BOARD_SIZES:
         raise ValueError(f"street must be 'flop', 'turn' or 'river', got {street!r}")
     # numpy is imported here, not at the top, to keep the command line quick to start.
@@ -50,6 +52,6 @@ def canonical_situations(street: Street) -> npt.NDArray[np.uint64]:
     # The array is filled in place by the engine: the turn as a list of
     # Python ints would not fit in memory.
     situations: npt.NDArray[np.uint64] = np.asarray(
-        _canonicalize.generate_canonical_situations_array(BOARD_SIZES[street]), dtype=np.uint64
+        _canonicalize.generate_canonical_situations_array(BOARD_SIZES[street], progress=progress), dtype=np.uint64
     )
     return situations

@@ -3,16 +3,19 @@
 from __future__ import annotations
 
 import argparse
+import importlib.util
 import json
 import os
 import sys
-from collections.abc import Callable, Sequence
+from collections.abc import Callable, Iterator, Sequence
+from contextlib import contextmanager
 from typing import NoReturn
 
 from .canonical import BOARD_SIZES, Street, canonical, canonical_situations
 from .cards import cards_text
 from .equity import equity, range_equity
 from .hands import evaluate
+from .progress import Progress, progress_bar
 from .ranges import Range
 from .table import percent, render_pairs, render_table
 
@@ -36,6 +39,10 @@ def main(argv: Sequence[str] | None = None) -> int:
     except (ValueError, RuntimeError, OSError) as error:
         print(f"{args.prog}: error: {error}", file=sys.stderr)
         return 2
+    except KeyboardInterrupt:
+        # The calculation has stopped and its threads are gone.
+        print(f"{args.prog}: interrupted", file=sys.stderr)
+        return 130
     try:
         print(json.dumps(data, indent=2) if args.json else text, flush=True)
     except BrokenPipeError:
@@ -43,6 +50,17 @@ def main(argv: Sequence[str] | None = None) -> int:
         # pointing stdout at /dev/null keeps the exit flush from raising again.
         os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
     return 0
+
+
+@contextmanager
+def _progress(description: str) -> Iterator[Progress | None]:
+    """A bar on stderr for calls that run over about a second, when stderr is a
+    terminal and tqdm (the ``progress`` extra) is installed."""
+    if not sys.stderr.isatty() or importlib.util.find_spec("tqdm") is None:
+        yield None
+        return
+    with progress_bar(description) as progress:
+        yield progress
 
 
 def _eval(args: argparse.Namespace) -> tuple[str, object]:
@@ -59,9 +77,17 @@ def _eval(args: argparse.Namespace) -> tuple[str, object]:
 
 
 def _equity(args: argparse.Namespace) -> tuple[str, object]:
-    result = equity(
-        args.hands, args.board, trials=args.trials, seed=args.seed, threads=args.threads, game=args.game
-    )
+    with _progress("equity") as progress:
+        result = equity(
+            args.hands,
+            args.board,
+            trials=args.trials,
+            seed=args.seed,
+            threads=args.threads,
+            game=args.game,
+            progress=progress,
+            target_std_error=args.target_std_error,
+        )
     rows = [
         [player.hand, percent(player.equity), percent(player.win_rate), _std_error(player.std_error, result.exact)]
         for player in result.players
@@ -91,16 +117,19 @@ def _range(args: argparse.Namespace) -> tuple[str, object]:
 
 
 def _range_equity(args: argparse.Namespace) -> tuple[str, object]:
-    result = range_equity(
-        args.hero,
-        args.villain,
-        args.board,
-        mode="per_combo" if args.per_combo else "aggregate",
-        trials=args.trials,
-        seed=args.seed,
-        threads=args.threads,
-        game=args.game,
-    )
+    with _progress("range equity") as progress:
+        result = range_equity(
+            args.hero,
+            args.villain,
+            args.board,
+            mode="per_combo" if args.per_combo else "aggregate",
+            trials=args.trials,
+            seed=args.seed,
+            threads=args.threads,
+            game=args.game,
+            progress=progress,
+            target_std_error=args.target_std_error,
+        )
     rows = [
         ["hero", args.hero, percent(result.hero_equity), _std_error(result.std_error, result.exact)],
         ["villain", args.villain, percent(result.villain_equity), _std_error(result.std_error, result.exact)],
@@ -129,7 +158,8 @@ def _canonical(args: argparse.Namespace) -> tuple[str, object]:
     if args.board:
         raise ValueError("--board goes with a HAND, not with --street")
     street: Street = args.street
-    situations = canonical_situations(street)
+    with _progress(f"{street} situations") as progress:
+        situations = canonical_situations(street, progress=progress)
     text = f"{street}: {len(situations)} canonical situations"
     if args.out is not None:
         import numpy as np
@@ -252,6 +282,12 @@ def _add_calculation_options(sub: argparse.ArgumentParser) -> None:
     sub.add_argument("--trials", type=int, help=f"number of Monte Carlo trials ({_SAMPLING})")
     sub.add_argument("--seed", type=int, help="seed of the Monte Carlo run")
     sub.add_argument("--threads", type=int, default=0, help="worker threads (0: automatic)")
+    sub.add_argument(
+        "--target-std-error",
+        type=float,
+        metavar="ERROR",
+        help="with --trials, stop at the first chunk of 65536 trials whose standard error is at or below ERROR",
+    )
     _add_game(sub)
 
 

@@ -17,6 +17,7 @@ from _ruvok.simulation import (
 
 from .cards import CardsLike, cards_mask, cards_text, read_cards
 from .games import Game, game_name, game_type
+from .progress import Progress
 from .ranges import RangeLike, as_range
 
 Mode: TypeAlias = Literal["per_combo", "aggregate"]
@@ -133,14 +134,27 @@ def equity(
     seed: int | None = None,
     threads: int = 0,
     game: Game = "holdem",
+    progress: Progress | None = None,
+    target_std_error: float | None = None,
 ) -> EquityResult:
     """Equity of fixed hands on a board of 0 or 3 to 5 cards: exact when
-    ``trials`` is None, else Monte Carlo (``threads`` 0 picks automatically)."""
+    ``trials`` is None, else Monte Carlo (``threads`` 0 picks automatically).
+    ``target_std_error`` ends a Monte Carlo run at the first whole chunk of
+    65536 trials at which every player's standard error is at or below it
+    (``trials`` is then the most); ``progress`` as in ``ruvok.progress``.
+    Ctrl-C interrupts a long call with ``KeyboardInterrupt``."""
     kind = game_type(game)
     options = simulation_options(trials, seed, threads)
     holes = [read_cards(hand) for hand in hands]
     board_mask, board_text = read_cards(board)
-    result = calculate_equity([mask for mask, _ in holes], board_mask, options, game=kind)
+    result = calculate_equity(
+        [mask for mask, _ in holes],
+        board_mask,
+        options,
+        game=kind,
+        progress=progress,
+        target_std_error=_target(target_std_error),
+    )
     return equity_result([text for _, text in holes], board_text, kind, result)
 
 
@@ -171,16 +185,26 @@ def range_equity(
     seed: int | None = None,
     threads: int = 0,
     game: Game = "holdem",
+    progress: Progress | None = None,
+    target_std_error: float | None = None,
 ) -> RangeEquityResult:
     """Hero range against villain range (text in ``game``'s notation or ``Range``
     objects). "per_combo" reports every combo; "aggregate" with ``trials`` samples
-    (hand, hand, board) triples by weight and scales to wide PLO ranges."""
+    (hand, hand, board) triples by weight and scales to wide PLO ranges, and
+    may stop at ``target_std_error`` as ``equity`` does. ``progress`` as in
+    ``ruvok.progress``; Ctrl-C interrupts a long call with ``KeyboardInterrupt``."""
     if mode not in _MODES:
         raise ValueError(f"mode must be 'per_combo' or 'aggregate', got {mode!r}")
     options = simulation_options(trials, seed, threads)
     hero_range, villain_range = as_range(hero, game), as_range(villain, game)
     result = calculate_range_equity(
-        hero_range.raw, villain_range.raw, cards_mask(board), options, _MODES[mode]
+        hero_range.raw,
+        villain_range.raw,
+        cards_mask(board),
+        options,
+        _MODES[mode],
+        progress=progress,
+        target_std_error=_target(target_std_error),
     )
     return range_equity_result(result)
 
@@ -196,6 +220,16 @@ def range_equity_result(result: simulation.RangeEquityResult) -> RangeEquityResu
         hero=tuple(ComboEquity(cards_text(line.combo_mask), line.equity, line.weight) for line in result.hero),
         villain=tuple(ComboEquity(cards_text(line.combo_mask), line.equity, line.weight) for line in result.villain),
     )
+
+
+def _target(target_std_error: float | None) -> float | None:
+    if target_std_error is None:
+        return None
+    if isinstance(target_std_error, bool) or not isinstance(target_std_error, (int, float)):
+        raise TypeError(f"target_std_error must be a number, not {target_std_error!r}")
+    if not target_std_error > 0:
+        raise ValueError(f"target_std_error must be > 0, got {target_std_error}")
+    return float(target_std_error)
 
 
 def _check_int(name: str, value: int, low: int, high: int) -> None:

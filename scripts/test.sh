@@ -37,6 +37,8 @@ threaded_suites+=":EquityMatchups.StagesAreTheSameForEveryThreadCount:EquityMatc
 threaded_suites+=":SymmetricSweepThreads.*:SymmetricPairsThreads.*"
 threaded_suites+=":EquityEvaluationCache.CellsHoldValuesOrZeroForEveryThreadSplit"
 threaded_suites+=":CanonicalSituations.SameSituationsForAnyHardwareThreadCount"
+threaded_suites+=":Stages/ObserverStop.*:ObserverStop.*:ObserverScheduler.*"
+threaded_suites+=":Runs/ObserverTargetPrecision.UnreachedTargetRunsEveryIteration/*"
 # Address randomisation off: some kernels map memory where TSan's shadow must go.
 TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R \
   build/tsan/ruvok_cpp_tests --gtest_brief=1 --gtest_filter="$threaded_suites"

@@ -12,6 +12,7 @@
 #include "engine/canonical/situations.h"
 #include "engine/cards/mask.h"
 #include "waist/conventions.h"
+#include "waist/observed_calls.h"
 
 using namespace ruvok;
 using namespace ruvok::waist;
@@ -24,6 +25,34 @@ static_assert(sizeof(CanonicalSituation) == 2 * sizeof(uint64_t) &&
 struct ruvok_canonical_situations {
     std::vector<CanonicalSituation> items;
 };
+
+int32_t ruvok::waist::generate_situations_call(std::string_view fn, ruvok_canonical_situations_t* out_situations,
+                                               int32_t board_size, int32_t version, Observer* observer) noexcept {
+    if (out_situations == nullptr) return null_argument(fn, "out_situations");
+    *out_situations = nullptr;
+    return guarded_call([&] {
+        auto situations = std::make_unique<ruvok_canonical_situations>();
+        situations->items = generate_canonical_situations(board_size, version, observer);
+        *out_situations = situations.release();
+    });
+}
+
+int32_t ruvok::waist::write_situations_call(std::string_view fn, int64_t* out_total, uint64_t* out_rows,
+                                            int64_t row_capacity, int32_t board_size, int32_t version,
+                                            Observer* observer) noexcept {
+    if (out_total == nullptr) return null_argument(fn, "out_total");
+    if (out_rows == nullptr) return null_argument(fn, "out_rows");
+    return guarded_call([&] {
+        const std::uint64_t total = count_canonical_situations(board_size, version);
+        if (row_capacity < 0 || static_cast<std::uint64_t>(row_capacity) < total)
+            throw std::invalid_argument(std::string(fn) + ": row_capacity must be >= the situation count (" +
+                                        std::to_string(total) + ")");
+        // A row of two 64-bit masks is laid out as one CanonicalSituation.
+        auto* rows = reinterpret_cast<CanonicalSituation*>(out_rows);
+        write_canonical_situations(board_size, version, {rows, static_cast<std::size_t>(total)}, observer);
+        *out_total = static_cast<int64_t>(total);
+    });
+}
 
 extern "C" {
 
@@ -64,13 +93,8 @@ int32_t ruvok_canonicalize_hand_mask(int32_t* out_length, uint64_t mask, char* o
 
 int32_t ruvok_generate_canonical_situations(ruvok_canonical_situations_t* out_situations, int32_t board_size,
                                             int32_t version) {
-    if (out_situations == nullptr) return null_argument("ruvok_generate_canonical_situations", "out_situations");
-    *out_situations = nullptr;
-    return guarded_call([&] {
-        auto situations = std::make_unique<ruvok_canonical_situations>();
-        situations->items = generate_canonical_situations(board_size, version);
-        *out_situations = situations.release();
-    });
+    return generate_situations_call("ruvok_generate_canonical_situations", out_situations, board_size, version,
+                                    nullptr);
 }
 
 int32_t ruvok_count_canonical_situations(int64_t* out_total, int32_t board_size, int32_t version) {
@@ -80,19 +104,8 @@ int32_t ruvok_count_canonical_situations(int64_t* out_total, int32_t board_size,
 
 int32_t ruvok_write_canonical_situations(int64_t* out_total, uint64_t* out_rows, int64_t row_capacity,
                                          int32_t board_size, int32_t version) {
-    constexpr std::string_view fn = "ruvok_write_canonical_situations";
-    if (out_total == nullptr) return null_argument(fn, "out_total");
-    if (out_rows == nullptr) return null_argument(fn, "out_rows");
-    return guarded_call([&] {
-        const std::uint64_t total = count_canonical_situations(board_size, version);
-        if (row_capacity < 0 || static_cast<std::uint64_t>(row_capacity) < total)
-            throw std::invalid_argument(std::string(fn) + ": row_capacity must be >= the situation count (" +
-                                        std::to_string(total) + ")");
-        // A row of two 64-bit masks is laid out as one CanonicalSituation.
-        auto* rows = reinterpret_cast<CanonicalSituation*>(out_rows);
-        write_canonical_situations(board_size, version, {rows, static_cast<std::size_t>(total)});
-        *out_total = static_cast<int64_t>(total);
-    });
+    return write_situations_call("ruvok_write_canonical_situations", out_total, out_rows, row_capacity, board_size,
+                                 version, nullptr);
 }
 
 int32_t ruvok_canonical_situations_count(ruvok_canonical_situations_t situations, int64_t* out_total) {

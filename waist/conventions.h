@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/observe/observer.h"
 #include "waist/ruvok.h"
 
 namespace ruvok::waist {
@@ -33,6 +34,8 @@ int32_t guarded_call(Body&& body) noexcept {
     try {
         body();
         return RUVOK_OK;
+    } catch (const Cancelled& e) {
+        return set_last_error(RUVOK_CANCELLED, e.what());
     } catch (const std::invalid_argument& e) {
         return set_last_error(RUVOK_INVALID_ARGUMENT, e.what());
     } catch (const std::out_of_range& e) {

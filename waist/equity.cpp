@@ -9,6 +9,7 @@
 #include "engine/equity/options.h"
 #include "waist/conventions.h"
 #include "waist/equity_io.h"
+#include "waist/observed_calls.h"
 #include "waist/sim_options.h"
 
 using namespace ruvok;
@@ -24,6 +25,22 @@ void write_options(ruvok_sim_options_t* out, const SimulationOptions& options) n
 }
 
 }  // namespace
+
+int32_t ruvok::waist::equity_call(std::string_view fn, const ruvok_sim_options_t* options, int32_t num_players,
+                                  const uint64_t* hole_masks, int32_t game, double* out_winrate, double* out_equity,
+                                  double* out_std_error, int32_t players_capacity, uint64_t board_mask,
+                                  ruvok_equity_summary_t* out_summary, double target_std_error,
+                                  Observer* observer) noexcept {
+    if (const int32_t status = check_equity_question(fn, options, num_players, hole_masks, game)) return status;
+    const bool any_output = out_winrate != nullptr || out_equity != nullptr || out_std_error != nullptr;
+    if (any_output && players_capacity < num_players) return argument_error(fn, "players_capacity must be >= num_players");
+    return guarded_call([&] {
+        const EquityResult result = calculate_equity(hole_span(num_players, hole_masks), board_mask,
+                                                     engine_options(*options), static_cast<GameType>(game),
+                                                     target_std_error, observer);
+        write_equity_result(result, out_winrate, out_equity, out_std_error, players_capacity, out_summary);
+    });
+}
 
 extern "C" {
 
@@ -56,15 +73,8 @@ int32_t ruvok_sim_options_effective_mode(const ruvok_sim_options_t* options, int
 int32_t ruvok_calculate_equity(const ruvok_sim_options_t* options, int32_t num_players, const uint64_t* hole_masks,
                                int32_t game, double* out_winrate, double* out_equity, double* out_std_error,
                                int32_t players_capacity, uint64_t board_mask, ruvok_equity_summary_t* out_summary) {
-    constexpr std::string_view fn = "ruvok_calculate_equity";
-    if (const int32_t status = check_equity_question(fn, options, num_players, hole_masks, game)) return status;
-    const bool any_output = out_winrate != nullptr || out_equity != nullptr || out_std_error != nullptr;
-    if (any_output && players_capacity < num_players) return argument_error(fn, "players_capacity must be >= num_players");
-    return guarded_call([&] {
-        const EquityResult result = calculate_equity(hole_span(num_players, hole_masks), board_mask,
-                                                     engine_options(*options), static_cast<GameType>(game));
-        write_equity_result(result, out_winrate, out_equity, out_std_error, players_capacity, out_summary);
-    });
+    return equity_call("ruvok_calculate_equity", options, num_players, hole_masks, game, out_winrate, out_equity,
+                       out_std_error, players_capacity, board_mask, out_summary, 0.0, nullptr);
 }
 
 }  // extern "C"

@@ -9,6 +9,7 @@
 #include "engine/equity/range_equity.h"
 #include "waist/conventions.h"
 #include "waist/range_equity_handle.h"
+#include "waist/observed_calls.h"
 #include "waist/range_handle.h"
 #include "waist/sim_options.h"
 
@@ -37,11 +38,10 @@ int32_t write_lines(std::string_view function, const ruvok_range_equity_result* 
 
 }  // namespace
 
-extern "C" {
-
-int32_t ruvok_calculate_range_equity(ruvok_range_equity_result_t* out_result, ruvok_range_t hero, ruvok_range_t villain,
-                                     const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask) {
-    constexpr std::string_view fn = "ruvok_calculate_range_equity";
+int32_t ruvok::waist::range_equity_call(std::string_view fn, ruvok_range_equity_result_t* out_result,
+                                        ruvok_range_t hero, ruvok_range_t villain, const ruvok_sim_options_t* options,
+                                        int32_t mode, uint64_t board_mask, double target_std_error,
+                                        Observer* observer) noexcept {
     if (out_result == nullptr) return null_argument(fn, "out_result");
     *out_result = nullptr;
     if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
@@ -49,10 +49,19 @@ int32_t ruvok_calculate_range_equity(ruvok_range_equity_result_t* out_result, ru
     if (mode != 0 && mode != 1) return argument_error(fn, "unknown mode");
     return guarded_call([&] {
         auto handle = std::make_unique<ruvok_range_equity_result>();
-        handle->result = calculate_range_equity(hero->range, villain->range, board_mask,
-                                                engine_options(*options), static_cast<RangeEquityMode>(mode));
+        handle->result =
+            calculate_range_equity(hero->range, villain->range, board_mask, engine_options(*options),
+                                   static_cast<RangeEquityMode>(mode), target_std_error, observer);
         *out_result = handle.release();
     });
+}
+
+extern "C" {
+
+int32_t ruvok_calculate_range_equity(ruvok_range_equity_result_t* out_result, ruvok_range_t hero, ruvok_range_t villain,
+                                     const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask) {
+    return range_equity_call("ruvok_calculate_range_equity", out_result, hero, villain, options, mode, board_mask,
+                             0.0, nullptr);
 }
 
 int32_t ruvok_range_equity_summary(ruvok_range_equity_result_t result, ruvok_range_equity_summary_t* out_summary) {

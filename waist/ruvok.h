@@ -1,7 +1,8 @@
 /* The flat interface between the engine and the Python module.
  *
  * Every function that can fail returns a status: 0 success, -1 invalid
- * argument, -2 out of range, -3 out of memory, -4 any other failure. On a
+ * argument, -2 out of range, -3 out of memory, -4 any other failure, -5
+ * cancelled (only the observed calls, see "Observed calls"). On a
  * failure the calling thread's last error holds the message; success never
  * changes it. Argument checks run in the order the comments list and report
  * "<function>: <parameter> must not be NULL" and the like.
@@ -25,7 +26,8 @@ enum {
     RUVOK_INVALID_ARGUMENT = -1,
     RUVOK_OUT_OF_RANGE = -2,
     RUVOK_OUT_OF_MEMORY = -3,
-    RUVOK_FAILURE = -4
+    RUVOK_FAILURE = -4,
+    RUVOK_CANCELLED = -5
 };
 
 /* The calling thread's last error text; never NULL, "" before any failure. */
@@ -435,6 +437,65 @@ int32_t ruvok_range_equity_merge_blocks(ruvok_range_equity_result_t* out_result,
                                         uint64_t board_mask, int64_t num_blocks, const int32_t* block_combos,
                                         const double* sums, const double* weights, const double* equity_sums,
                                         const double* weight_sums);
+/* ---- Observed calls -------------------------------------------------------
+ * A ruvok_observer_t watches one long call at a time. While the call runs on
+ * one thread, any other thread may read its progress and ask it to stop.
+ * Each observed call starts its progress at 0 done of its total (work units
+ * of its own kind: trials, board-rank multisets, cache cells and pair-boards,
+ * or situations) and adds units as workers finish them; a call that ends
+ * successfully has done == total. A stop asked for before or during the call
+ * makes it join every worker and return RUVOK_CANCELLED (-5) with the last
+ * error "<operation>: cancelled" (operation calculate_equity,
+ * calculate_range_equity, generate_canonical_situations or
+ * write_canonical_situations), writing no output; a call that finishes its
+ * work before it looks again returns its result. A stopped observer stays
+ * stopped: use a new one for the next call. The observed variants take
+ * observer NULL for none.
+ */
+
+typedef struct ruvok_observer* ruvok_observer_t;
+
+/* Checks out_observer, then stores NULL there. A new observer: nothing done of nothing, not stopped. */
+int32_t ruvok_observer_create(ruvok_observer_t* out_observer);
+/* Checks observer, out_done, out_total. Stores the units done (never above
+ * the total) and the total of the call being watched; 0 and 0 before one. */
+int32_t ruvok_observer_progress(ruvok_observer_t observer, uint64_t* out_done, uint64_t* out_total);
+/* Checks observer. Asks the watched call, or the next one, to stop; returns at once. */
+int32_t ruvok_observer_stop(ruvok_observer_t observer);
+/* Releases the observer; NULL is ignored. No call may be using it. */
+void ruvok_observer_destroy(ruvok_observer_t observer);
+
+/* ruvok_calculate_equity watched by observer. After the iterations check:
+ * -1 "calculate_equity: target_std_error must be a number >= 0" for a
+ * negative or NaN target, and "...: target_std_error needs Monte Carlo
+ * iterations (iterations > 0)" for a positive target with iterations 0.
+ * A sampled run with target_std_error > 0 is cut into chunks of 65536 trials
+ * added in chunk order and stops after the first chunk at which every
+ * player's standard error is at or below the target (or at iterations);
+ * out_summary->trials tells how many trials were run. The result does not
+ * depend on the thread count. A target of 0 runs every iteration. */
+int32_t ruvok_calculate_equity_observed(const ruvok_sim_options_t* options, int32_t num_players,
+                                        const uint64_t* hole_masks, int32_t game, double* out_winrate,
+                                        double* out_equity, double* out_std_error, int32_t players_capacity,
+                                        uint64_t board_mask, ruvok_equity_summary_t* out_summary,
+                                        double target_std_error, ruvok_observer_t observer);
+/* ruvok_calculate_range_equity watched by observer, with target_std_error as
+ * in ruvok_calculate_equity_observed for the aggregate standard error of mode
+ * 1 (aggregate only) with iterations > 0; a positive target with mode 0 gives
+ * -1 "calculate_range_equity: target_std_error needs the aggregate-only mode,
+ * the one that reports a standard error". The summary's trials tells how
+ * many triples were drawn. */
+int32_t ruvok_calculate_range_equity_observed(ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
+                                              ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode,
+                                              uint64_t board_mask, double target_std_error,
+                                              ruvok_observer_t observer);
+/* ruvok_generate_canonical_situations watched by observer (progress in situations). */
+int32_t ruvok_generate_canonical_situations_observed(ruvok_canonical_situations_t* out_situations,
+                                                     int32_t board_size, int32_t version, ruvok_observer_t observer);
+/* ruvok_write_canonical_situations watched by observer (progress in rows);
+ * rows written before a stop are left as they are. */
+int32_t ruvok_write_canonical_situations_observed(int64_t* out_total, uint64_t* out_rows, int64_t row_capacity,
+                                                  int32_t board_size, int32_t version, ruvok_observer_t observer);
 
 #ifdef __cplusplus
 }

@@ -9,6 +9,7 @@
 
 #include "engine/cards/game.h"
 #include "engine/equity/combo_list.h"
+#include "engine/observe/observer.h"
 
 namespace ruvok {
 
@@ -16,8 +17,9 @@ namespace ruvok {
 inline constexpr int MAX_PAIR_DRAWS = 10000;
 
 struct AggregateEstimate {
-    double mean = 0.0;       // hero's average pot share
-    double std_error = 0.0;  // standard error of the mean
+    double mean = 0.0;        // hero's average pot share
+    double std_error = 0.0;   // standard error of the mean
+    std::uint64_t trials = 0;  // sampled triples
 };
 
 // Of sampled triples: their number, the sum of hero's pot shares and of their squares.
@@ -45,8 +47,12 @@ std::vector<ScoreSums> aggregate_chunk_sums(const ComboList& hero, const ComboLi
 // from non-empty combo lists; the same for any thread count. Throws
 // runtime_error when a trial finds no card-compatible pair within
 // MAX_PAIR_DRAWS draws.
+// With target_std_error > 0 the run stops after the first chunk, in chunk
+// order, at which the standard error is at or below it. Progress goes to
+// observer (null for none) in trials; a requested stop throws StopRequested.
 AggregateEstimate sample_aggregate_equity(const ComboList& hero, const ComboList& villain, CardMask board,
                                           std::int32_t iterations, std::uint64_t seed, std::int32_t threads,
-                                          GameType game);
+                                          GameType game, double target_std_error = 0.0,
+                                          Observer* observer = nullptr);
 
 }  // namespace ruvok

@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/observe/observer.h"
 #include "engine/random/generator.h"
 
 namespace ruvok {
@@ -82,18 +83,24 @@ private:
 // run_chunks with the way threads are started made explicit:
 // start_thread(work) must return a std::thread running work() or throw.
 template <class Body, class StartThread>
-auto run_chunks_with(std::size_t chunks, std::size_t workers, Body& body, StartThread&& start_thread)
+auto run_chunks_with(std::size_t chunks, std::size_t workers, Body& body, StartThread&& start_thread,
+                     const Observer* observer = nullptr)
     -> std::vector<std::optional<std::invoke_result_t<Body&, std::size_t>>> {
     using Result = std::invoke_result_t<Body&, std::size_t>;
     std::vector<std::optional<Result>> slots(chunks);
     if (workers <= 1) {
-        for (std::size_t i = 0; i < chunks; ++i) slots[i].emplace(body(i));
+        for (std::size_t i = 0; i < chunks; ++i) {
+            stop_if_requested(observer);
+            slots[i].emplace(body(i));
+        }
         return slots;
     }
     std::vector<std::exception_ptr> errors(chunks);
     std::atomic<std::size_t> next_chunk{0};
     auto work = [&]() noexcept {
         for (;;) {
+            // A stopped run leaves the remaining chunks unclaimed.
+            if (stop_requested(observer)) return;
             const std::size_t i = next_chunk.fetch_add(1);
             if (i >= chunks) return;
             try {
@@ -111,6 +118,9 @@ auto run_chunks_with(std::size_t chunks, std::size_t workers, Body& body, StartT
     }
     for (const std::exception_ptr& error : errors) {
         if (error) std::rethrow_exception(error);
+    }
+    for (const auto& slot : slots) {
+        if (!slot) throw StopRequested{};
     }
     return slots;
 }
@@ -139,11 +149,12 @@ auto reporting_refusals(StartThread start_thread) {
 // (on the calling thread when workers <= 1) and returns the results by
 // chunk index. The failure of the lowest failing chunk is rethrown after
 // every thread has been joined; a thread that cannot be started gives a
-// WorkerStartError.
+// WorkerStartError. With an observer whose stop is requested, no further
+// chunk starts and StopRequested is thrown once every thread is joined.
 template <class Body>
-auto run_chunks(std::size_t chunks, std::size_t workers, Body&& body) {
+auto run_chunks(std::size_t chunks, std::size_t workers, Body&& body, const Observer* observer = nullptr) {
     return run_chunks_with(chunks, workers, body,
-                           reporting_refusals([](auto& work) { return std::thread(std::ref(work)); }));
+                           reporting_refusals([](auto& work) { return std::thread(std::ref(work)); }), observer);
 }
 
 // calculation() with a WorkerStartError turned into runtime_error

@@ -13,8 +13,10 @@
 
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
+#include "engine/equity/chunks_until.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/multiway.h"
+#include "engine/observe/observer.h"
 
 namespace ruvok {
 
@@ -29,6 +31,8 @@ struct EquityJob {
     std::uint64_t seed = 0;           // resolved seed of a sampled run
     std::int32_t threads = 0;         // requested workers
     GameType game = GameType::Holdem;
+    double target_std_error = 0.0;    // sampled runs stop at the first chunk reaching it; 0 for none
+    Observer* observer = nullptr;     // progress in trials (sampled) or rank units (exact)
 };
 
 // Counts of one chunk, or of a whole exact run, of the general engine.
@@ -66,20 +70,11 @@ std::vector<std::optional<EquityTally>> multiway_chunks(const EquityJob& job, st
 EquityResult heads_up_result(const HeadsUpTally& total, bool exact);
 EquityResult sampled_result(const EquityTally& total);
 
-// Checks the question as calculate_equity does and fills job, whose holes
-// view seats; false when there are no players (nothing to calculate).
+// Checks the question (and a target precision) as calculate_equity does and
+// fills job, whose holes view seats; false when there are no players
+// (nothing to calculate).
 bool prepare_equity_job(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                        GameType game, std::vector<CardMask>& seats, EquityJob& job);
-
-// Adds the chunk results into total in chunk order; a chunk without a
-// result is a runtime error.
-template <class Tally>
-void add_chunks_in_order(std::span<const std::optional<Tally>> chunks, Tally& total) {
-    for (const std::optional<Tally>& chunk : chunks) {
-        if (!chunk) throw std::runtime_error("simulate_multiway: chunk result was never stored");
-        total.add(*chunk);
-    }
-}
+                        GameType game, std::vector<CardMask>& seats, EquityJob& job, double target_std_error = 0.0);
 
 // Any number of players of either game; sampled boards judged one by one.
 EquityResult simulate_multiway(const EquityJob& job);

@@ -33,12 +33,13 @@ struct Span {
 // recur across the combos of a range: each pair is evaluated once per board,
 // when a combo first needs it.
 void fill_plo_cells(PackedHandValue* cells, std::span<const CardMask> combos, std::span<const CardMask> boards,
-                    Span rows, Span columns) noexcept {
+                    Span rows, Span columns, Observer* observer) noexcept {
     const std::size_t width = boards.size();
     constexpr std::size_t PAIR_KEYS = std::size_t{CARD_COUNT} * CARD_COUNT;
     std::array<PackedHandValue, PAIR_KEYS> pair_value{};
     std::array<std::size_t, PAIR_KEYS> pair_board{};  // column + 1 of the board the value is for
     for (std::size_t j = columns.begin; j < columns.end; ++j) {
+        if (stop_requested(observer)) return;
         const CardMask board = boards[j];
         BoardTriples triples{};
         const int count = board_triples(board, triples);
@@ -65,24 +66,28 @@ void fill_plo_cells(PackedHandValue* cells, std::span<const CardMask> combos, st
             }
             cells[r * width + j] = best;
         }
+        add_done(observer, evaluation_cache_work(rows.end - rows.begin, GameType::Plo));
     }
 }
 
 // Fills the cells of the given combos on the given boards; the caller hands
 // disjoint rectangles to different threads.
+// Returns early, leaving cells unset, when a stop is requested.
 void fill_cells(PackedHandValue* cells, std::span<const CardMask> combos, std::span<const CardMask> boards,
-                GameType game, Span rows, Span columns) noexcept {
+                GameType game, Span rows, Span columns, Observer* observer) noexcept {
     const std::size_t width = boards.size();
     if (game == GameType::Plo) {
-        fill_plo_cells(cells, combos, boards, rows, columns);
+        fill_plo_cells(cells, combos, boards, rows, columns, observer);
         return;
     }
     for (std::size_t r = rows.begin; r < rows.end; ++r) {
+        if (stop_requested(observer)) return;
         const CardMask combo = combos[r];
         PackedHandValue* row = cells + r * width;
         for (std::size_t j = columns.begin; j < columns.end; ++j) {
             if ((combo & boards[j]) == 0) row[j] = evaluate_mask_unchecked(combo | boards[j]);
         }
+        add_done(observer, evaluation_cache_work(columns.end - columns.begin, GameType::Holdem));
     }
 }
 
@@ -122,8 +127,12 @@ void check_evaluation_cache_size(std::uint64_t cells, GameType game) {
                              "Reduce SimulationOptions::iterations or narrow the range / fix more board cards.");
 }
 
+std::uint64_t evaluation_cache_work(std::uint64_t cells, GameType game) noexcept {
+    return cells * (game == GameType::Plo ? PLO_CELL_COST : 1);
+}
+
 EvaluationCache::EvaluationCache(std::span<const CardMask> combos, std::span<const CardMask> boards, GameType game,
-                                 std::int32_t requested_threads)
+                                 std::int32_t requested_threads, Observer* observer)
     : boards_(boards.size()) {
     const std::uint64_t cells = static_cast<std::uint64_t>(combos.size()) * boards.size();
     check_evaluation_cache_size(cells, game);
@@ -131,8 +140,7 @@ EvaluationCache::EvaluationCache(std::span<const CardMask> combos, std::span<con
     ask_for_large_pages(cells_.data(), cells_.capacity() * sizeof(PackedHandValue));
     cells_.assign(static_cast<std::size_t>(cells), 0);
 
-    const std::uint64_t cost = game == GameType::Plo ? PLO_CELL_COST : 1;
-    const std::size_t threads = stage_thread_count(requested_threads, cost * cells);
+    const std::size_t threads = stage_thread_count(requested_threads, evaluation_cache_work(cells, game));
     // Split the boards when there are more threads than combos to go round.
     const bool split_boards = threads > combos.size();
     const std::size_t dimension = split_boards ? boards.size() : combos.size();
@@ -140,7 +148,8 @@ EvaluationCache::EvaluationCache(std::span<const CardMask> combos, std::span<con
     const Span all_rows{0, combos.size()};
     const Span all_columns{0, boards.size()};
     if (workers <= 1) {
-        fill_cells(cells_.data(), combos, boards, game, all_rows, all_columns);
+        fill_cells(cells_.data(), combos, boards, game, all_rows, all_columns, observer);
+        stop_if_requested(observer);
         return;
     }
     const std::size_t span = (dimension + workers - 1) / workers;
@@ -148,9 +157,12 @@ EvaluationCache::EvaluationCache(std::span<const CardMask> combos, std::span<con
     PackedHandValue* cells_data = cells_.data();
     run_chunks(tasks, workers, [&](std::size_t task) {
         const Span part{task * span, std::min((task + 1) * span, dimension)};
-        fill_cells(cells_data, combos, boards, game, split_boards ? all_rows : part, split_boards ? part : all_columns);
+        fill_cells(cells_data, combos, boards, game, split_boards ? all_rows : part, split_boards ? part : all_columns,
+                   observer);
         return true;
-    });
+    }, observer);
+    // A task cut short by a stop still returned.
+    stop_if_requested(observer);
 }
 
 }  // namespace ruvok

@@ -88,16 +88,28 @@ public:
     }
 
     // The outer loop deals the lowest new rank; each level below deals the
-    // next rank, never lower, so every multiset of ranks comes once.
+    // next rank, never lower, so every multiset of ranks comes once. Progress
+    // counts those multisets, a lowest rank's at a time.
     void run() {
+        start_progress(job_.observer, rank_multisets(RANKS, job_.missing));
         if (job_.missing == 0) {
             finish_ranks(given_key_);
+            unit_done(job_.observer, 1);
             return;
         }
-        for (int rank = 0; rank < RANKS; ++rank) deal_from(rank, 1, given_key_);
+        for (int rank = 0; rank < RANKS; ++rank) {
+            stop_if_requested(job_.observer);
+            deal_from(rank, 1, given_key_);
+            add_done(job_.observer, rank_multisets(RANKS - rank, job_.missing - 1));
+        }
     }
 
 private:
+    // Multisets of count ranks taken from ranks of them.
+    static std::uint64_t rank_multisets(int ranks, int count) noexcept {
+        return binomial(static_cast<std::uint64_t>(ranks + count - 1), count);
+    }
+
     void find_suit_classes() {
         for (int suit = 0; suit < SUITS; ++suit) {
             bool placed = false;

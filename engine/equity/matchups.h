@@ -16,6 +16,7 @@
 #include "engine/equity/combo_list.h"
 #include "engine/equity/evaluation_cache.h"
 #include "engine/equity/suit_symmetry.h"
+#include "engine/observe/observer.h"
 
 namespace ruvok {
 
@@ -35,6 +36,9 @@ struct MatchupInputs {
     // figures come out as in the whole run.
     std::size_t whole_heroes = 0;
     std::size_t whole_villains = 0;
+    // Progress in pair-board units (heroes * villains * boards in all); a
+    // requested stop throws StopRequested.
+    Observer* observer = nullptr;
 };
 
 inline std::size_t whole_heroes(const MatchupInputs& inputs) noexcept {

@@ -35,18 +35,39 @@ void count_board(EquityTally& tally, WinnerMask winners) noexcept {
     ++tally.trials;
 }
 
+// Standard error of a seat's equity over the trials so far.
+double seat_std_error(const EquityTally& total, std::size_t seat) noexcept {
+    const auto trials = static_cast<double>(total.trials);
+    const double equity = total.equity_sum[seat] / trials;
+    const double variance = total.equity_sq_sum[seat] / trials - equity * equity;
+    return std::sqrt(std::max(0.0, variance) / trials);
+}
+
+double largest_std_error(const EquityTally& total) noexcept {
+    double largest = 0.0;
+    for (std::size_t seat = 0; seat < total.wins.size(); ++seat) largest = std::max(largest, seat_std_error(total, seat));
+    return largest;
+}
+
+// The counts of one sampled chunk; cut short when a stop is requested.
 template <class Judge>
-std::vector<std::optional<EquityTally>> sampled_chunks(const EquityJob& job, Judge judge, std::size_t first,
-                                                       std::size_t last) {
-    const auto iterations = static_cast<std::uint64_t>(job.iterations);
-    const std::size_t workers = resolve_thread_count(job.threads, job.iterations, last - first);
-    return run_chunks(last - first, workers, [&](std::size_t slot) {
-        const std::size_t chunk = first + slot;
-        EquityTally tally(job.holes.size());
-        CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
-        for (std::uint64_t n = chunk_trials(iterations, chunk); n > 0; --n) count_board(tally, judge(sampler.next()));
-        return tally;
-    });
+EquityTally sampled_chunk(const EquityJob& job, Judge& judge, std::size_t chunk) {
+    EquityTally tally(job.holes.size());
+    CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
+    const std::uint64_t trials = chunk_trials(static_cast<std::uint64_t>(job.iterations), chunk);
+    for (std::uint64_t n = trials; n > 0; --n) {
+        if (n % STOP_CHECK_STEPS == 0 && stop_requested(job.observer)) break;
+        count_board(tally, judge(sampler.next()));
+    }
+    unit_done(job.observer, trials);
+    return tally;
+}
+
+// Calls visit with the judge of a sampled board in job's game.
+template <class Visit>
+auto with_judge(const EquityJob& job, Visit visit) {
+    if (job.game == GameType::Plo) return visit([&](CardMask board) { return judge_plo_mask(job.holes, board); });
+    return visit([&](CardMask board) { return judge_holdem_mask(job.holes, board); });
 }
 
 EquityResult exact_result(const ExactTally& total) {
@@ -97,31 +118,38 @@ EquityResult sampled_result(const EquityTally& total) {
         PlayerEquity& player = result.players[seat];
         player.winrate = static_cast<double>(total.wins[seat]) / trials;
         player.equity = total.equity_sum[seat] / trials;
-        const double variance = total.equity_sq_sum[seat] / trials - player.equity * player.equity;
-        player.std_error = std::sqrt(std::max(0.0, variance) / trials);
+        player.std_error = seat_std_error(total, seat);
     }
     result.chop_rate = static_cast<double>(total.ties) / trials;
     return result;
 }
 
 std::vector<std::optional<EquityTally>> multiway_chunks(const EquityJob& job, std::size_t first, std::size_t last) {
-    if (job.game == GameType::Plo) {
-        return sampled_chunks(job, [&](CardMask board) { return judge_plo_mask(job.holes, board); }, first, last);
-    }
-    return sampled_chunks(job, [&](CardMask board) { return judge_holdem_mask(job.holes, board); }, first, last);
+    const std::size_t workers = resolve_thread_count(job.threads, job.iterations, last - first);
+    return with_judge(job, [&](auto judge) {
+        return run_chunks(last - first, workers, [&](std::size_t slot) { return sampled_chunk(job, judge, first + slot); });
+    });
 }
 
 EquityResult simulate_multiway(const EquityJob& job) {
     if (job.exact) return exact_result(tally_exact_boards(job));
-    const auto slots = multiway_chunks(job, 0, chunk_count(static_cast<std::uint64_t>(job.iterations)));
+    const auto iterations = static_cast<std::uint64_t>(job.iterations);
+    const std::size_t chunks = chunk_count(iterations);
+    const std::size_t workers = resolve_thread_count(job.threads, job.iterations, chunks);
+    start_progress(job.observer, iterations);
     EquityTally total(job.holes.size());
-    add_chunks_in_order<EquityTally>(slots, total);
+    with_judge(job, [&](auto judge) {
+        auto run_chunk = [&](std::size_t chunk) { return sampled_chunk(job, judge, chunk); };
+        add_chunks(chunks, workers, run_chunk, total, job.target_std_error, largest_std_error, job.observer);
+        return 0;
+    });
     return sampled_result(total);
 }
 
 bool prepare_equity_job(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                        GameType game, std::vector<CardMask>& seats, EquityJob& job) {
+                        GameType game, std::vector<CardMask>& seats, EquityJob& job, double target_std_error) {
     if (options.iterations < 0) throw std::runtime_error("calculate_equity: iterations must be >= 0");
+    check_target_std_error(target_std_error, options, "calculate_equity");
     const std::uint64_t seed = options.iterations == 0 ? 0 : resolve_seed(options);
     if (holes.empty()) return false;
     check_board(board, "calculate_equity");
@@ -143,16 +171,18 @@ bool prepare_equity_job(std::span<const CardMask> holes, CardMask board, const S
     job.seed = seed;
     job.threads = options.threads;
     job.game = game;
+    job.target_std_error = target_std_error;
     return true;
 }
 
 namespace {
 
 EquityResult equity_of(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                       GameType game) {
+                       GameType game, double target_std_error, Observer* observer) {
     std::vector<CardMask> seats;
     EquityJob job;
-    if (!prepare_equity_job(holes, board, options, game, seats, job)) return {};
+    if (!prepare_equity_job(holes, board, options, game, seats, job, target_std_error)) return {};
+    job.observer = observer;
     return game == GameType::Holdem && seats.size() == 2 ? simulate_heads_up(job) : simulate_multiway(job);
 }
 
@@ -160,7 +190,15 @@ EquityResult equity_of(std::span<const CardMask> holes, CardMask board, const Si
 
 EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
                               GameType game) {
-    return naming_worker_failures("calculate_equity", [&] { return equity_of(holes, board, options, game); });
+    return calculate_equity(holes, board, options, game, 0.0, nullptr);
+}
+
+EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
+                              GameType game, double target_std_error, Observer* observer) {
+    return naming_cancellation("calculate_equity", [&] {
+        return naming_worker_failures(
+            "calculate_equity", [&] { return equity_of(holes, board, options, game, target_std_error, observer); });
+    });
 }
 
 }  // namespace ruvok

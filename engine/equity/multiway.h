@@ -11,6 +11,7 @@
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
 #include "engine/equity/options.h"
+#include "engine/observe/observer.h"
 
 namespace ruvok {
 
@@ -37,5 +38,15 @@ struct EquityResult {
 // hole-card count or a card held twice, in that order.
 EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
                               GameType game);
+
+// The same, reporting progress to observer (null for none) and ending with
+// Cancelled "calculate_equity: cancelled" when its stop is requested. A
+// sampled run with target_std_error > 0 stops after the first chunk, in
+// chunk order, at which every seat's standard error is at or below it (or
+// at iterations); trials tells how many were run. target_std_error is
+// checked after iterations: invalid_argument when it is negative or not a
+// number, or positive with iterations 0.
+EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
+                              GameType game, double target_std_error, Observer* observer);
 
 }  // namespace ruvok

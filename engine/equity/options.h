@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace ruvok {
 
@@ -32,6 +33,11 @@ struct SimulationOptions {
         return deterministic ? SimulationMode::MonteCarloSeeded : SimulationMode::MonteCarloRandom;
     }
 };
+
+// Throws invalid_argument "<operation>: target_std_error must be a number >= 0"
+// or, for a positive target with iterations 0, "<operation>: target_std_error
+// needs Monte Carlo iterations (iterations > 0)".
+void check_target_std_error(double target_std_error, const SimulationOptions& options, std::string_view operation);
 
 // The seed itself for deterministic options, otherwise 64 fresh bits from
 // the random device (first draw in the high half).

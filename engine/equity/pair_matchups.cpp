@@ -117,10 +117,12 @@ struct ChunkHits {
 };
 
 // Tallies of the heroes of chunk against the villains of task; tally row h - chunk.begin.
+// Returns early, leaving the tallies short, when a stop is requested.
 void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkHits& chunk_hits, IndexSpan chunk,
                 IndexSpan task, std::vector<PairTally>& tallies) {
     const std::size_t villains = inputs.villain.size();
     const std::size_t boards = inputs.boards.size();
+    const std::uint64_t pairs = static_cast<std::uint64_t>(chunk.end - chunk.begin) * (task.end - task.begin);
     // Compatible heroes of each villain of the task, in lanes of HERO_LANES.
     std::vector<std::vector<std::size_t>> partners(task.end - task.begin);
     for (std::size_t v = task.begin; v < task.end; ++v) {
@@ -132,6 +134,8 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
     for (std::size_t tile = 0; tile < boards; tile += TILE_BOARDS) {
         const std::size_t n = std::min(TILE_BOARDS, boards - tile);
         for (std::size_t v = task.begin; v < task.end; ++v) {
+            // A villain's tile against a chunk of heroes is a long unit: up to a million comparisons.
+            if (stop_requested(inputs.observer)) return;
             const PackedHandValue* villain_values = inputs.cache.row(inputs.villain_rows[v]).data() + tile;
             // A villain tile is a page of its own, where the processor's own
             // read-ahead stops: the next villain's tile is asked for while
@@ -157,6 +161,7 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
                 for (std::size_t k = 0; k < lanes; ++k) tallies[(heroes[first + k] - chunk.begin) * villains + v].score += scores[k];
             }
         }
+        add_done(inputs.observer, pairs * n);
     }
     // Boards neither hand touches: all but those touching one or the other.
     std::vector<std::uint64_t> villain_hits(hits.words());
@@ -336,7 +341,9 @@ MatchupTotals pair_matchups(const MatchupInputs& inputs) {
             tally_task(inputs, hits, chunk_hits, chunk,
                        {task * TASK_VILLAINS, std::min((task + 1) * TASK_VILLAINS, villains)}, tallies);
             return true;
-        });
+        }, inputs.observer);
+        // A task cut short by a stop still returned.
+        stop_if_requested(inputs.observer);
         sums.add_chunk(chunk, tallies);
     }
     sums.close_block();
@@ -353,8 +360,11 @@ MatchupTotals symmetric_pair_matchups(const MatchupInputs& inputs, const SuitSym
     const std::size_t workers = std::min(stage_thread_count(inputs.threads, work), tasks);
     const auto task_scores = run_chunks(tasks, workers, [&](std::size_t task) {
         const std::size_t first = task * TASK_CLASSES;
-        return tally_classes(inputs, all.subspan(first, std::min(TASK_CLASSES, classes.size() - first)));
-    });
+        const std::span<const BoardClass> part = all.subspan(first, std::min(TASK_CLASSES, classes.size() - first));
+        std::vector<std::uint64_t> part_scores = tally_classes(inputs, part);
+        add_done(inputs.observer, static_cast<std::uint64_t>(heroes) * villains * member_count(part));
+        return part_scores;
+    }, inputs.observer);
     std::vector<std::uint64_t> scores(heroes * villains, 0);
     for (const auto& task : task_scores) {
         for (std::size_t p = 0; p < scores.size(); ++p) scores[p] += (*task)[p];

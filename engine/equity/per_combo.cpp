@@ -40,13 +40,13 @@ void append_lines(const ComboList& list, std::span<const double> sums, std::span
 
 CachedCombos::CachedCombos(const ComboList& hero, const ComboList& villain, std::span<const CardMask> boards,
                            GameType game, std::int32_t threads)
-    : CachedCombos(distinct_masks(hero, villain), hero, villain, boards, game, threads) {}
+    : CachedCombos(distinct_masks(hero, villain), hero, villain, boards, game, threads, nullptr) {}
 
 CachedCombos::CachedCombos(const std::vector<CardMask>& distinct, const ComboList& hero, const ComboList& villain,
-                           std::span<const CardMask> boards, GameType game, std::int32_t threads)
+                           std::span<const CardMask> boards, GameType game, std::int32_t threads, Observer* observer)
     : hero_rows(rows_of(hero.masks, distinct)),
       villain_rows(rows_of(villain.masks, distinct)),
-      cache(distinct, boards, game, threads) {}
+      cache(distinct, boards, game, threads, observer) {}
 
 RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villain, const MatchupTotals& totals,
                                    const BoardList& boards) {
@@ -63,11 +63,17 @@ RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villa
 }
 
 RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villain, CardMask board,
-                                   const SimulationOptions& options, std::uint64_t seed, GameType game) {
+                                   const SimulationOptions& options, std::uint64_t seed, GameType game,
+                                   Observer* observer) {
     const BoardList boards = range_equity_boards(board, options.iterations, seed);
-    const CachedCombos cached(hero, villain, boards.boards, game, options.threads);
-    const MatchupInputs inputs{hero,         villain,       cached.hero_rows, cached.villain_rows, cached.cache,
-                               boards.boards, board,         game,             options.threads};
+    const std::vector<CardMask> distinct = distinct_masks(hero, villain);
+    const std::uint64_t board_count = boards.boards.size();
+    start_progress(observer, evaluation_cache_work(distinct.size() * board_count, game) +
+                                 static_cast<std::uint64_t>(hero.size()) * villain.size() * board_count);
+    const CachedCombos cached(distinct, hero, villain, boards.boards, game, options.threads, observer);
+    MatchupInputs inputs{hero,          villain, cached.hero_rows, cached.villain_rows, cached.cache,
+                         boards.boards, board,   game,             options.threads};
+    inputs.observer = observer;
     return per_combo_result(hero, villain, cheaper_matchups(inputs, boards.exact), boards);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/equity/matchups.h"
 #include "engine/equity/options.h"
 #include "engine/equity/range_equity.h"
+#include "engine/observe/observer.h"
 
 namespace ruvok {
 
@@ -25,13 +26,14 @@ struct CachedCombos {
     CachedCombos(const ComboList& hero, const ComboList& villain, std::span<const CardMask> boards, GameType game,
                  std::int32_t threads);
 
+    // The same from the sorted distinct masks of both lists, the fill watched
+    // by observer (null for none).
+    CachedCombos(const std::vector<CardMask>& distinct, const ComboList& hero, const ComboList& villain,
+                 std::span<const CardMask> boards, GameType game, std::int32_t threads, Observer* observer);
+
     std::vector<std::size_t> hero_rows;
     std::vector<std::size_t> villain_rows;
     EvaluationCache cache;
-
-private:
-    CachedCombos(const std::vector<CardMask>& distinct, const ComboList& hero, const ComboList& villain,
-                 std::span<const CardMask> boards, GameType game, std::int32_t threads);
 };
 
 // Lines (combos that met an opponent) and aggregate from the totals.
@@ -40,8 +42,11 @@ RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villa
 
 // Lines and aggregate of two non-empty combo lists on a checked board;
 // seed drives the board sample when options ask for fewer boards than
-// there are completions. Throws the evaluation-cache limit error.
+// there are completions. Throws the evaluation-cache limit error. Progress
+// goes to observer (null for none): the cache fill's units, then the
+// matchups'; a requested stop throws StopRequested.
 RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villain, CardMask board,
-                                   const SimulationOptions& options, std::uint64_t seed, GameType game);
+                                   const SimulationOptions& options, std::uint64_t seed, GameType game,
+                                   Observer* observer = nullptr);
 
 }  // namespace ruvok

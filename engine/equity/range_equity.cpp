@@ -35,8 +35,9 @@ void check_pair_weights(const RangeEquityResult& result) {
 }
 
 RangeEquityResult range_equity_of(const Range& hero, const Range& villain, CardMask board,
-                                  const SimulationOptions& options, RangeEquityMode mode) {
-    const RangeQuestion question = prepare_range_question(hero, villain, board, options);
+                                  const SimulationOptions& options, RangeEquityMode mode, double target_std_error,
+                                  Observer* observer) {
+    const RangeQuestion question = prepare_range_question(hero, villain, board, options, mode, target_std_error);
     const ComboList& hero_combos = question.hero;
     const ComboList& villain_combos = question.villain;
     const GameType game = question.game;
@@ -48,13 +49,14 @@ RangeEquityResult range_equity_of(const Range& hero, const Range& villain, CardM
     }
 
     if (mode == RangeEquityMode::AggregateOnly && options.iterations != 0) {
-        const AggregateEstimate estimate = sample_aggregate_equity(
-            hero_combos, villain_combos, board, options.iterations, resolve_seed(options), options.threads, game);
-        return sampled_aggregate_result(estimate, static_cast<std::uint64_t>(options.iterations));
+        const AggregateEstimate estimate =
+            sample_aggregate_equity(hero_combos, villain_combos, board, options.iterations, resolve_seed(options),
+                                    options.threads, game, target_std_error, observer);
+        return sampled_aggregate_result(estimate);
     }
 
     // The seed is resolved even for exact runs; only a board sample consumes it.
-    result = per_combo_equity(hero_combos, villain_combos, board, options, resolve_seed(options), game);
+    result = per_combo_equity(hero_combos, villain_combos, board, options, resolve_seed(options), game, observer);
     finish_per_combo(result, question, mode);
     return result;
 }
@@ -62,13 +64,19 @@ RangeEquityResult range_equity_of(const Range& hero, const Range& villain, CardM
 }  // namespace
 
 RangeQuestion prepare_range_question(const Range& hero, const Range& villain, CardMask board,
-                                     const SimulationOptions& options) {
+                                     const SimulationOptions& options, RangeEquityMode mode, double target_std_error) {
     if (hero.game() != villain.game()) {
         throw std::invalid_argument("calculate_range_equity: hero range is " + std::string(game_name(hero.game())) +
                                     " but villain range is " + std::string(game_name(villain.game())) +
                                     "; both ranges must be the same game");
     }
     if (options.iterations < 0) throw std::runtime_error("calculate_range_equity: iterations must be >= 0");
+    check_target_std_error(target_std_error, options, "calculate_range_equity");
+    if (target_std_error > 0.0 && mode != RangeEquityMode::AggregateOnly) {
+        throw std::invalid_argument(
+            "calculate_range_equity: target_std_error needs the aggregate-only mode, the one that reports a "
+            "standard error");
+    }
     RangeQuestion question;
     question.board = board & FULL_DECK_MASK;
     check_board(question.board, "calculate_range_equity");
@@ -90,19 +98,28 @@ void finish_per_combo(RangeEquityResult& result, const RangeQuestion& question, 
     }
 }
 
-RangeEquityResult sampled_aggregate_result(const AggregateEstimate& estimate, std::uint64_t trials) {
+RangeEquityResult sampled_aggregate_result(const AggregateEstimate& estimate) {
     RangeEquityResult result;
     result.hero_aggregate_equity = estimate.mean;
     result.villain_aggregate_equity = 1.0 - estimate.mean;
     result.aggregate_std_error = estimate.std_error;
-    result.trials = trials;
+    result.trials = estimate.trials;
     return result;
 }
 
 RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain, CardMask board,
                                          const SimulationOptions& options, RangeEquityMode mode) {
-    return naming_worker_failures("calculate_range_equity",
-                                  [&] { return range_equity_of(hero, villain, board, options, mode); });
+    return calculate_range_equity(hero, villain, board, options, mode, 0.0, nullptr);
+}
+
+RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain, CardMask board,
+                                         const SimulationOptions& options, RangeEquityMode mode,
+                                         double target_std_error, Observer* observer) {
+    return naming_cancellation("calculate_range_equity", [&] {
+        return naming_worker_failures("calculate_range_equity", [&] {
+            return range_equity_of(hero, villain, board, options, mode, target_std_error, observer);
+        });
+    });
 }
 
 }  // namespace ruvok

@@ -9,6 +9,7 @@
 
 #include "engine/cards/mask.h"
 #include "engine/equity/options.h"
+#include "engine/observe/observer.h"
 #include "engine/range/range.h"
 
 namespace ruvok {
@@ -40,5 +41,16 @@ struct RangeEquityResult {
 // worker thread that could not be started.
 RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain, CardMask board,
                                          const SimulationOptions& options, RangeEquityMode mode);
+
+// The same, reporting progress to observer (null for none) and ending with
+// Cancelled "calculate_range_equity: cancelled" when its stop is requested.
+// An aggregate-only sampled run with target_std_error > 0 stops after the
+// first chunk, in chunk order, at which the standard error is at or below
+// it (or at iterations); trials tells how many triples were drawn. After the
+// iterations check, target_std_error gives invalid_argument when negative or
+// not a number, or when positive with iterations 0 or the per-combo mode.
+RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain, CardMask board,
+                                         const SimulationOptions& options, RangeEquityMode mode,
+                                         double target_std_error, Observer* observer);
 
 }  // namespace ruvok

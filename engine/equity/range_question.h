@@ -26,16 +26,18 @@ struct RangeQuestion {
     ComboList villain;
 };
 
-// Checks the question in calculate_range_equity's order and with its messages.
+// Checks the question in calculate_range_equity's order and with its
+// messages, a target precision (0 for none) for mode included.
 RangeQuestion prepare_range_question(const Range& hero, const Range& villain, CardMask board,
-                                     const SimulationOptions& options);
+                                     const SimulationOptions& options,
+                                     RangeEquityMode mode = RangeEquityMode::PerCombo, double target_std_error = 0.0);
 
 // A per-combo engine result as calculate_range_equity reports it: checked
 // for pair weights that all vanished, lines with the caller's weights, and
 // no lines in aggregate-only mode.
 void finish_per_combo(RangeEquityResult& result, const RangeQuestion& question, RangeEquityMode mode);
 
-// The result of an aggregate-only run of trials sampled triples.
-RangeEquityResult sampled_aggregate_result(const AggregateEstimate& estimate, std::uint64_t trials);
+// The result of an aggregate-only run of sampled triples.
+RangeEquityResult sampled_aggregate_result(const AggregateEstimate& estimate);
 
 }  // namespace ruvok

@@ -46,7 +46,7 @@ RangeEquityResult merge_range_equity_chunks(std::span<const ScoreSums> chunks) {
     ScoreSums total;
     for (const ScoreSums& chunk : chunks) total.add(chunk);
     if (total.trials == 0) throw std::invalid_argument("merge_range_equity_chunks: no trials to merge");
-    return sampled_aggregate_result(aggregate_estimate(total), total.trials);
+    return sampled_aggregate_result(aggregate_estimate(total));
 }
 
 }  // namespace ruvok

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/cards/mask.h"
@@ -42,6 +43,13 @@ struct BoardClass {
     std::uint32_t column;
     std::uint32_t members;
 };
+
+// The completions a run of classes stands for.
+inline std::uint64_t member_count(std::span<const BoardClass> classes) noexcept {
+    std::uint64_t members = 0;
+    for (const BoardClass& board_class : classes) members += board_class.members;
+    return members;
+}
 
 // Ascending by column. Of each class the member whose new cards per suit,
 // inside a suit class, grow in number and then in a fixed order of rank

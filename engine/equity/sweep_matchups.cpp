@@ -54,6 +54,11 @@ struct SweepBoards {
     std::size_t count = 0;
     std::span<const BoardClass> classes;  // empty: board j is column j
 
+    // The completions boards [first, end) stand for.
+    std::uint64_t members(std::size_t first, std::size_t end) const noexcept {
+        return classes.empty() ? end - first : member_count(classes.subspan(first, end - first));
+    }
+
     ShowdownSweep::Batch batch(std::size_t first, std::size_t end) const noexcept {
         ShowdownSweep::Batch batch;
         batch.count = std::min(ShowdownSweep::BATCH_BOARDS, end - first);
@@ -99,11 +104,12 @@ MatchupTotals sweep_boards(const MatchupInputs& inputs, const SweepBoards& board
         for (std::size_t first = block * block_boards; first < end; first += ShowdownSweep::BATCH_BOARDS) {
             sweep.add_boards(inputs.cache, boards.batch(first, end), out);
         }
+        add_done(inputs.observer, static_cast<std::uint64_t>(heroes) * villains * boards.members(block * block_boards, end));
         return shares;
     };
     const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * boards.count;
     const std::size_t workers = std::min(stage_thread_count(inputs.threads, work), blocks);
-    const auto block_shares = run_chunks(blocks, workers, sweep_block);
+    const auto block_shares = run_chunks(blocks, workers, sweep_block, inputs.observer);
 
     // Every compatible pair meets on the completions that avoid both hands.
     const int missing = 5 - std::popcount(inputs.board);

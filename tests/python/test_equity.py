@@ -264,7 +264,8 @@ def test_different_seeds_and_unseeded_runs_differ():
 
 def test_other_python_threads_run_during_a_calculation():
     holes = [mask("AcKcQhJh"), mask("Td9d8s7s")]
-    options = SimulationOptions.mc_seeded(400_000, 9)
+    # Long enough for many ticks, yet fewer trials than the 1,086,008 boards (else exact).
+    options = SimulationOptions.mc_seeded(1_000_000, 9)
     options.threads = 1
     window = {}
 
@@ -280,7 +281,7 @@ def test_other_python_threads_run_during_a_calculation():
         ticks.append(time.perf_counter())
         time.sleep(0.001)
     worker.join()
-    assert window["result"].trials == 400_000
+    assert window["result"].trials == 1_000_000
     inside = [t for t in ticks if window["start"] < t < window["end"]]
     # Holding the lock would let at most one switch interval of ticks through.
     assert window["end"] - window["start"] > 0.05

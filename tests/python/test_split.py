@@ -170,7 +170,8 @@ def test_merged_per_combo_blocks_equal_the_whole_run(hero, villain, board, game,
 
 
 def test_block_merge_checks_its_parts():
-    hero, villain = Range.from_string("QQ+"), Range.from_string("TT+")
+    # Unequal suited kings break every suit swap, which would keep the run whole.
+    hero, villain = Range.from_string("QQ+, AsKs, AhKh:0.5, AdKd:0.25"), Range.from_string("TT+")
     options = SimulationOptions.exact()
     blocks = range_equity_blocks(hero, villain, 0, options)
     part = range_equity_block_part(hero, villain, 0, options, 0, blocks - 1)
