@@ -112,6 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RangeCase{"SweepOfEveryCompletion", "all", "all", "2c7d9hTs", SimulationOptions::exact(),
                   RangeEquityMode::PerCombo, 1128 * 48 + 1128ULL * 1128 * 48},
+        // The same on a board whose clubs, diamonds and hearts are alike: one
+        // board per class, each counted with the completions it stands for.
+        RangeCase{"SymmetricSweep", "all", "all", "2c2d2h3s", SimulationOptions::exact(), RangeEquityMode::PerCombo,
+                  1128 * 48 + 1128ULL * 1128 * 48},
+        RangeCase{"SymmetricPairTallies", "AA", "KK", "2c2d2h3s", SimulationOptions::exact(), RangeEquityMode::PerCombo,
+                  12 * 48 + 6 * 6 * 48},
         // QQ+ (18 combos) against AKs and 76s (8), no mask shared: 26 distinct.
         RangeCase{"PairsOnSampledBoards", "QQ+", "AKs, 76s", "", SimulationOptions::mc_seeded(500, 3),
                   RangeEquityMode::PerCombo, 26 * 500 + 18 * 8 * 500},
