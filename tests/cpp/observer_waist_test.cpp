@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/cpp/card_text.h"
+#include "tests/cpp/range_equity_handles.h"
 #include "waist/ruvok.h"
 
 namespace {
@@ -17,16 +18,6 @@ struct ObserverDeleter {
     void operator()(ruvok_observer* observer) const noexcept { ruvok_observer_destroy(observer); }
 };
 using ObserverHandle = std::unique_ptr<ruvok_observer, ObserverDeleter>;
-
-struct RangeDeleter {
-    void operator()(ruvok_range* range) const noexcept { ruvok_range_destroy(range); }
-};
-using RangeHandle = std::unique_ptr<ruvok_range, RangeDeleter>;
-
-struct ResultDeleter {
-    void operator()(ruvok_range_equity_result* result) const noexcept { ruvok_range_equity_destroy(result); }
-};
-using ResultHandle = std::unique_ptr<ruvok_range_equity_result, ResultDeleter>;
 
 struct SituationsDeleter {
     void operator()(ruvok_canonical_situations* situations) const noexcept {
