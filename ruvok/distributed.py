@@ -550,7 +550,11 @@ def _progress_bar(shown: bool, total: int, done: int) -> Iterator[Callable[[], N
     from tqdm import tqdm
 
     with tqdm(total=total, initial=done, unit="job") as bar:
-        yield lambda: bar.update(1)
+
+        def advance() -> None:
+            bar.update(1)
+
+        yield advance
 
 
 def _write_atomically(path: Path, write: Callable[[Path], object]) -> None:
