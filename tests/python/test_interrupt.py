@@ -52,10 +52,21 @@ LONG_CALLS = {
 }
 
 
+def default_sigint() -> None:
+    """Runs in the child before it starts: a shell starts background jobs with
+    SIGINT ignored, the child would inherit that, and Python raises
+    KeyboardInterrupt only where SIGINT is not ignored."""
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
+
+
 def interrupt(code: str) -> tuple[float, int]:
     """Seconds from SIGINT to KeyboardInterrupt in the child, and the threads it has left over."""
     with subprocess.Popen(
-        [sys.executable, "-c", code], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+        [sys.executable, "-c", code],
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        text=True,
+        preexec_fn=default_sigint,
     ) as child:
         try:
             assert child.stdout is not None
@@ -90,6 +101,7 @@ def test_ctrl_c_in_the_command_line_exits_130() -> None:
         stdout=subprocess.PIPE,
         stderr=subprocess.PIPE,
         text=True,
+        preexec_fn=default_sigint,
     ) as child:
         # Running, the call has its own thread and two workers beside the main thread.
         deadline = time.monotonic() + 60
