@@ -141,7 +141,6 @@ EquityResult simulate_multiway(const EquityJob& job) {
     with_judge(job, [&](auto judge) {
         auto run_chunk = [&](std::size_t chunk) { return sampled_chunk(job, judge, chunk); };
         add_chunks(chunks, workers, run_chunk, total, job.target_std_error, largest_std_error, job.observer);
-        return 0;
     });
     return sampled_result(total);
 }
