@@ -65,7 +65,7 @@ class ObserverStop : public testing::TestWithParam<StopCase> {};
 
 TEST_P(ObserverStop, StopsMidRunWithCancelled) {
     const StopCase& c = GetParam();
-    const observer_support::StopOutcome outcome = stop_when_done(c.run, c.threshold);
+    const observer_support::StopOutcome outcome = stop_when_done(c.run, c.threshold, c.stop_before);
     ASSERT_TRUE(outcome.cancelled) << "every attempt finished before the stop";
     EXPECT_EQ(outcome.message, c.message);
     EXPECT_GE(outcome.done, c.threshold);

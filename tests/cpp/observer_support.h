@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -26,10 +27,12 @@ struct StopOutcome {
 
 // Runs run(observer) on this thread while another thread requests a stop as
 // soon as at least threshold units are done. Waiting for the other thread
-// is a race the calculation may win; a run that does all its work first is
-// repeated, up to a few times, so that the outcome tells whether the stop
-// ever landed mid-run.
-inline StopOutcome stop_when_done(const std::function<void(ruvok::Observer*)>& run, std::uint64_t threshold) {
+// is a race the calculation may win; a run whose stop lands at or past
+// stop_before units (a later stage, or the end) is repeated, up to a few
+// times, so that the outcome tells whether the stop ever landed in the stage
+// under test.
+inline StopOutcome stop_when_done(const std::function<void(ruvok::Observer*)>& run, std::uint64_t threshold,
+                                  std::uint64_t stop_before) {
     StopOutcome outcome;
     for (int attempt = 0; attempt < 20; ++attempt) {
         ruvok::Observer observer;
@@ -50,7 +53,7 @@ inline StopOutcome stop_when_done(const std::function<void(ruvok::Observer*)>& r
         watcher.join();
         outcome.done = observer.done();
         outcome.total = observer.total();
-        if (outcome.cancelled && outcome.done < outcome.total) return outcome;
+        if (outcome.cancelled && outcome.done < std::min(outcome.total, stop_before)) return outcome;
     }
     return outcome;
 }
