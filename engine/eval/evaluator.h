@@ -3,6 +3,10 @@
 // The 5-7 card evaluator. It sits in the innermost equity loops, so it is
 // inline, table-driven, allocation-free and never throws.
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "engine/cards/mask.h"
 #include "engine/eval/flush_table.h"
 #include "engine/eval/hand_value.h"
@@ -11,6 +15,19 @@
 
 namespace ruvok {
 
+// Bit 0 of a suit hash marks a suit of five or more cards; the other bits
+// hold the hash of the suit's rank key, whose bit 0 is clear. Seven cards
+// have at most one such suit, so the sum of a hand's four suit hashes is
+// odd exactly when the hand holds a flush, and otherwise it is the hash of
+// the hand's rank key.
+inline constexpr std::array<std::uint32_t, 8192> suit_hashes = [] {
+    std::array<std::uint32_t, 8192> table{};
+    for (RankSet set = 0; set < table.size(); ++set) {
+        table[set] = RankValueTable::hash(rank_set_keys[set]) | (std::popcount(set) >= 5 ? 1U : 0U);
+    }
+    return table;
+}();
+
 // Value of the best five-card hand in a mask of 5 to 7 distinct cards.
 // No checks: bits 52-63 are ignored and the card count is the caller's duty.
 inline PackedHandValue evaluate_mask_unchecked(CardMask mask) noexcept {
@@ -18,13 +35,12 @@ inline PackedHandValue evaluate_mask_unchecked(CardMask mask) noexcept {
     const RankSet s1 = static_cast<RankSet>(mask >> 13) & RANK_SET_MASK;
     const RankSet s2 = static_cast<RankSet>(mask >> 26) & RANK_SET_MASK;
     const RankSet s3 = static_cast<RankSet>(mask >> 39) & RANK_SET_MASK;
-    const RankKey key = suit_keys[s0] + suit_keys[s1] + suit_keys[s2] + suit_keys[s3];
-    // At most one suit can hold five of seven cards, and then it decides;
-    // the flush table gives 0 for the others.
-    if ((key & SUIT_FLUSH_FLAG) != 0) [[unlikely]] {
+    const std::uint32_t hash = suit_hashes[s0] + suit_hashes[s1] + suit_hashes[s2] + suit_hashes[s3];
+    // The flush suit decides; the flush table gives 0 for the others.
+    if ((hash & 1) != 0) [[unlikely]] {
         return flush_table[s0] | flush_table[s1] | flush_table[s2] | flush_table[s3];
     }
-    return rank_value_table[key];
+    return rank_value_table.at_hash(hash);
 }
 
 }  // namespace ruvok

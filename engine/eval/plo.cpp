@@ -6,6 +6,7 @@
 #include "engine/eval/flush_table.h"
 #include "engine/eval/plo_rank_table.h"
 #include "engine/eval/rank_value_table.h"
+#include "engine/eval/straight_table.h"
 
 namespace ruvok {
 namespace {
@@ -33,7 +34,22 @@ RankSet suit_ranks(CardMask cards, int suit) noexcept {
     return static_cast<RankSet>(cards >> (13 * suit)) & RANK_SET_MASK;
 }
 
+// The highest count ranks of set, which holds at least count.
+RankSet highest_ranks(RankSet set, int count) noexcept {
+    while (std::popcount(set) > count) set &= set - 1;
+    return set;
+}
+
 }  // namespace
+
+// The sixty maxima of best_value are cheapest as scalar compare-and-moves:
+// GCC's straight-line vectoriser would move each looked-up value into a
+// vector register, through one port, at one a cycle.
+#if defined(__GNUC__) && !defined(__clang__)
+#define RUVOK_SCALAR_MAXIMA __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define RUVOK_SCALAR_MAXIMA
+#endif
 
 int board_triples(CardMask board, BoardTriples& triples) noexcept {
     std::array<CardMask, 5> cards{};
@@ -72,7 +88,11 @@ PloBoard::PloBoard(CardMask board) noexcept {
     for (int suit = 0; suit < 4; ++suit) {
         const RankSet ranks_of_suit = suit_ranks(board_, suit);
         present |= ranks_of_suit;
-        if (std::popcount(ranks_of_suit) >= 3) flush_cards_ |= CardMask{RANK_SET_MASK} << (13 * suit);
+        // Five cards or fewer hold one such suit at most.
+        if (std::popcount(ranks_of_suit) >= 3) {
+            flush_cards_ = CardMask{RANK_SET_MASK} << (13 * suit);
+            flush_suit_ = suit;
+        }
     }
     // With three or more cards every two of them share some triple.
     paired_ = std::popcount(present) < n;
@@ -102,6 +122,17 @@ void PloBoard::repeat_first_row() noexcept {
 
 // The best flush of two kept hole cards with a suited triple; 0 for none.
 PackedHandValue PloBoard::best_flush(CardMask kept) const noexcept {
+    if (flush_suit_ >= 0) {
+        // Without five ranks in a row among the suit's cards there is no
+        // straight flush, and the best flush takes the highest cards of
+        // each side: their ranks are at least as high, place by place, as
+        // those of any other choice.
+        const RankSet board_ranks = suit_ranks(board_, flush_suit_);
+        const RankSet hole_ranks = suit_ranks(kept, flush_suit_);
+        if (straight_top_table[board_ranks | hole_ranks] == 0) {
+            return flush_table[highest_ranks(board_ranks, 3) | highest_ranks(hole_ranks, 2)];
+        }
+    }
     // A board given as cards lists its triples only here, where they are needed.
     BoardTriples listed{};
     if (board_ != 0) board_triples(board_, listed);
@@ -123,7 +154,7 @@ PackedHandValue PloBoard::best_flush(CardMask kept) const noexcept {
     return flush;
 }
 
-PackedHandValue PloBoard::best_value(CardMask hole) const noexcept {
+RUVOK_SCALAR_MAXIMA PackedHandValue PloBoard::best_value(CardMask hole) const noexcept {
     std::array<std::size_t, 4> ranks{};
     CardMask kept = 0;
     int n = 0;

@@ -42,6 +42,7 @@ private:
     std::array<std::uint16_t, 10> rank_rows_{};
     int count_ = 0;
     CardMask flush_cards_ = 0;  // every card of a suit that some triple is all of
+    int flush_suit_ = -1;       // that suit, when the board was given as cards and has one
     bool paired_ = false;       // some triple repeats a rank
 };
 

@@ -32,20 +32,6 @@ inline constexpr std::array<RankKey, 8192> rank_set_keys = [] {
     return table;
 }();
 
-// Bit 31 of a suit key marks a suit of five or more cards. Seven cards have
-// at most one such suit and key sums stay below 2^25, so the bit is set in
-// the sum of a hand's four suit keys exactly when the hand holds a flush.
-inline constexpr RankKey SUIT_FLUSH_FLAG = RankKey{1} << 31;
-
-// rank_set_keys with the flush mark, for one test of all four suits at once.
-inline constexpr std::array<RankKey, 8192> suit_keys = [] {
-    std::array<RankKey, 8192> table{};
-    for (RankSet set = 0; set < table.size(); ++set) {
-        table[set] = rank_set_keys[set] | (std::popcount(set) >= 5 ? SUIT_FLUSH_FLAG : 0);
-    }
-    return table;
-}();
-
 // The rank key of a card.
 constexpr RankKey card_rank_key(CardId id) noexcept { return RANK_KEYS[id % 13]; }
 

@@ -22,8 +22,9 @@ public:
     static constexpr std::size_t DISTINCT_VALUES = 6175;
     // Keys are hashed by one 32-bit multiplication. A product of a sum is
     // the sum of the products, so a hand can add up its cards' hashes
-    // instead of its keys (see PartialHand).
-    static constexpr std::uint32_t HASH_MULTIPLIER = 0x9E3779B1U;
+    // instead of its keys (see PartialHand). The multiplier is even, which
+    // leaves bit 0 of every hash sum free for a flag (see evaluator.h).
+    static constexpr std::uint32_t HASH_MULTIPLIER = 0x9E3779B1U * 2;
     static constexpr std::uint32_t hash(RankKey key) noexcept { return key * HASH_MULTIPLIER; }
 
     // Builds the table in a few milliseconds.
@@ -32,7 +33,7 @@ public:
     // Value of the hand whose rank key sum is key; key must be the sum of a
     // multiset of five to seven ranks, at most four of each.
     PackedHandValue operator[](RankKey key) const noexcept { return at_hash(hash(key)); }
-    // The same from hash(key).
+    // The same from hash(key); bit 0 is not read.
     PackedHandValue at_hash(std::uint32_t hash) const noexcept { return values_[slots_[slot_of(hash)]]; }
 
     // The place of that value among the distinct values in ascending order,
@@ -42,9 +43,9 @@ public:
     PackedHandValue value_of(std::uint16_t ordinal) const noexcept { return values_[ordinal]; }
 
 private:
-    // The home slot from the high bits, the bucket from the low ones.
+    // The home slot from the high bits, the bucket from the low ones above bit 0.
     static constexpr std::uint32_t home_slot(std::uint32_t hash) noexcept { return hash >> (32 - SLOT_BITS); }
-    static constexpr std::uint32_t bucket(std::uint32_t hash) noexcept { return hash & ((1U << BUCKET_BITS) - 1); }
+    static constexpr std::uint32_t bucket(std::uint32_t hash) noexcept { return hash >> 1 & ((1U << BUCKET_BITS) - 1); }
     std::uint32_t slot_of(std::uint32_t hash) const noexcept { return home_slot(hash) ^ displacements_[bucket(hash)]; }
 
     // Displacements below 2^16 keep this part small enough for the first-level cache.

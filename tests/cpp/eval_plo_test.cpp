@@ -180,5 +180,27 @@ TEST(Plo, RandomTwoSuitHandsMatchTheCombinationSearch) {
     }
 }
 
+// Every flush a five-card board allows: each set of three to five board ranks
+// in hearts against each set of two to four hole ranks in hearts, the board
+// filled up with clubs and the hole with spades. Straight flushes and the
+// best flush beside them are all in here.
+TEST(Plo, EverySuitedBoardAndHoleMatchesTheCombinationSearch) {
+    constexpr int HEARTS = 26, CLUBS = 0, SPADES = 39;
+    const auto cards_of = [](RankSet ranks, int suit_base) { return static_cast<CardMask>(ranks) << suit_base; };
+    for (RankSet board_hearts = 0; board_hearts < 8192; ++board_hearts) {
+        const int board_count = std::popcount(board_hearts);
+        if (board_count < 3 || board_count > 5) continue;
+        const CardMask board = cards_of(board_hearts, HEARTS) | cards_of((RankSet{1} << (5 - board_count)) - 1, CLUBS);
+        for (RankSet hole_hearts = 0; hole_hearts < 8192; ++hole_hearts) {
+            const int hole_count = std::popcount(hole_hearts);
+            if (hole_count < 2 || hole_count > 4 || (hole_hearts & board_hearts) != 0) continue;
+            const CardMask hole = cards_of(hole_hearts, HEARTS) | cards_of((RankSet{1} << (4 - hole_count)) - 1, SPADES);
+            ASSERT_EQ(std::popcount(board), 5);
+            ASSERT_EQ(std::popcount(hole), 4);
+            ASSERT_EQ(best_plo_value(hole, board), test::bitmask_plo_value(hole, board)) << hole << " " << board;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ruvok
