@@ -11,12 +11,14 @@
 #include <numeric>
 #include <vector>
 
+#include "engine/eval/batch.h"
 #include "engine/eval/evaluator.h"
 #include "engine/eval/judge.h"
 #include "engine/eval/partial_hand.h"
 #include "engine/eval/plo.h"
 #include "engine/eval/plo_rank_table.h"
 #include "engine/eval/rank_value_table.h"
+#include "engine/eval/vector_batch.h"
 #include "engine/random/generator.h"
 #include "tests/cpp/bitmask_evaluator.h"
 
@@ -138,6 +140,25 @@ void BM_VersusRandomSeven(benchmark::State& state) {
            pass([](CardMask m) { return evaluate_mask_unchecked(m); }));
 }
 BENCHMARK(BM_VersusRandomSeven);
+
+// The same masks through the batch evaluation on one thread, which checks
+// them and then takes sixteen at a time where the processor allows.
+void BM_VersusRandomSevenBatch(benchmark::State& state) {
+    const std::vector<CardMask> masks = random_sevens();
+    std::vector<PackedHandValue> values(masks.size());
+    const auto bitmask_pass = [&masks] {
+        PackedHandValue sum = 0;
+        for (const CardMask mask : masks) sum += test::bitmask_evaluate(mask);
+        return sum;
+    };
+    const auto batch_pass = [&masks, &values] {
+        evaluate_masks(masks, values, 1);
+        return values.back();
+    };
+    versus(state, static_cast<std::int64_t>(masks.size()), bitmask_pass, batch_pass);
+    state.counters["vectors"] = vector_evaluation_available() ? 1 : 0;
+}
+BENCHMARK(BM_VersusRandomSevenBatch);
 
 void BM_VersusAllSevenInOrder(benchmark::State& state) {
     const auto bitmask_pass = [] {

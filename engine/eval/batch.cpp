@@ -8,12 +8,15 @@
 
 #include "engine/canonical/worker_threads.h"
 #include "engine/eval/evaluator.h"
+#include "engine/eval/vector_batch.h"
 
 namespace ruvok {
 namespace {
 
 void check_masks(std::span<const CardMask> masks) {
-    for (std::size_t i = 0; i < masks.size(); ++i) {
+    // Vectors pass the good masks quickly; the loop finds the first bad one.
+    const std::size_t good = vector_evaluation_available() ? good_masks_in_vectors(masks.data(), masks.size()) : 0;
+    for (std::size_t i = good; i < masks.size(); ++i) {
         const CardMask mask = masks[i];
         const int cards = std::popcount(mask);
         // One test for both faults keeps the common path to a single branch.
@@ -31,7 +34,9 @@ int thread_count(std::size_t masks, int requested) {
 }
 
 void evaluate_block(std::span<const CardMask> masks, std::span<PackedHandValue> values) noexcept {
-    for (std::size_t i = 0; i < masks.size(); ++i) values[i] = evaluate_mask_unchecked(masks[i]);
+    std::size_t i =
+        vector_evaluation_available() ? evaluate_masks_in_vectors(masks.data(), values.data(), masks.size()) : 0;
+    for (; i < masks.size(); ++i) values[i] = evaluate_mask_unchecked(masks[i]);
 }
 
 }  // namespace

@@ -42,10 +42,22 @@ public:
     // The value of an ordinal below DISTINCT_VALUES.
     PackedHandValue value_of(std::uint16_t ordinal) const noexcept { return values_[ordinal]; }
 
-private:
+    // The arrays behind at_hash, for look-ups many lanes at a time: the
+    // displacement of bucket(hash) XORed into home_slot(hash) gives the slot.
+    // A lane reading four bytes at a two-byte entry may read two bytes past
+    // an array's end: each is followed by the next inside this object.
+    struct Arrays {
+        const std::uint16_t* displacements;
+        const std::uint16_t* slots;
+        const PackedHandValue* values;
+    };
+    Arrays arrays() const noexcept { return {displacements_.data(), slots_.data(), values_.data()}; }
+
     // The home slot from the high bits, the bucket from the low ones above bit 0.
     static constexpr std::uint32_t home_slot(std::uint32_t hash) noexcept { return hash >> (32 - SLOT_BITS); }
     static constexpr std::uint32_t bucket(std::uint32_t hash) noexcept { return hash >> 1 & ((1U << BUCKET_BITS) - 1); }
+
+private:
     std::uint32_t slot_of(std::uint32_t hash) const noexcept { return home_slot(hash) ^ displacements_[bucket(hash)]; }
 
     // Displacements below 2^16 keep this part small enough for the first-level cache.

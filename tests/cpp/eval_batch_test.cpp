@@ -63,6 +63,25 @@ INSTANTIATE_TEST_SUITE_P(
                       BadBatch{{kFive, 0xFF, ~CardMask{0}}, "evaluate_masks: mask 1 holds 8 cards, not 5 to 7"},
                       BadBatch{{kFive, 0x1F | CardMask{1} << 60, 0x3}, "evaluate_masks: mask 1 has bits above 51"}));
 
+// In arrays long enough for the vector check, the first bad mask is still
+// the one named, wherever it falls in a vector of eight.
+TEST(EvaluateMasks, NamesTheFirstBadMaskOfALongArray) {
+    const std::vector<CardMask> good = random_masks(40, 9);
+    const CardMask eight_cards = 0xFF, high_bit = kFive | CardMask{1} << 55;
+    for (const std::size_t bad : {0, 7, 8, 15, 31, 39}) {
+        std::vector<CardMask> masks = good;
+        masks[bad] = eight_cards;
+        // A later bad mask of another kind, in the same vector or the next.
+        if (bad + 1 < masks.size()) masks[bad + 1] = high_bit;
+        if (bad + 9 < masks.size()) masks[bad + 9] = high_bit;
+        std::vector<PackedHandValue> values(masks.size(), 7);
+        test::expect_error<std::invalid_argument>(
+            [&] { evaluate_masks(masks, values, 1); },
+            "evaluate_masks: mask " + std::to_string(bad) + " holds 8 cards, not 5 to 7");
+        EXPECT_EQ(values, std::vector<PackedHandValue>(masks.size(), 7));
+    }
+}
+
 TEST(EvaluateMasks, CallerErrors) {
     std::vector<CardMask> masks = {kFive, kSeven};
     std::vector<PackedHandValue> one(1);

@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "engine/eval/evaluator.h"
 #include "engine/eval/partial_hand.h"
+#include "engine/eval/vector_batch.h"
 #include "tests/cpp/bitmask_evaluator.h"
 #include "tests/cpp/eval_reference.h"
 
@@ -57,6 +59,49 @@ TEST_P(TableEvaluatorEqualsBitmaskEvaluator, OnEveryHandOfThisSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TableEvaluatorEqualsBitmaskEvaluator, ::testing::Values(5, 6, 7));
+
+class VectorEvaluationEqualsTableEvaluator : public ::testing::TestWithParam<int> {};
+
+// Hands go to the vectors in runs of a length that is not a multiple of
+// sixteen, so that the tail left to the caller is exercised too.
+TEST_P(VectorEvaluationEqualsTableEvaluator, OnEveryHandOfThisSize) {
+    if (!vector_evaluation_available()) GTEST_SKIP() << "no 512-bit vector evaluation on this processor";
+    constexpr std::size_t RUN = 4099;
+    std::vector<CardMask> masks;
+    std::vector<PackedHandValue> values(RUN);
+    std::uint64_t mismatches = 0;
+    const auto check_run = [&] {
+        const std::size_t done = evaluate_masks_in_vectors(masks.data(), values.data(), masks.size());
+        EXPECT_EQ(done, masks.size() - masks.size() % VECTOR_LANES);
+        for (std::size_t i = 0; i < done; ++i) {
+            if (values[i] != evaluate_mask_unchecked(masks[i]) && ++mismatches <= 5) {
+                ADD_FAILURE() << "mask " << masks[i] << " gives " << std::hex << values[i];
+            }
+        }
+        masks.clear();
+    };
+    for_each_hand(GetParam(), [&](CardMask mask) {
+        masks.push_back(mask);
+        if (masks.size() == RUN) check_run();
+    });
+    check_run();
+    EXPECT_EQ(mismatches, 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, VectorEvaluationEqualsTableEvaluator, ::testing::Values(5, 6, 7));
+
+// Bits 52-63 are ignored in vectors as they are one mask at a time.
+TEST(VectorEvaluation, IgnoresBitsAboveTheDeck) {
+    if (!vector_evaluation_available()) GTEST_SKIP() << "no 512-bit vector evaluation on this processor";
+    std::mt19937_64 rng(3);
+    std::vector<CardMask> masks(4096);
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        masks[i] = test::mask_of_ids(test::shuffled_deck(rng), 0, 5 + i % 3) | (rng() & ~FULL_DECK_MASK);
+    }
+    std::vector<PackedHandValue> values(masks.size());
+    ASSERT_EQ(evaluate_masks_in_vectors(masks.data(), values.data(), masks.size()), masks.size());
+    for (std::size_t i = 0; i < masks.size(); ++i) ASSERT_EQ(values[i], evaluate_mask_unchecked(masks[i])) << masks[i];
+}
 
 // Seven-card hands built one card at a time, in enumeration order: each
 // prefix of five or more cards has the value of its mask.
