@@ -46,19 +46,18 @@ struct PartTables {
 };
 
 // The two-table permutation reads the low five bits of each index, the
-// one-table permutation the low four, so no masking is needed.
-RUVOK_VECTOR_TARGET inline __m512i suit_hash(__m512i set, const PartTables& tables) noexcept {
-    const __m512i low = _mm512_permutex2var_epi32(tables.low_first, set, tables.low_second);
+// one-table permutation the low four, so no masking is needed. The set is
+// read last by the two-table permutation, which may then overwrite it
+// instead of a copy of a table.
+struct SuitParts {
+    __m512i hash, cards;
+};
+RUVOK_VECTOR_TARGET inline SuitParts suit_parts(__m512i set, const PartTables& tables) noexcept {
+    const __m512i cards = _mm512_popcnt_epi32(set);
     const __m512i middle = _mm512_permutexvar_epi32(_mm512_srli_epi32(set, 5), tables.middle);
     const __m512i high = _mm512_permutexvar_epi32(_mm512_srli_epi32(set, 9), tables.high);
-    return _mm512_add_epi32(low, _mm512_add_epi32(middle, high));
-}
-
-// Adds a suit's hash to hash and keeps the largest suit card count in longest.
-RUVOK_VECTOR_TARGET inline void add_suit(__m512i suit, const PartTables& tables, __m512i& hash,
-                                         __m512i& longest) noexcept {
-    hash = _mm512_add_epi32(hash, suit_hash(suit, tables));
-    longest = _mm512_max_epu32(longest, _mm512_popcnt_epi32(suit));
+    const __m512i low = _mm512_permutex2var_epi32(tables.low_first, set, tables.low_second);
+    return {_mm512_add_epi32(low, _mm512_add_epi32(middle, high)), cards};
 }
 
 // Flush lanes are few: the main loop lists them, and a short loop after
@@ -72,12 +71,13 @@ RUVOK_VECTOR_TARGET std::size_t evaluate_in_vectors(const CardMask* masks, Packe
     const RankValueTable::Arrays arrays = rank_value_table.arrays();
     const __m512i rank_bits = _mm512_set1_epi32(RANK_SET_MASK);
     const __m512i low_half = _mm512_set1_epi32(0xFFFF);
-    const __m512i bucket_bits = _mm512_set1_epi32((1 << RankValueTable::BUCKET_BITS) - 1);
+    const __m512i bucket_offsets = _mm512_set1_epi32(((1 << RankValueTable::BUCKET_BITS) - 1) << 1);
     const __m512i five = _mm512_set1_epi32(5);
     // 32-bit lanes of two vectors of eight masks: the even ones (bits 0-31) and the odd ones (bits 32-63).
     const __m512i even_lanes = _mm512_set_epi32(30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
     const __m512i odd_lanes = _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
-    const __m512i lane_numbers = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512i first_lanes = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512i lane_step = _mm512_set1_epi32(static_cast<int>(VECTOR_LANES));
     constexpr int A_AND_B_XOR_C = 0x6A;  // ternary-logic truth tables
     constexpr int A_OR_B_AND_C = 0xA8;
 
@@ -87,31 +87,35 @@ RUVOK_VECTOR_TARGET std::size_t evaluate_in_vectors(const CardMask* masks, Packe
     for (std::size_t round = 0; round < done; round += ROUND_MASKS) {
         const std::size_t end = std::min(done, round + ROUND_MASKS);
         std::size_t flushes = 0;
-        for (std::size_t i = round; i < end; i += VECTOR_LANES) {
+        __m512i lanes = first_lanes;  // of the masks in this round
+        for (std::size_t i = round; i < end; i += VECTOR_LANES, lanes = _mm512_add_epi32(lanes, lane_step)) {
             const __m512i first = _mm512_loadu_si512(masks + i);
             const __m512i second = _mm512_loadu_si512(masks + i + 8);
             const __m512i low = _mm512_permutex2var_epi32(first, even_lanes, second);
             const __m512i high = _mm512_permutex2var_epi32(first, odd_lanes, second);
-            __m512i hash = _mm512_setzero_si512();
-            __m512i longest = _mm512_setzero_si512();
             // Suits at bits 0, 13, 26 and 39; bits 52-63 fall away.
-            add_suit(_mm512_and_si512(low, rank_bits), tables, hash, longest);
-            add_suit(_mm512_and_si512(_mm512_srli_epi32(low, 13), rank_bits), tables, hash, longest);
-            add_suit(_mm512_ternarylogic_epi32(_mm512_srli_epi32(low, 26), _mm512_slli_epi32(high, 6), rank_bits,
-                                               A_OR_B_AND_C),
-                     tables, hash, longest);
-            add_suit(_mm512_and_si512(_mm512_srli_epi32(high, 7), rank_bits), tables, hash, longest);
+            const SuitParts s0 = suit_parts(_mm512_and_si512(low, rank_bits), tables);
+            const SuitParts s1 = suit_parts(_mm512_and_si512(_mm512_srli_epi32(low, 13), rank_bits), tables);
+            const SuitParts s2 = suit_parts(
+                _mm512_ternarylogic_epi32(_mm512_srli_epi32(low, 26), _mm512_slli_epi32(high, 6), rank_bits,
+                                          A_OR_B_AND_C),
+                tables);
+            const SuitParts s3 = suit_parts(_mm512_and_si512(_mm512_srli_epi32(high, 7), rank_bits), tables);
+            const __m512i hash = _mm512_add_epi32(_mm512_add_epi32(s0.hash, s1.hash), _mm512_add_epi32(s2.hash, s3.hash));
+            // Seven cards hold one suit of five or more at most.
+            const __m512i longest =
+                _mm512_max_epu32(_mm512_max_epu32(s0.cards, s1.cards), _mm512_max_epu32(s2.cards, s3.cards));
 
             // As RankValueTable::at_hash, lane by lane (a flush lane's too).
             const __m512i home = _mm512_srli_epi32(hash, 32 - RankValueTable::SLOT_BITS);
-            const __m512i bucket = _mm512_and_si512(_mm512_srli_epi32(hash, 1), bucket_bits);
-            const __m512i displacement = _mm512_i32gather_epi32(bucket, arrays.displacements, 2);
+            // Bits 1-14 of the hash are the bucket; as a byte offset they are twice it.
+            const __m512i bucket_offset = _mm512_and_si512(hash, bucket_offsets);
+            const __m512i displacement = _mm512_i32gather_epi32(bucket_offset, arrays.displacements, 1);
             const __m512i slot = _mm512_ternarylogic_epi32(displacement, low_half, home, A_AND_B_XOR_C);
             const __m512i ordinal = _mm512_and_si512(_mm512_i32gather_epi32(slot, arrays.slots, 2), low_half);
             _mm512_storeu_si512(values + i, _mm512_i32gather_epi32(ordinal, arrays.values, 4));
 
             const __mmask16 flush = _mm512_cmpge_epu32_mask(longest, five);
-            const __m512i lanes = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(i - round)), lane_numbers);
             _mm512_storeu_si512(flush_lanes.data() + flushes, _mm512_maskz_compress_epi32(flush, lanes));
             flushes += static_cast<std::size_t>(__builtin_popcount(flush));
         }
