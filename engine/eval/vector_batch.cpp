@@ -151,9 +151,14 @@ RUVOK_VECTOR_TARGET std::size_t good_in_vectors(const CardMask* masks, std::size
 }  // namespace
 
 bool vector_evaluation_available() noexcept {
-    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-                                  __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
-                                  __builtin_cpu_supports("avx512vpopcntdq");
+    // The feature tests read what the processor and the operating system
+    // enable (the latter must save the 512-bit registers).
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
+               __builtin_cpu_supports("avx512vpopcntdq");
+    }();
     return available;
 }
 
