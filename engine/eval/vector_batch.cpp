@@ -17,7 +17,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
-#define RUVOK_VECTOR_TARGET __attribute__((target("avx512f,avx512vl,avx512bw,avx512dq,avx512vpopcntdq")))
+#define RUVOK_VECTOR_TARGET __attribute__((target("avx512f,avx512vpopcntdq")))
 #endif
 
 namespace ruvok {
@@ -155,9 +155,7 @@ bool vector_evaluation_available() noexcept {
     // enable (the latter must save the 512-bit registers).
     static const bool available = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq") &&
-               __builtin_cpu_supports("avx512vpopcntdq");
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
     }();
     return available;
 }
