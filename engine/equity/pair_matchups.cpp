@@ -250,41 +250,93 @@ constexpr std::size_t CLASS_LANES = 16;
 constexpr std::size_t TASK_CLASSES = 4096;
 // How far ahead the gather asks for cells.
 constexpr std::size_t PREFETCH_CLASSES = 4 * CLASS_LANES;
+constexpr std::uint32_t NO_ORBIT = UINT32_MAX;
+
+// The compatible pairs grouped by orbit under the symmetry: a pair and its
+// relabellings score alike over every board, so one sum per orbit over one
+// board per class tells every pair of the orbit its score.
+struct PairOrbits {
+    std::vector<std::uint32_t> hero;     // the pairs, orbit after orbit
+    std::vector<std::uint32_t> villain;
+    std::vector<std::size_t> begin;      // orbit o holds pairs [begin[o], begin[o + 1])
+    std::vector<std::uint32_t> orbit_of; // of pair h * villains + v; NO_ORBIT when the hands share a card
+
+    std::size_t count() const noexcept { return begin.size() - 1; }
+    std::size_t size(std::size_t orbit) const noexcept { return begin[orbit + 1] - begin[orbit]; }
+};
+
+PairOrbits pair_orbits(const MatchupInputs& inputs, const SuitSymmetry& symmetry) {
+    const std::size_t heroes = inputs.hero.size();
+    const std::size_t villains = inputs.villain.size();
+    const std::vector<std::uint32_t> hero_images = combo_images(symmetry, inputs.hero);
+    const std::vector<std::uint32_t> villain_images = combo_images(symmetry, inputs.villain);
+    PairOrbits orbits;
+    orbits.orbit_of.assign(heroes * villains, NO_ORBIT);
+    orbits.begin.push_back(0);
+    for (std::size_t h = 0; h < heroes; ++h) {
+        for (std::size_t v = 0; v < villains; ++v) {
+            if ((inputs.hero.masks[h] & inputs.villain.masks[v]) != 0 || orbits.orbit_of[h * villains + v] != NO_ORBIT) continue;
+            const auto orbit = static_cast<std::uint32_t>(orbits.count());
+            for (std::size_t p = 0; p < symmetry.permutations.size(); ++p) {
+                const std::uint32_t image_hero = hero_images[p * heroes + h];
+                const std::uint32_t image_villain = villain_images[p * villains + v];
+                std::uint32_t& image_orbit = orbits.orbit_of[image_hero * villains + image_villain];
+                if (image_orbit != NO_ORBIT) continue;
+                image_orbit = orbit;
+                orbits.hero.push_back(image_hero);
+                orbits.villain.push_back(image_villain);
+            }
+            orbits.begin.push_back(orbits.hero.size());
+        }
+    }
+    return orbits;
+}
+
+// One number per board class of a group, as a vector the compiler maps onto
+// the registers of the processor at hand; comparing two gives -1 where true.
+// Wrapped with the alignment the widest compiled form assumes, which the
+// portable form alone would not give.
+using ClassVector = std::int32_t __attribute__((vector_size(CLASS_LANES * sizeof(std::int32_t))));
+struct alignas(CLASS_LANES * sizeof(std::int32_t)) ClassLanes {
+    ClassVector lanes;
+};
 
 // Adds members times twice the hero's share of every pair on CLASS_LANES
-// boards, lane by lane; cells as in play_tile, rows of CLASS_LANES.
+// boards, lane by lane, into its orbit's lanes; cells as in play_tile. An
+// orbit holds at most one pair per permutation, so that its lanes stay far
+// below overflow over a task.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
-void play_classes(const std::int32_t* heroes, std::size_t hero_count, const std::int32_t* villains,
-                  std::size_t villain_count, const std::uint32_t* members, std::uint32_t* lanes) noexcept {
-    for (std::size_t h = 0; h < hero_count; ++h) {
-        const std::int32_t* a = heroes + h * CLASS_LANES;
-        for (std::size_t v = 0; v < villain_count; ++v) {
-            const std::int32_t* b = villains + v * CLASS_LANES;
-            std::uint32_t* out = lanes + (h * villain_count + v) * CLASS_LANES;
-            for (std::size_t k = 0; k < CLASS_LANES; ++k) {
-                out[k] += (a[k] > b[k] ? members[k] : 0u) + (a[k] >= b[k] ? members[k] : 0u);
-            }
+void play_orbits(const ClassLanes* heroes, const ClassLanes* villains, const ClassLanes& members,
+                 const PairOrbits& orbits, ClassLanes* sums) noexcept {
+    for (std::size_t o = 0; o < orbits.count(); ++o) {
+        ClassVector sum{};
+        for (std::size_t p = orbits.begin[o]; p < orbits.begin[o + 1]; ++p) {
+            const ClassVector& a = heroes[orbits.hero[p]].lanes;
+            const ClassVector& b = villains[orbits.villain[p]].lanes;
+            sum += ((a > b) & members.lanes) + ((a >= b) & members.lanes);
         }
+        sums[o].lanes += sum;
     }
 }
 
-// Members times the scores of every pair (hero-major) over the classes [first, end).
-std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, std::span<const BoardClass> classes) {
+// Members times the scores of the pairs of each orbit over classes.
+std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, const PairOrbits& orbits,
+                                         std::span<const BoardClass> classes) {
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
-    std::vector<std::int32_t> hero_cells(heroes * CLASS_LANES);
-    std::vector<std::int32_t> villain_cells(villains * CLASS_LANES);
-    std::vector<std::uint32_t> lanes(heroes * villains * CLASS_LANES, 0);
-    std::array<std::uint32_t, CLASS_LANES> members{};
+    std::vector<ClassLanes> hero_cells(heroes);
+    std::vector<ClassLanes> villain_cells(villains);
+    std::vector<ClassLanes> sums(orbits.count());
+    ClassLanes members{};
     std::array<std::uint32_t, CLASS_LANES> columns{};
     for (std::size_t first = 0; first < classes.size(); first += CLASS_LANES) {
         const std::size_t count = std::min(CLASS_LANES, classes.size() - first);
         // Spare lanes stand for no board.
-        members.fill(0);
+        members = ClassLanes{};
         for (std::size_t k = 0; k < count; ++k) {
-            members[k] = classes[first + k].members;
+            members.lanes[k] = static_cast<std::int32_t>(classes[first + k].members);
             columns[k] = classes[first + k].column;
         }
         // The classes' cells are scattered over many rows: asking early for
@@ -293,21 +345,21 @@ std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, std::span<
         for (std::size_t h = 0; h < heroes; ++h) {
             const PackedHandValue* row = inputs.cache.row(inputs.hero_rows[h]).data();
             if (ahead < classes.size()) __builtin_prefetch(row + classes[ahead].column);
-            for (std::size_t k = 0; k < count; ++k) hero_cells[h * CLASS_LANES + k] = static_cast<std::int32_t>(row[columns[k]]);
+            for (std::size_t k = 0; k < count; ++k) hero_cells[h].lanes[k] = static_cast<std::int32_t>(row[columns[k]]);
         }
         for (std::size_t v = 0; v < villains; ++v) {
             const PackedHandValue* row = inputs.cache.row(inputs.villain_rows[v]).data();
             if (ahead < classes.size()) __builtin_prefetch(row + classes[ahead].column);
             for (std::size_t k = 0; k < count; ++k) {
                 const PackedHandValue cell = row[columns[k]];
-                villain_cells[v * CLASS_LANES + k] = cell == 0 ? VILLAIN_ABSENT : static_cast<std::int32_t>(cell);
+                villain_cells[v].lanes[k] = cell == 0 ? VILLAIN_ABSENT : static_cast<std::int32_t>(cell);
             }
         }
-        play_classes(hero_cells.data(), heroes, villain_cells.data(), villains, members.data(), lanes.data());
+        play_orbits(hero_cells.data(), villain_cells.data(), members, orbits, sums.data());
     }
-    std::vector<std::uint64_t> scores(heroes * villains, 0);
-    for (std::size_t p = 0; p < scores.size(); ++p) {
-        for (std::size_t k = 0; k < CLASS_LANES; ++k) scores[p] += lanes[p * CLASS_LANES + k];
+    std::vector<std::uint64_t> scores(orbits.count(), 0);
+    for (std::size_t o = 0; o < scores.size(); ++o) {
+        for (std::size_t k = 0; k < CLASS_LANES; ++k) scores[o] += static_cast<std::uint32_t>(sums[o].lanes[k]);
     }
     return scores;
 }
@@ -353,42 +405,36 @@ MatchupTotals pair_matchups(const MatchupInputs& inputs) {
 MatchupTotals symmetric_pair_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry) {
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
-    const std::vector<BoardClass> classes = board_classes(symmetry, inputs.board);
+    const std::vector<BoardClass> classes = listed_board_classes(symmetry, inputs.board);
     const std::span<const BoardClass> all = classes;
+    const PairOrbits orbits = pair_orbits(inputs, symmetry);
     const std::size_t tasks = (classes.size() + TASK_CLASSES - 1) / TASK_CLASSES;
     const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * classes.size();
     const std::size_t workers = std::min(stage_thread_count(inputs.threads, work), tasks);
     const auto task_scores = run_chunks(tasks, workers, [&](std::size_t task) {
         const std::size_t first = task * TASK_CLASSES;
         const std::span<const BoardClass> part = all.subspan(first, std::min(TASK_CLASSES, classes.size() - first));
-        std::vector<std::uint64_t> part_scores = tally_classes(inputs, part);
+        std::vector<std::uint64_t> part_scores = tally_classes(inputs, orbits, part);
         add_done(inputs.observer, static_cast<std::uint64_t>(heroes) * villains * member_count(part));
         return part_scores;
     }, inputs.observer);
-    std::vector<std::uint64_t> scores(heroes * villains, 0);
+    std::vector<std::uint64_t> scores(orbits.count(), 0);
     for (const auto& task : task_scores) {
-        for (std::size_t p = 0; p < scores.size(); ++p) scores[p] += (*task)[p];
+        for (std::size_t o = 0; o < scores.size(); ++o) scores[o] += (*task)[o];
     }
 
-    // A pair's score over every board gathers the class scores of its
-    // relabellings; every compatible pair meets on the same boards.
-    const std::vector<std::uint32_t> hero_images = combo_images(symmetry, inputs.hero);
-    const std::vector<std::uint32_t> villain_images = combo_images(symmetry, inputs.villain);
-    const std::uint64_t permutations = symmetry.permutations.size();
+    // Over every board, each pair of an orbit scores the orbit's sum over
+    // one board per class shared out evenly; every compatible pair meets on
+    // the same boards.
     const int missing = 5 - std::popcount(inputs.board);
     const std::uint64_t live = CARD_COUNT - static_cast<std::uint64_t>(std::popcount(inputs.board));
     const auto meetings = static_cast<std::uint32_t>(
         binomial(live - 2 * static_cast<std::uint64_t>(hole_card_count(inputs.game)), missing));
     std::vector<PairTally> tallies(heroes * villains);
-    for (std::size_t h = 0; h < heroes; ++h) {
-        for (std::size_t v = 0; v < villains; ++v) {
-            if ((inputs.hero.masks[h] & inputs.villain.masks[v]) != 0) continue;
-            std::uint64_t score = 0;
-            for (std::size_t p = 0; p < permutations; ++p) {
-                score += scores[hero_images[p * heroes + h] * villains + villain_images[p * villains + v]];
-            }
-            tallies[h * villains + v] = {meetings, static_cast<std::uint32_t>(score / permutations)};
-        }
+    for (std::size_t p = 0; p < tallies.size(); ++p) {
+        const std::uint32_t orbit = orbits.orbit_of[p];
+        if (orbit == NO_ORBIT) continue;
+        tallies[p] = {meetings, static_cast<std::uint32_t>(scores[orbit] / orbits.size(orbit))};
     }
     MatchupTotals totals;
     PairSums sums(inputs, totals);

@@ -218,13 +218,18 @@ SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, Card
 }
 
 std::vector<BoardClass> board_classes(const SuitSymmetry& symmetry, CardMask board) {
+    std::vector<BoardClass> classes = listed_board_classes(symmetry, board);
+    sort_by_column(classes);
+    return classes;
+}
+
+std::vector<BoardClass> listed_board_classes(const SuitSymmetry& symmetry, CardMask board) {
     std::vector<BoardClass> classes;
     // About one class per permutation's worth of completions; more when many boards are fixed by swaps.
     const std::uint64_t completions = binomial(static_cast<std::uint64_t>(CARD_COUNT - std::popcount(board)),
                                                MAX_MISSING - std::popcount(board));
     classes.reserve(static_cast<std::size_t>(completions / symmetry.permutations.size() * 2 + 64));
     ClassLister(symmetry, board, classes).list();
-    sort_by_column(classes);
     return classes;
 }
 

@@ -57,6 +57,12 @@ inline std::uint64_t member_count(std::span<const BoardClass> classes) noexcept 
 // hold them.
 std::vector<BoardClass> board_classes(const SuitSymmetry& symmetry, CardMask board);
 
+// The same classes in the order they are listed, before the sort: members
+// of neighbouring classes already lie close in the list, so that stages
+// whose sums do not depend on the order read rows nearly as well without
+// paying for the sort.
+std::vector<BoardClass> listed_board_classes(const SuitSymmetry& symmetry, CardMask board);
+
 // For every permutation p (in symmetry order) and combo i of list, the index
 // of p(combo i) in list: row p * list.size() + i.
 std::vector<std::uint32_t> combo_images(const SuitSymmetry& symmetry, const ComboList& list);

@@ -151,6 +151,24 @@ TEST(SuitSymmetry, BoardClassesCoverEveryCompletionOnce) {
     }
 }
 
+// The stages that sum whole numbers take the classes as listed: the same
+// classes, only not yet in column order.
+TEST(SuitSymmetry, ListedClassesAreTheClassesBeforeTheSort) {
+    for (const std::string& text : {std::string("2c2d2h"), std::string("Ah7hAd7d"), std::string("")}) {
+        SCOPED_TRACE(text);
+        const CardMask board = mask_of(text);
+        const SuitSymmetry symmetry = suit_symmetry(side("AA", GameType::Holdem, board), side("KK", GameType::Holdem, board), board);
+        std::vector<BoardClass> listed = listed_board_classes(symmetry, board);
+        std::sort(listed.begin(), listed.end(), [](const BoardClass& a, const BoardClass& b) { return a.column < b.column; });
+        const std::vector<BoardClass> sorted = board_classes(symmetry, board);
+        ASSERT_EQ(listed.size(), sorted.size());
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(listed[i].column, sorted[i].column);
+            EXPECT_EQ(listed[i].members, sorted[i].members);
+        }
+    }
+}
+
 template <class Stage>
 void expect_same_for_every_thread_count(Stage stage) {
     const MatchupTotals single = stage(1);
