@@ -146,7 +146,8 @@ private:
 
     CardMask board_;
     std::vector<BoardClass>& out_;
-    RankSetOrder order_;
+    // The same for every listing: built once.
+    static inline const RankSetOrder order_;
     int missing_ = 0;
     std::array<std::array<std::uint64_t, MAX_MISSING>, CARD_COUNT> term_{};
     std::uint64_t first_column_ = 0;

@@ -39,9 +39,10 @@ CardMask permute_suits(CardMask mask, const SuitPermutation& permutation) noexce
 // One board of each class of completions of board: its column in the
 // lexicographic list of every completion and the number of completions in
 // its class.
+// Four bytes: a preflop question lists over a hundred thousand classes.
 struct BoardClass {
-    std::uint32_t column;
-    std::uint32_t members;
+    std::uint32_t column : 22;   // every completion numbers below C(52, 5) < 2^22
+    std::uint32_t members : 10;  // at most 4! = 24
 };
 
 // The completions a run of classes stands for.
