@@ -73,14 +73,29 @@ struct SubsetSums {
         for (std::uint32_t k = 1; k <= count; ++k) sums[terms[k]] += weight;
     }
     // The weight of the combos in the sums that hold none of the cards of the combo with these terms.
+    // Plain loads, one term at a time: the slots are scattered, and the
+    // compiler's vector form of a handful of gathered whole numbers costs
+    // more. (Sums of doubles stay in order, so they are never vectorised.)
     Number disjoint(const std::uint32_t* terms) const noexcept {
         Number sum = total;
         const std::uint32_t taken_out = taken_out_terms(terms[0]);
         const std::uint32_t count = all_terms(terms[0]);
         std::uint32_t k = 1;
-        for (; k <= taken_out; ++k) sum -= sums[terms[k]];
-        for (; k <= count; ++k) sum += sums[terms[k]];
+        for (; k <= taken_out; ++k) {
+            sum -= sums[terms[k]];
+            keep_scalar(sum);
+        }
+        for (; k <= count; ++k) {
+            sum += sums[terms[k]];
+            keep_scalar(sum);
+        }
         return sum;
+    }
+
+private:
+    // An empty statement the compiler cannot see through: no vector form of the loop around it.
+    static void keep_scalar(Number& sum) noexcept {
+        if constexpr (std::is_integral_v<Number>) asm("" : "+r"(sum));
     }
 };
 
