@@ -143,15 +143,14 @@ std::array<CompatibleTotals, 2> compatible_totals(const SweepLayout& layout) {
     return out;
 }
 
-std::vector<std::uint32_t> weight_units(std::span<const double> weights) {
-    if (weights.empty()) return {};
-    const double unit = *std::min_element(weights.begin(), weights.end());
+std::vector<std::uint32_t> weight_units(std::span<const double> weights, double unit) {
+    if (weights.empty() || !(unit > 0.0)) return {};
     std::vector<std::uint32_t> units;
     units.reserve(weights.size());
     std::uint64_t total = 0;
     for (const double weight : weights) {
         const double count = std::round(weight / unit);
-        if (count * unit != weight || count > static_cast<double>(MAX_UNIT_TOTAL - total)) return {};
+        if (count < 1.0 || count * unit != weight || count > static_cast<double>(MAX_UNIT_TOTAL - total)) return {};
         total += static_cast<std::uint64_t>(count);
         units.push_back(static_cast<std::uint32_t>(count));
     }

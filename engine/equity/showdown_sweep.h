@@ -48,10 +48,10 @@ std::array<CompatibleTotals, 2> compatible_totals(const SweepLayout& layout);
 // running sum, difference and twice a share then stays far inside 32 bits.
 inline constexpr std::uint64_t MAX_UNIT_TOTAL = std::uint64_t{1} << 24;
 
-// When every weight of the list is a whole number of times its smallest
-// (equal weights are once each) and those numbers add up to at most
+// When every weight of the list is a whole number of times unit (equal
+// weights are once each their own) and those numbers add up to at most
 // MAX_UNIT_TOTAL, the numbers; empty otherwise.
-std::vector<std::uint32_t> weight_units(std::span<const double> weights);
+std::vector<std::uint32_t> weight_units(std::span<const double> weights, double unit);
 
 // How a sweep adds weights up: in doubles, or in whole units (uint32), which
 // are exact whatever the order and take half the memory; shares follow in

@@ -122,10 +122,8 @@ BlockShares<SweepShare<Number>> summed_shares(const MatchupInputs& inputs, const
     return totals;
 }
 
-// Shares summed in the opposing side's units, in weights: a unit is worth
-// the opposing side's smallest weight.
-std::vector<double> in_weights(const std::vector<std::uint64_t>& shares, const ComboList& opposing) {
-    const double unit = *std::min_element(opposing.weights.begin(), opposing.weights.end());
+// Shares summed in the opposing side's units, in weights.
+std::vector<double> in_weights(const std::vector<std::uint64_t>& shares, double unit) {
     std::vector<double> out(shares.size());
     for (std::size_t i = 0; i < shares.size(); ++i) out[i] = static_cast<double>(shares[i]) * unit;
     return out;
@@ -136,8 +134,11 @@ MatchupTotals sweep_boards(const MatchupInputs& inputs, const SweepBoards& board
     const std::size_t villains = inputs.villain.size();
     const int cards = hole_card_count(inputs.game);
     const SubsetTerms terms = subset_terms(inputs.hero.masks, inputs.villain.masks, cards);
-    const std::vector<std::uint32_t> hero_units = weight_units(inputs.hero.weights);
-    const std::vector<std::uint32_t> villain_units = weight_units(inputs.villain.weights);
+    const double hero_unit = inputs.whole_hero_unit != 0.0 ? inputs.whole_hero_unit : smallest_weight(inputs.hero);
+    const double villain_unit =
+        inputs.whole_villain_unit != 0.0 ? inputs.whole_villain_unit : smallest_weight(inputs.villain);
+    const std::vector<std::uint32_t> hero_units = weight_units(inputs.hero.weights, hero_unit);
+    const std::vector<std::uint32_t> villain_units = weight_units(inputs.villain.weights, villain_unit);
     const SweepLayout layout{{SweepSide{inputs.hero_rows, inputs.hero.weights, hero_units, terms.hero},
                               SweepSide{inputs.villain_rows, inputs.villain.weights, villain_units, terms.villain}},
                              static_cast<std::size_t>(terms.stride),
@@ -145,7 +146,7 @@ MatchupTotals sweep_boards(const MatchupInputs& inputs, const SweepBoards& board
     std::array<std::vector<double>, 2> shares;
     if (!hero_units.empty() && !villain_units.empty()) {
         const BlockShares<std::uint64_t> summed = summed_shares<std::uint32_t>(inputs, layout, boards, symmetry);
-        shares = {in_weights(summed.hero, inputs.villain), in_weights(summed.villain, inputs.hero)};
+        shares = {in_weights(summed.hero, villain_unit), in_weights(summed.villain, hero_unit)};
     } else {
         BlockShares<double> summed = summed_shares<double>(inputs, layout, boards, symmetry);
         shares = {std::move(summed.hero), std::move(summed.villain)};
@@ -176,6 +177,10 @@ MatchupTotals sweep_boards(const MatchupInputs& inputs, const SweepBoards& board
 }
 
 }  // namespace
+
+double smallest_weight(const ComboList& list) noexcept {
+    return list.weights.empty() ? 0.0 : *std::min_element(list.weights.begin(), list.weights.end());
+}
 
 MatchupPlan plan_matchups(const ComboList& hero, const ComboList& villain, CardMask board, GameType game,
                           bool every_completion) {

@@ -104,26 +104,31 @@ INSTANTIATE_TEST_SUITE_P(
         MatchupCase{"PloFlop", GameType::Plo, {"AA**", 53, true}, {"KK**, QQ**", 71, true}, "Jd7c2s", 300}),
     [](const ::testing::TestParamInfo<MatchupCase>& info) { return info.param.name; });
 
-// The sweep adds weights up in whole numbers when both sides have them.
-TEST(EquityMatchups, WeightUnitsAreWholeMultiplesOfTheSmallestWeight) {
+// The sweep adds weights up in whole numbers when both sides have them: in
+// units of the side's smallest weight, or of the whole question's when the
+// side is a block of it.
+TEST(EquityMatchups, WeightUnitsAreWholeMultiplesOfTheUnit) {
     struct Case {
         std::vector<double> weights;
+        double unit;
         std::vector<std::uint32_t> units;  // empty: doubles
     };
     const std::vector<Case> cases = {
-        {{1.0, 1.0, 1.0}, {1, 1, 1}},
-        {{3.0, 0.75, 1.5}, {4, 1, 2}},
-        {{0.5, 0.75}, {}},                     // a unit and a half
-        {{0.3, 0.6, 0.9}, {}},                 // 3 * 0.3 is not the double 0.9
-        {{1.0, 16777215.0}, {1, 16777215}},    // 2^24 units in all
-        {{1.0, 16777216.0}, {}},               // one more
+        {{1.0, 1.0, 1.0}, 1.0, {1, 1, 1}},
+        {{3.0, 0.75, 1.5}, 0.75, {4, 1, 2}},
+        {{0.5, 0.75}, 0.5, {}},                  // a unit and a half
+        {{0.5, 0.75}, 0.25, {2, 3}},             // a block of a question whose smallest weight is 0.25
+        {{0.3, 0.6, 0.9}, 0.3, {}},              // 3 * 0.3 is not the double 0.9
+        {{1.0, 16777215.0}, 1.0, {1, 16777215}}, // 2^24 units in all
+        {{1.0, 16777216.0}, 1.0, {}},            // one more
+        {{}, 1.0, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(weight_units(c.weights), c.units) << c.weights.back();
+        EXPECT_EQ(weight_units(c.weights, c.unit), c.units) << c.weights.size() << " weights, unit " << c.unit;
     }
     // The table's whole-unit sides take the whole-number sums.
     const ComboList whole = matchup_reference::side_of({"QQ+, AKs, AQo, 76s", 1, true, true}, GameType::Holdem, 0);
-    EXPECT_FALSE(weight_units(whole.weights).empty());
+    EXPECT_FALSE(weight_units(whole.weights, smallest_weight(whole)).empty());
 }
 
 TEST(EquityMatchups, StagesAreTheSameForEveryThreadCount) {
