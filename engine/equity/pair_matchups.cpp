@@ -315,7 +315,9 @@ void play_orbits(const ClassLanes* heroes, const ClassLanes* villains, const Cla
         for (std::size_t p = orbits.begin[o]; p < orbits.begin[o + 1]; ++p) {
             const ClassVector& a = heroes[orbits.hero[p]].lanes;
             const ClassVector& b = villains[orbits.villain[p]].lanes;
-            sum += ((a > b) & members.lanes) + ((a >= b) & members.lanes);
+            // Written as selections, so that each can be one masked addition.
+            sum = a > b ? sum + members.lanes : sum;
+            sum = a >= b ? sum + members.lanes : sum;
         }
         sums[o].lanes += sum;
     }
