@@ -39,29 +39,27 @@ struct PairTally {
 constexpr std::size_t CELLS_PER_LINE = 64 / sizeof(PackedHandValue);
 // Heroes one pass over a villain tile plays at once.
 constexpr std::size_t HERO_LANES = 4;
-// A villain cell as the tiles hold it: its value, or above every value when
-// the villain touches the board, so that no hero beats or ties it there (a
-// hero touching the board has 0 and beats or ties nothing either). Packed
-// values use 24 bits.
-constexpr std::int32_t VILLAIN_ABSENT = INT32_MAX;
 
-// Scores of HERO_LANES heroes against one villain tile. A hero's score on a
-// board is 1 + sign(a - b): the sign, clamped from the difference, costs
-// fewer vector operations than two comparisons. Branch-free so that the loop
-// vectorises, in the widest vectors the processor offers where the platform
-// picks among compiled forms. The pick runs while the program is being
-// loaded, before ThreadSanitizer's runtime is up, so that build keeps the
-// portable form only.
+// Raw scores of HERO_LANES heroes against one villain's cells of a tile. A
+// hero's score on a board is 1 + sign(a - b): the sign, clamped from the
+// difference, costs fewer vector operations than two comparisons. Cells are
+// read as the cache holds them, 0 where the combo touches the board: a hero
+// at 0 scores nothing against a live villain, but a live hero scores 2 where
+// the villain is at 0, and a hero at 0 scores 1 there; tally_task takes
+// those out. Branch-free so that the loop vectorises, in the widest vectors
+// the processor offers where the platform picks among compiled forms. The
+// pick runs while the program is being loaded, before ThreadSanitizer's
+// runtime is up, so that build keeps the portable form only.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
-void play_tile(const std::array<const PackedHandValue*, HERO_LANES>& heroes, const std::int32_t* villain,
+void play_tile(const std::array<const PackedHandValue*, HERO_LANES>& heroes, const PackedHandValue* villain,
                std::size_t n, std::array<std::uint32_t, HERO_LANES>& scores) noexcept {
     auto sign = [](std::int32_t d) { return std::max(-1, std::min(1, d)); };
     std::array<std::int32_t, HERO_LANES> signs{};
     for (std::size_t j = 0; j < n; ++j) {
-        const std::int32_t b = villain[j];
-        // Values use 24 bits and an absent villain is INT32_MAX: no difference overflows.
+        // Values use 24 bits: no difference overflows.
+        const auto b = static_cast<std::int32_t>(villain[j]);
         for (std::size_t k = 0; k < HERO_LANES; ++k) signs[k] += sign(static_cast<std::int32_t>(heroes[k][j]) - b);
     }
     for (std::size_t k = 0; k < HERO_LANES; ++k) scores[k] = static_cast<std::uint32_t>(static_cast<std::int32_t>(n) + signs[k]);
@@ -104,10 +102,28 @@ private:
     std::vector<std::uint64_t> bits_;
 };
 
-std::uint32_t common_hits(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) noexcept {
+// Boards in both of two rows of bits.
+inline std::uint32_t count_common(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) noexcept {
     std::uint32_t count = 0;
     for (std::size_t w = 0; w < words; ++w) count += static_cast<std::uint32_t>(std::popcount(a[w] & b[w]));
     return count;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, counting bits in vectors: the rows are long (a bit per board).
+__attribute__((target("avx512f,avx512vpopcntdq")))
+std::uint32_t count_common_in_vectors(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) noexcept {
+    return count_common(a, b, words);
+}
+#endif
+
+std::uint32_t common_hits(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Asked at the first call, not while the program loads (see play_tile).
+    static const bool vector_counts = __builtin_cpu_supports("avx512vpopcntdq");
+    if (vector_counts) return count_common_in_vectors(a, b, words);
+#endif
+    return count_common(a, b, words);
 }
 
 // The boards each hero of a chunk touches, hero by hero.
@@ -130,7 +146,6 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
             if ((inputs.hero.masks[h] & inputs.villain.masks[v]) == 0) partners[v - task.begin].push_back(h);
         }
     }
-    std::vector<std::int32_t> villain_tile(TILE_BOARDS);
     for (std::size_t tile = 0; tile < boards; tile += TILE_BOARDS) {
         const std::size_t n = std::min(TILE_BOARDS, boards - tile);
         for (std::size_t v = task.begin; v < task.end; ++v) {
@@ -144,9 +159,6 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
                 const PackedHandValue* next = inputs.cache.row(inputs.villain_rows[v + 1]).data() + tile;
                 for (std::size_t j = 0; j < n; j += CELLS_PER_LINE) __builtin_prefetch(next + j);
             }
-            for (std::size_t j = 0; j < n; ++j) {
-                villain_tile[j] = villain_values[j] == 0 ? VILLAIN_ABSENT : static_cast<std::int32_t>(villain_values[j]);
-            }
             const std::vector<std::size_t>& heroes = partners[v - task.begin];
             for (std::size_t first = 0; first < heroes.size(); first += HERO_LANES) {
                 const std::size_t lanes = std::min(HERO_LANES, heroes.size() - first);
@@ -157,7 +169,7 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
                     rows[k] = inputs.cache.row(inputs.hero_rows[h]).data() + tile;
                 }
                 std::array<std::uint32_t, HERO_LANES> scores{};
-                play_tile(rows, villain_tile.data(), n, scores);
+                play_tile(rows, villain_values, n, scores);
                 for (std::size_t k = 0; k < lanes; ++k) tallies[(heroes[first + k] - chunk.begin) * villains + v].score += scores[k];
             }
         }
@@ -170,8 +182,11 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
         for (const std::size_t h : partners[v - task.begin]) {
             const std::size_t row = h - chunk.begin;
             const std::uint32_t both = common_hits(chunk_hits.bits.data() + row * hits.words(), villain_hits.data(), hits.words());
-            tallies[row * villains + v].counted =
-                static_cast<std::uint32_t>(boards) - chunk_hits.counts[row] - villain_count + both;
+            PairTally& tally = tallies[row * villains + v];
+            tally.counted = static_cast<std::uint32_t>(boards) - chunk_hits.counts[row] - villain_count + both;
+            // What play_tile scored where the villain touches the board: 2
+            // where the hero does not, 1 where both do.
+            tally.score -= 2 * villain_count - both;
         }
     }
 }
@@ -292,6 +307,12 @@ PairOrbits pair_orbits(const MatchupInputs& inputs, const SuitSymmetry& symmetry
     return orbits;
 }
 
+// A villain cell as the board classes hold it: its value, or above every
+// value when the villain touches the board, so that no hero beats or ties it
+// there (a hero touching the board has 0 and beats or ties nothing either).
+// Packed values use 24 bits.
+constexpr std::int32_t VILLAIN_ABSENT = INT32_MAX;
+
 // One number per board class of a group, as a vector the compiler maps onto
 // the registers of the processor at hand; comparing two gives -1 where true.
 // Wrapped with the alignment the widest compiled form assumes, which the
@@ -302,7 +323,7 @@ struct alignas(CLASS_LANES * sizeof(std::int32_t)) ClassLanes {
 };
 
 // Adds members times twice the hero's share of every pair on CLASS_LANES
-// boards, lane by lane, into its orbit's lanes; cells as in play_tile. An
+// boards, lane by lane, into its orbit's lanes; a score as in play_tile. An
 // orbit holds at most one pair per permutation, so that its lanes stay far
 // below overflow over a task.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
