@@ -1,9 +1,10 @@
 #pragma once
 
-// Slot numbers for the non-empty card subsets of the combos of two lists,
-// shared by both lists, so that running weight sums per subset live in flat
-// arrays. A combo's opponents that share a card with it are then counted by
-// inclusion-exclusion over its own subsets.
+// Slot numbers for the card subsets that combos of two lists share with at
+// least one combo of the other list, so that running weight sums per subset
+// live in flat arrays. A combo's opponents that share a card with it are then
+// counted by inclusion-exclusion over its own subsets; a subset no opponent
+// holds adds nothing and is left out.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,19 +15,23 @@
 
 namespace ruvok {
 
-struct SubsetSlots {
-    int per_combo = 0;                  // 2^cards - 1 subsets, ordered by their selector (see below)
-    std::vector<std::uint32_t> hero;    // hero combo i owns [i * per_combo, (i + 1) * per_combo)
-    std::vector<std::uint32_t> villain; // the same for villain combos
-    std::size_t count = 0;              // distinct subsets over both lists
+// Combo i of a list owns the words [i * stride, (i + 1) * stride): first a
+// header, then the slots of its shared subsets, those with an odd number of
+// cards (taken out) before those with an even number (put back).
+struct SubsetTerms {
+    int stride = 0;                    // 2^cards words: the header and up to 2^cards - 1 slots
+    std::vector<std::uint32_t> hero;
+    std::vector<std::uint32_t> villain;
+    std::size_t count = 0;             // distinct shared subsets over both lists
 };
 
-// Subset k (0-based) of a combo holds the combo's cards, in ascending order,
-// whose bit is set in the selector k + 1. Every mask holds exactly cards cards.
-SubsetSlots subset_slots(std::span<const CardMask> hero, std::span<const CardMask> villain, int cards);
+// The header word: the number of odd subsets and of all shared subsets.
+inline constexpr int TERM_COUNT_SHIFT = 8;
+inline constexpr std::uint32_t TERM_TAKEN_OUT_MASK = (1u << TERM_COUNT_SHIFT) - 1;
+inline std::uint32_t taken_out_terms(std::uint32_t header) noexcept { return header & TERM_TAKEN_OUT_MASK; }
+inline std::uint32_t all_terms(std::uint32_t header) noexcept { return header >> TERM_COUNT_SHIFT; }
 
-// +1 for subsets with an even number of cards, -1 for odd: the
-// inclusion-exclusion sign of subset k.
-std::vector<double> subset_signs(int cards);
+// Every mask holds exactly cards cards.
+SubsetTerms subset_terms(std::span<const CardMask> hero, std::span<const CardMask> villain, int cards);
 
 }  // namespace ruvok

@@ -36,6 +36,11 @@ struct MatchupInputs {
     // figures come out as in the whole run.
     std::size_t whole_heroes = 0;
     std::size_t whole_villains = 0;
+    // The whole question's smallest weight per side (0: the inputs' own).
+    // The sweep counts weights in whole multiples of it where it can, so
+    // that a block adds up the way the whole run does.
+    double whole_hero_unit = 0.0;
+    double whole_villain_unit = 0.0;
     // Progress in pair-board units (heroes * villains * boards in all); a
     // requested stop throws StopRequested.
     Observer* observer = nullptr;
@@ -47,6 +52,9 @@ inline std::size_t whole_heroes(const MatchupInputs& inputs) noexcept {
 inline std::size_t whole_villains(const MatchupInputs& inputs) noexcept {
     return inputs.whole_villains != 0 ? inputs.whole_villains : inputs.villain.size();
 }
+
+// The smallest weight of the list (0 for none).
+double smallest_weight(const ComboList& list) noexcept;
 
 // Per combo: sum of (opponent weight × pot share) and sum of opponent
 // weights over the compatible opponents that met it on some board; for the

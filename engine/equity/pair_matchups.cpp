@@ -39,29 +39,27 @@ struct PairTally {
 constexpr std::size_t CELLS_PER_LINE = 64 / sizeof(PackedHandValue);
 // Heroes one pass over a villain tile plays at once.
 constexpr std::size_t HERO_LANES = 4;
-// A villain cell as the tiles hold it: its value, or above every value when
-// the villain touches the board, so that no hero beats or ties it there (a
-// hero touching the board has 0 and beats or ties nothing either). Packed
-// values use 24 bits.
-constexpr std::int32_t VILLAIN_ABSENT = INT32_MAX;
 
-// Scores of HERO_LANES heroes against one villain tile. A hero's score on a
-// board is 1 + sign(a - b): the sign, clamped from the difference, costs
-// fewer vector operations than two comparisons. Branch-free so that the loop
-// vectorises, in the widest vectors the processor offers where the platform
-// picks among compiled forms. The pick runs while the program is being
-// loaded, before ThreadSanitizer's runtime is up, so that build keeps the
-// portable form only.
+// Raw scores of HERO_LANES heroes against one villain's cells of a tile. A
+// hero's score on a board is 1 + sign(a - b): the sign, clamped from the
+// difference, costs fewer vector operations than two comparisons. Cells are
+// read as the cache holds them, 0 where the combo touches the board: a hero
+// at 0 scores nothing against a live villain, but a live hero scores 2 where
+// the villain is at 0, and a hero at 0 scores 1 there; tally_task takes
+// those out. Branch-free so that the loop vectorises, in the widest vectors
+// the processor offers where the platform picks among compiled forms. The
+// pick runs while the program is being loaded, before ThreadSanitizer's
+// runtime is up, so that build keeps the portable form only.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
-void play_tile(const std::array<const PackedHandValue*, HERO_LANES>& heroes, const std::int32_t* villain,
+void play_tile(const std::array<const PackedHandValue*, HERO_LANES>& heroes, const PackedHandValue* villain,
                std::size_t n, std::array<std::uint32_t, HERO_LANES>& scores) noexcept {
     auto sign = [](std::int32_t d) { return std::max(-1, std::min(1, d)); };
     std::array<std::int32_t, HERO_LANES> signs{};
     for (std::size_t j = 0; j < n; ++j) {
-        const std::int32_t b = villain[j];
-        // Values use 24 bits and an absent villain is INT32_MAX: no difference overflows.
+        // Values use 24 bits: no difference overflows.
+        const auto b = static_cast<std::int32_t>(villain[j]);
         for (std::size_t k = 0; k < HERO_LANES; ++k) signs[k] += sign(static_cast<std::int32_t>(heroes[k][j]) - b);
     }
     for (std::size_t k = 0; k < HERO_LANES; ++k) scores[k] = static_cast<std::uint32_t>(static_cast<std::int32_t>(n) + signs[k]);
@@ -104,10 +102,28 @@ private:
     std::vector<std::uint64_t> bits_;
 };
 
-std::uint32_t common_hits(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) noexcept {
+// Boards in both of two rows of bits.
+inline std::uint32_t count_common(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) noexcept {
     std::uint32_t count = 0;
     for (std::size_t w = 0; w < words; ++w) count += static_cast<std::uint32_t>(std::popcount(a[w] & b[w]));
     return count;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, counting bits in vectors: the rows are long (a bit per board).
+__attribute__((target("avx512f,avx512vpopcntdq")))
+std::uint32_t count_common_in_vectors(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) noexcept {
+    return count_common(a, b, words);
+}
+#endif
+
+std::uint32_t common_hits(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Asked at the first call, not while the program loads (see play_tile).
+    static const bool vector_counts = __builtin_cpu_supports("avx512vpopcntdq");
+    if (vector_counts) return count_common_in_vectors(a, b, words);
+#endif
+    return count_common(a, b, words);
 }
 
 // The boards each hero of a chunk touches, hero by hero.
@@ -130,7 +146,6 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
             if ((inputs.hero.masks[h] & inputs.villain.masks[v]) == 0) partners[v - task.begin].push_back(h);
         }
     }
-    std::vector<std::int32_t> villain_tile(TILE_BOARDS);
     for (std::size_t tile = 0; tile < boards; tile += TILE_BOARDS) {
         const std::size_t n = std::min(TILE_BOARDS, boards - tile);
         for (std::size_t v = task.begin; v < task.end; ++v) {
@@ -144,9 +159,6 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
                 const PackedHandValue* next = inputs.cache.row(inputs.villain_rows[v + 1]).data() + tile;
                 for (std::size_t j = 0; j < n; j += CELLS_PER_LINE) __builtin_prefetch(next + j);
             }
-            for (std::size_t j = 0; j < n; ++j) {
-                villain_tile[j] = villain_values[j] == 0 ? VILLAIN_ABSENT : static_cast<std::int32_t>(villain_values[j]);
-            }
             const std::vector<std::size_t>& heroes = partners[v - task.begin];
             for (std::size_t first = 0; first < heroes.size(); first += HERO_LANES) {
                 const std::size_t lanes = std::min(HERO_LANES, heroes.size() - first);
@@ -157,7 +169,7 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
                     rows[k] = inputs.cache.row(inputs.hero_rows[h]).data() + tile;
                 }
                 std::array<std::uint32_t, HERO_LANES> scores{};
-                play_tile(rows, villain_tile.data(), n, scores);
+                play_tile(rows, villain_values, n, scores);
                 for (std::size_t k = 0; k < lanes; ++k) tallies[(heroes[first + k] - chunk.begin) * villains + v].score += scores[k];
             }
         }
@@ -170,8 +182,11 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
         for (const std::size_t h : partners[v - task.begin]) {
             const std::size_t row = h - chunk.begin;
             const std::uint32_t both = common_hits(chunk_hits.bits.data() + row * hits.words(), villain_hits.data(), hits.words());
-            tallies[row * villains + v].counted =
-                static_cast<std::uint32_t>(boards) - chunk_hits.counts[row] - villain_count + both;
+            PairTally& tally = tallies[row * villains + v];
+            tally.counted = static_cast<std::uint32_t>(boards) - chunk_hits.counts[row] - villain_count + both;
+            // What play_tile scored where the villain touches the board: 2
+            // where the hero does not, 1 where both do.
+            tally.score -= 2 * villain_count - both;
         }
     }
 }
@@ -250,41 +265,101 @@ constexpr std::size_t CLASS_LANES = 16;
 constexpr std::size_t TASK_CLASSES = 4096;
 // How far ahead the gather asks for cells.
 constexpr std::size_t PREFETCH_CLASSES = 4 * CLASS_LANES;
+constexpr std::uint32_t NO_ORBIT = UINT32_MAX;
+
+// The compatible pairs grouped by orbit under the symmetry: a pair and its
+// relabellings score alike over every board, so one sum per orbit over one
+// board per class tells every pair of the orbit its score.
+struct PairOrbits {
+    std::vector<std::uint32_t> hero;     // the pairs, orbit after orbit
+    std::vector<std::uint32_t> villain;
+    std::vector<std::size_t> begin;      // orbit o holds pairs [begin[o], begin[o + 1])
+    std::vector<std::uint32_t> orbit_of; // of pair h * villains + v; NO_ORBIT when the hands share a card
+
+    std::size_t count() const noexcept { return begin.size() - 1; }
+    std::size_t size(std::size_t orbit) const noexcept { return begin[orbit + 1] - begin[orbit]; }
+};
+
+PairOrbits pair_orbits(const MatchupInputs& inputs, const SuitSymmetry& symmetry) {
+    const std::size_t heroes = inputs.hero.size();
+    const std::size_t villains = inputs.villain.size();
+    const std::vector<std::uint32_t> hero_images = combo_images(symmetry, inputs.hero);
+    const std::vector<std::uint32_t> villain_images = combo_images(symmetry, inputs.villain);
+    PairOrbits orbits;
+    orbits.orbit_of.assign(heroes * villains, NO_ORBIT);
+    orbits.begin.push_back(0);
+    for (std::size_t h = 0; h < heroes; ++h) {
+        for (std::size_t v = 0; v < villains; ++v) {
+            if ((inputs.hero.masks[h] & inputs.villain.masks[v]) != 0 || orbits.orbit_of[h * villains + v] != NO_ORBIT) continue;
+            const auto orbit = static_cast<std::uint32_t>(orbits.count());
+            for (std::size_t p = 0; p < symmetry.permutations.size(); ++p) {
+                const std::uint32_t image_hero = hero_images[p * heroes + h];
+                const std::uint32_t image_villain = villain_images[p * villains + v];
+                std::uint32_t& image_orbit = orbits.orbit_of[image_hero * villains + image_villain];
+                if (image_orbit != NO_ORBIT) continue;
+                image_orbit = orbit;
+                orbits.hero.push_back(image_hero);
+                orbits.villain.push_back(image_villain);
+            }
+            orbits.begin.push_back(orbits.hero.size());
+        }
+    }
+    return orbits;
+}
+
+// A villain cell as the board classes hold it: its value, or above every
+// value when the villain touches the board, so that no hero beats or ties it
+// there (a hero touching the board has 0 and beats or ties nothing either).
+// Packed values use 24 bits.
+constexpr std::int32_t VILLAIN_ABSENT = INT32_MAX;
+
+// One number per board class of a group, as a vector the compiler maps onto
+// the registers of the processor at hand; comparing two gives -1 where true.
+// Wrapped with the alignment the widest compiled form assumes, which the
+// portable form alone would not give.
+using ClassVector = std::int32_t __attribute__((vector_size(CLASS_LANES * sizeof(std::int32_t))));
+struct alignas(CLASS_LANES * sizeof(std::int32_t)) ClassLanes {
+    ClassVector lanes;
+};
 
 // Adds members times twice the hero's share of every pair on CLASS_LANES
-// boards, lane by lane; cells as in play_tile, rows of CLASS_LANES.
+// boards, lane by lane, into its orbit's lanes; a score as in play_tile. An
+// orbit holds at most one pair per permutation, so that its lanes stay far
+// below overflow over a task.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
-void play_classes(const std::int32_t* heroes, std::size_t hero_count, const std::int32_t* villains,
-                  std::size_t villain_count, const std::uint32_t* members, std::uint32_t* lanes) noexcept {
-    for (std::size_t h = 0; h < hero_count; ++h) {
-        const std::int32_t* a = heroes + h * CLASS_LANES;
-        for (std::size_t v = 0; v < villain_count; ++v) {
-            const std::int32_t* b = villains + v * CLASS_LANES;
-            std::uint32_t* out = lanes + (h * villain_count + v) * CLASS_LANES;
-            for (std::size_t k = 0; k < CLASS_LANES; ++k) {
-                out[k] += (a[k] > b[k] ? members[k] : 0u) + (a[k] >= b[k] ? members[k] : 0u);
-            }
+void play_orbits(const ClassLanes* heroes, const ClassLanes* villains, const ClassLanes& members,
+                 const PairOrbits& orbits, ClassLanes* sums) noexcept {
+    for (std::size_t o = 0; o < orbits.count(); ++o) {
+        ClassVector sum{};
+        for (std::size_t p = orbits.begin[o]; p < orbits.begin[o + 1]; ++p) {
+            const ClassVector& a = heroes[orbits.hero[p]].lanes;
+            const ClassVector& b = villains[orbits.villain[p]].lanes;
+            // Written as selections, so that each can be one masked addition.
+            sum = a > b ? sum + members.lanes : sum;
+            sum = a >= b ? sum + members.lanes : sum;
         }
+        sums[o].lanes += sum;
     }
 }
 
-// Members times the scores of every pair (hero-major) over the classes [first, end).
-std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, std::span<const BoardClass> classes) {
+// Members times the scores of the pairs of each orbit over classes.
+std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, const PairOrbits& orbits,
+                                         std::span<const BoardClass> classes) {
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
-    std::vector<std::int32_t> hero_cells(heroes * CLASS_LANES);
-    std::vector<std::int32_t> villain_cells(villains * CLASS_LANES);
-    std::vector<std::uint32_t> lanes(heroes * villains * CLASS_LANES, 0);
-    std::array<std::uint32_t, CLASS_LANES> members{};
+    std::vector<ClassLanes> hero_cells(heroes);
+    std::vector<ClassLanes> villain_cells(villains);
+    std::vector<ClassLanes> sums(orbits.count());
+    ClassLanes members{};
     std::array<std::uint32_t, CLASS_LANES> columns{};
     for (std::size_t first = 0; first < classes.size(); first += CLASS_LANES) {
         const std::size_t count = std::min(CLASS_LANES, classes.size() - first);
         // Spare lanes stand for no board.
-        members.fill(0);
+        members = ClassLanes{};
         for (std::size_t k = 0; k < count; ++k) {
-            members[k] = classes[first + k].members;
+            members.lanes[k] = static_cast<std::int32_t>(classes[first + k].members);
             columns[k] = classes[first + k].column;
         }
         // The classes' cells are scattered over many rows: asking early for
@@ -293,21 +368,21 @@ std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, std::span<
         for (std::size_t h = 0; h < heroes; ++h) {
             const PackedHandValue* row = inputs.cache.row(inputs.hero_rows[h]).data();
             if (ahead < classes.size()) __builtin_prefetch(row + classes[ahead].column);
-            for (std::size_t k = 0; k < count; ++k) hero_cells[h * CLASS_LANES + k] = static_cast<std::int32_t>(row[columns[k]]);
+            for (std::size_t k = 0; k < count; ++k) hero_cells[h].lanes[k] = static_cast<std::int32_t>(row[columns[k]]);
         }
         for (std::size_t v = 0; v < villains; ++v) {
             const PackedHandValue* row = inputs.cache.row(inputs.villain_rows[v]).data();
             if (ahead < classes.size()) __builtin_prefetch(row + classes[ahead].column);
             for (std::size_t k = 0; k < count; ++k) {
                 const PackedHandValue cell = row[columns[k]];
-                villain_cells[v * CLASS_LANES + k] = cell == 0 ? VILLAIN_ABSENT : static_cast<std::int32_t>(cell);
+                villain_cells[v].lanes[k] = cell == 0 ? VILLAIN_ABSENT : static_cast<std::int32_t>(cell);
             }
         }
-        play_classes(hero_cells.data(), heroes, villain_cells.data(), villains, members.data(), lanes.data());
+        play_orbits(hero_cells.data(), villain_cells.data(), members, orbits, sums.data());
     }
-    std::vector<std::uint64_t> scores(heroes * villains, 0);
-    for (std::size_t p = 0; p < scores.size(); ++p) {
-        for (std::size_t k = 0; k < CLASS_LANES; ++k) scores[p] += lanes[p * CLASS_LANES + k];
+    std::vector<std::uint64_t> scores(orbits.count(), 0);
+    for (std::size_t o = 0; o < scores.size(); ++o) {
+        for (std::size_t k = 0; k < CLASS_LANES; ++k) scores[o] += static_cast<std::uint32_t>(sums[o].lanes[k]);
     }
     return scores;
 }
@@ -353,42 +428,36 @@ MatchupTotals pair_matchups(const MatchupInputs& inputs) {
 MatchupTotals symmetric_pair_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry) {
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
-    const std::vector<BoardClass> classes = board_classes(symmetry, inputs.board);
+    const std::vector<BoardClass> classes = listed_board_classes(symmetry, inputs.board);
     const std::span<const BoardClass> all = classes;
+    const PairOrbits orbits = pair_orbits(inputs, symmetry);
     const std::size_t tasks = (classes.size() + TASK_CLASSES - 1) / TASK_CLASSES;
     const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * classes.size();
     const std::size_t workers = std::min(stage_thread_count(inputs.threads, work), tasks);
     const auto task_scores = run_chunks(tasks, workers, [&](std::size_t task) {
         const std::size_t first = task * TASK_CLASSES;
         const std::span<const BoardClass> part = all.subspan(first, std::min(TASK_CLASSES, classes.size() - first));
-        std::vector<std::uint64_t> part_scores = tally_classes(inputs, part);
+        std::vector<std::uint64_t> part_scores = tally_classes(inputs, orbits, part);
         add_done(inputs.observer, static_cast<std::uint64_t>(heroes) * villains * member_count(part));
         return part_scores;
     }, inputs.observer);
-    std::vector<std::uint64_t> scores(heroes * villains, 0);
+    std::vector<std::uint64_t> scores(orbits.count(), 0);
     for (const auto& task : task_scores) {
-        for (std::size_t p = 0; p < scores.size(); ++p) scores[p] += (*task)[p];
+        for (std::size_t o = 0; o < scores.size(); ++o) scores[o] += (*task)[o];
     }
 
-    // A pair's score over every board gathers the class scores of its
-    // relabellings; every compatible pair meets on the same boards.
-    const std::vector<std::uint32_t> hero_images = combo_images(symmetry, inputs.hero);
-    const std::vector<std::uint32_t> villain_images = combo_images(symmetry, inputs.villain);
-    const std::uint64_t permutations = symmetry.permutations.size();
+    // Over every board, each pair of an orbit scores the orbit's sum over
+    // one board per class shared out evenly; every compatible pair meets on
+    // the same boards.
     const int missing = 5 - std::popcount(inputs.board);
     const std::uint64_t live = CARD_COUNT - static_cast<std::uint64_t>(std::popcount(inputs.board));
     const auto meetings = static_cast<std::uint32_t>(
         binomial(live - 2 * static_cast<std::uint64_t>(hole_card_count(inputs.game)), missing));
     std::vector<PairTally> tallies(heroes * villains);
-    for (std::size_t h = 0; h < heroes; ++h) {
-        for (std::size_t v = 0; v < villains; ++v) {
-            if ((inputs.hero.masks[h] & inputs.villain.masks[v]) != 0) continue;
-            std::uint64_t score = 0;
-            for (std::size_t p = 0; p < permutations; ++p) {
-                score += scores[hero_images[p * heroes + h] * villains + villain_images[p * villains + v]];
-            }
-            tallies[h * villains + v] = {meetings, static_cast<std::uint32_t>(score / permutations)};
-        }
+    for (std::size_t p = 0; p < tallies.size(); ++p) {
+        const std::uint32_t orbit = orbits.orbit_of[p];
+        if (orbit == NO_ORBIT) continue;
+        tallies[p] = {meetings, static_cast<std::uint32_t>(scores[orbit] / orbits.size(orbit))};
     }
     MatchupTotals totals;
     PairSums sums(inputs, totals);

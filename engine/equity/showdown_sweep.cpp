@@ -1,6 +1,9 @@
 #include "engine/equity/showdown_sweep.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <utility>
 
 namespace ruvok {
 namespace {
@@ -57,21 +60,42 @@ void sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare) noe
 }
 
 // Running sums of one side: the total and, per subset slot, the weight of
-// the combos holding that subset.
-template <int PerCombo>
+// the combos holding that subset. Whole units may pass below zero on the way
+// through the inclusion-exclusion; they end exact.
+template <class Number>
 struct SubsetSums {
-    double& total;
-    double* sums;
+    Number& total;
+    Number* sums;
 
-    void add(const std::uint32_t* slots, double weight) noexcept {
+    void add(const std::uint32_t* terms, Number weight) const noexcept {
         total += weight;
-        for (int k = 0; k < PerCombo; ++k) sums[slots[k]] += weight;
+        const std::uint32_t count = all_terms(terms[0]);
+        for (std::uint32_t k = 1; k <= count; ++k) sums[terms[k]] += weight;
     }
-    // The weight of the combos in the sums that hold none of the cards whose subsets are given.
-    double disjoint(const std::uint32_t* slots, const double* signs) const noexcept {
-        double sum = total;
-        for (int k = 0; k < PerCombo; ++k) sum += signs[k] * sums[slots[k]];
+    // The weight of the combos in the sums that hold none of the cards of the combo with these terms.
+    // Plain loads, one term at a time: the slots are scattered, and the
+    // compiler's vector form of a handful of gathered whole numbers costs
+    // more. (Sums of doubles stay in order, so they are never vectorised.)
+    Number disjoint(const std::uint32_t* terms) const noexcept {
+        Number sum = total;
+        const std::uint32_t taken_out = taken_out_terms(terms[0]);
+        const std::uint32_t count = all_terms(terms[0]);
+        std::uint32_t k = 1;
+        for (; k <= taken_out; ++k) {
+            sum -= sums[terms[k]];
+            keep_scalar(sum);
+        }
+        for (; k <= count; ++k) {
+            sum += sums[terms[k]];
+            keep_scalar(sum);
+        }
         return sum;
+    }
+
+private:
+    // An empty statement the compiler cannot see through: no vector form of the loop around it.
+    static void keep_scalar(Number& sum) noexcept {
+        if constexpr (std::is_integral_v<Number>) asm("" : "+r"(sum));
     }
 };
 
@@ -79,29 +103,21 @@ struct SubsetSums {
 // combos j of the other side that share no card with it.
 template <class Number, class Amount>
 std::array<std::vector<Number>, 2> disjoint_sums(const SweepLayout& layout, Amount amount) {
-    const auto per_combo = static_cast<std::size_t>(layout.per_combo);
     std::array<std::vector<Number>, 2> sums;
     std::array<Number, 2> totals{};
     for (std::size_t s = 0; s < 2; ++s) {
         sums[s].assign(layout.slot_count, Number{0});
-        const std::span<const std::uint32_t> slots = layout.sides[s].slots;
+        SubsetSums<Number> side{totals[s], sums[s].data()};
         for (std::size_t i = 0; i < layout.sides[s].rows.size(); ++i) {
-            totals[s] += amount(s, i);
-            for (std::size_t k = 0; k < per_combo; ++k) sums[s][slots[i * per_combo + k]] += amount(s, i);
+            side.add(layout.sides[s].terms.data() + i * layout.stride, amount(s, i));
         }
     }
     std::array<std::vector<Number>, 2> out;
     for (std::size_t s = 0; s < 2; ++s) {
         const std::size_t other = 1 - s;
-        const std::span<const std::uint32_t> slots = layout.sides[s].slots;
+        const SubsetSums<Number> against{totals[other], sums[other].data()};
         for (std::size_t i = 0; i < layout.sides[s].rows.size(); ++i) {
-            Number sum = totals[other];
-            for (std::size_t k = 0; k < per_combo; ++k) {
-                const Number part = sums[other][slots[i * per_combo + k]];
-                // Counts may pass below zero on the way; they end exact.
-                sum = layout.signs[k] > 0 ? sum + part : sum - part;
-            }
-            out[s].push_back(sum);
+            out[s].push_back(against.disjoint(layout.sides[s].terms.data() + i * layout.stride));
         }
     }
     return out;
@@ -127,17 +143,33 @@ std::array<CompatibleTotals, 2> compatible_totals(const SweepLayout& layout) {
     return out;
 }
 
-ShowdownSweep::ShowdownSweep(const SweepLayout& layout)
+std::vector<std::uint32_t> weight_units(std::span<const double> weights, double unit) {
+    if (weights.empty() || !(unit > 0.0)) return {};
+    std::vector<std::uint32_t> units;
+    units.reserve(weights.size());
+    std::uint64_t total = 0;
+    for (const double weight : weights) {
+        const double count = std::round(weight / unit);
+        if (count < 1.0 || count * unit != weight || count > static_cast<double>(MAX_UNIT_TOTAL - total)) return {};
+        total += static_cast<std::uint64_t>(count);
+        units.push_back(static_cast<std::uint32_t>(count));
+    }
+    return units;
+}
+
+template <class Number>
+ShowdownSweep<Number>::ShowdownSweep(const SweepLayout& layout)
     : layout_(layout),
       capacity_(layout.sides[HERO_SIDE].rows.size() + layout.sides[VILLAIN_SIDE].rows.size()),
       keys_(capacity_ * BATCH_BOARDS),
       spare_(capacity_),
       before_(capacity_) {
-    for (std::vector<double>& sums : sums_) sums.assign(layout.slot_count, 0.0);
+    for (std::vector<Number>& sums : sums_) sums.assign(layout.slot_count, Number{0});
 }
 
-void ShowdownSweep::add_boards(const EvaluationCache& cache, const Batch& batch,
-                               const std::array<std::span<double>, 2>& shares) noexcept {
+template <class Number>
+void ShowdownSweep<Number>::add_boards(const EvaluationCache& cache, const Batch& batch,
+                                       const std::array<std::span<Share>, 2>& shares) noexcept {
     std::array<std::size_t, BATCH_BOARDS> live{};
     const std::size_t first = batch.columns[0];
     for (std::size_t s = 0; s < 2; ++s) {
@@ -148,38 +180,33 @@ void ShowdownSweep::add_boards(const EvaluationCache& cache, const Batch& batch,
             if (i + PREFETCH_ROWS < rows.size()) __builtin_prefetch(cache.row(rows[i + PREFETCH_ROWS]).data() + first);
             const PackedHandValue* cells = cache.row(rows[i]).data();
             for (std::size_t b = 0; b < batch.count; ++b) {
+                // Written either way and kept only when live: a branch here
+                // would guess wrong on every combo that touches the board.
                 const PackedHandValue cell = cells[batch.columns[b]];
-                if (cell == 0) continue;
-                keys_[b * capacity_ + live[b]++] = static_cast<std::uint64_t>(cell) << KEY_VALUE_SHIFT | side_bits | i;
+                keys_[b * capacity_ + live[b]] = static_cast<std::uint64_t>(cell) << KEY_VALUE_SHIFT | side_bits | i;
+                live[b] += cell != 0 ? 1 : 0;
             }
         }
     }
     for (std::size_t b = 0; b < batch.count; ++b) {
         std::uint64_t* keys = keys_.data() + b * capacity_;
         sort_by_value(keys, live[b], spare_.data());
-        if (layout_.per_combo == 15) {
-            walk<15>(keys, live[b], batch.members[b], shares);
-        } else {
-            walk<3>(keys, live[b], batch.members[b], shares);
-        }
+        const auto members = static_cast<Share>(batch.members[b]);
+        walk(keys, live[b], members, shares);
     }
 }
 
-template <int PerCombo>
-void ShowdownSweep::walk(std::uint64_t* keys, std::size_t live, double members,
-                         const std::array<std::span<double>, 2>& shares) noexcept {
-    const std::array<SubsetSums<PerCombo>, 2> sums = {SubsetSums<PerCombo>{totals_[0], sums_[0].data()},
-                                                              SubsetSums<PerCombo>{totals_[1], sums_[1].data()}};
-    const double* signs = layout_.signs.data();
-    auto slots_of = [&](std::uint64_t key) {
-        return layout_.sides[side_of(key)].slots.data() + combo_of(key) * PerCombo;
+template <class Number>
+void ShowdownSweep<Number>::walk(std::uint64_t* keys, std::size_t live, Share members,
+                                 const std::array<std::span<Share>, 2>& shares) noexcept {
+    const std::array<SubsetSums<Number>, 2> sums = {SubsetSums<Number>{totals_[0], sums_[0].data()},
+                                                    SubsetSums<Number>{totals_[1], sums_[1].data()}};
+    auto terms_of = [&](std::uint64_t key) {
+        return layout_.sides[side_of(key)].terms.data() + combo_of(key) * layout_.stride;
     };
-    auto against = [&](std::uint64_t key) { return sums[1 - side_of(key)].disjoint(slots_of(key), signs); };
-    auto join = [&](std::uint64_t key) {
-        SubsetSums<PerCombo> own = sums[side_of(key)];
-        own.add(slots_of(key), layout_.sides[side_of(key)].weights[combo_of(key)]);
-    };
-    auto credit = [&](std::uint64_t key, double twice_share) {
+    auto against = [&](std::uint64_t key) { return sums[1 - side_of(key)].disjoint(terms_of(key)); };
+    auto join = [&](std::uint64_t key) { sums[side_of(key)].add(terms_of(key), weight_of(side_of(key), combo_of(key))); };
+    auto credit = [&](std::uint64_t key, Share twice_share) {
         shares[side_of(key)][combo_of(key)] += members * twice_share;
     };
 
@@ -193,25 +220,30 @@ void ShowdownSweep::walk(std::uint64_t* keys, std::size_t live, double members,
             // mean of the sums before and after the group joins them.
             for (std::size_t e = first; e < end; ++e) before_[e - first] = against(keys[e]);
             for (std::size_t e = first; e < end; ++e) join(keys[e]);
-            for (std::size_t e = first; e < end; ++e) credit(keys[e], before_[e - first] + against(keys[e]));
+            for (std::size_t e = first; e < end; ++e) {
+                credit(keys[e], static_cast<Share>(before_[e - first]) + static_cast<Share>(against(keys[e])));
+            }
         } else {
-            for (std::size_t e = first; e < end; ++e) credit(keys[e], 2.0 * against(keys[e]));
+            for (std::size_t e = first; e < end; ++e) credit(keys[e], Share{2} * static_cast<Share>(against(keys[e])));
             for (std::size_t e = first; e < end; ++e) join(keys[e]);
         }
         first = end;
     }
     // Back to zero for the next board: the slots that were touched, or all
     // of them when that is fewer writes.
-    if (live * PerCombo < layout_.slot_count) {
+    if (live * layout_.stride < layout_.slot_count) {
         for (std::size_t e = 0; e < live; ++e) {
-            const std::uint32_t* slots = slots_of(keys[e]);
-            double* side_sums = sums_[side_of(keys[e])].data();
-            for (int k = 0; k < PerCombo; ++k) side_sums[slots[k]] = 0.0;
+            const std::uint32_t* terms = terms_of(keys[e]);
+            Number* side_sums = sums_[side_of(keys[e])].data();
+            for (std::uint32_t k = 1; k <= all_terms(terms[0]); ++k) side_sums[terms[k]] = Number{0};
         }
     } else {
-        for (std::vector<double>& side_sums : sums_) std::fill(side_sums.begin(), side_sums.end(), 0.0);
+        for (std::vector<Number>& side_sums : sums_) std::fill(side_sums.begin(), side_sums.end(), Number{0});
     }
-    totals_ = {0.0, 0.0};
+    totals_ = {Number{0}, Number{0}};
 }
+
+template class ShowdownSweep<double>;
+template class ShowdownSweep<std::uint32_t>;
 
 }  // namespace ruvok

@@ -138,7 +138,8 @@ public:
         const CachedCombos cached(question_.hero, part, boards_.boards, question_.game, threads_);
         const MatchupInputs in{question_.hero, part, cached.hero_rows, cached.villain_rows, cached.cache,
                                boards_.boards, question_.board, question_.game, threads_,
-                               question_.hero.size(), villains};
+                               question_.hero.size(), villains, smallest_weight(question_.hero),
+                               smallest_weight(question_.villain)};
         const MatchupTotals totals = sweep_ ? sweep_matchups(in) : pair_matchups(in);
         append_blocks(side, villains, first, last, begin, totals.villain_sum, totals.villain_weight, out);
     }
@@ -151,7 +152,7 @@ private:
                          std::span<const std::size_t> hero_rows) const {
         return {heroes,          villains,       hero_rows, cached.villain_rows,   cached.cache,
                 boards_.boards,  question_.board, question_.game, threads_, question_.hero.size(),
-                question_.villain.size()};
+                question_.villain.size(), smallest_weight(question_.hero), smallest_weight(question_.villain)};
     }
 
     const SplitQuestion& split_;

@@ -100,6 +100,23 @@ public:
         for (std::size_t fixing = 1; fixing < members_.size(); ++fixing) {
             members_[fixing] = static_cast<std::uint32_t>(symmetry.permutations.size() / fixing);
         }
+        // The last suit takes all the cards still missing: what each of its
+        // rank sets takes off the column, by the cards already chosen.
+        constexpr int LAST = SUIT_COUNT - 1;
+        for (std::size_t chosen = 0; chosen <= k; ++chosen) {
+            const std::size_t size = k - chosen;
+            last_terms_[chosen].clear();
+            for (std::size_t i = order_.size_begin[size]; i < order_.size_begin[size + 1]; ++i) {
+                std::uint64_t off = 0;
+                std::size_t index = chosen;
+                for (unsigned rest = order_.sets[i]; rest != 0; rest &= rest - 1) {
+                    const auto id = static_cast<std::size_t>(RANK_COUNT * LAST + std::countr_zero(rest));
+                    // A rank the board holds is never chosen; its terms were left at 0.
+                    off += term_[id][index++];
+                }
+                last_terms_[chosen].push_back(off);
+            }
+        }
     }
 
     void list() { choose(0, missing_, Partial{first_column_, 0, 1}); }
@@ -125,6 +142,16 @@ private:
             std::size_t begin = order_.size_begin[static_cast<std::size_t>(size)];
             if (prev >= 0 && size == floor_size) begin = order_.place[prev_set];
             const std::size_t end = order_.size_begin[static_cast<std::size_t>(size) + 1];
+            if (last) {
+                const std::uint64_t* last_terms = last_terms_[partial.cards].data() - order_.size_begin[static_cast<std::size_t>(size)];
+                for (std::size_t i = begin; i < end; ++i) {
+                    const unsigned set = order_.sets[i];
+                    if ((set & taken) != 0) continue;
+                    const std::size_t run = prev >= 0 && set == prev_set ? run_[static_cast<std::size_t>(prev)] + 1 : 1;
+                    out_.push_back({static_cast<std::uint32_t>(partial.column - last_terms[i]), members_[partial.fixing * run]});
+                }
+                continue;
+            }
             for (std::size_t i = begin; i < end; ++i) {
                 const unsigned set = order_.sets[i];
                 if ((set & taken) != 0) continue;
@@ -134,19 +161,16 @@ private:
                 }
                 run_[s] = prev >= 0 && set == prev_set ? run_[static_cast<std::size_t>(prev)] + 1 : 1;
                 next.fixing *= run_[s];
-                if (last) {
-                    out_.push_back({static_cast<std::uint32_t>(next.column), members_[next.fixing]});
-                } else {
-                    ranks_[s] = static_cast<std::uint16_t>(set);
-                    choose(suit + 1, remaining - size, next);
-                }
+                ranks_[s] = static_cast<std::uint16_t>(set);
+                choose(suit + 1, remaining - size, next);
             }
         }
     }
 
     CardMask board_;
     std::vector<BoardClass>& out_;
-    RankSetOrder order_;
+    // The same for every listing: built once.
+    static inline const RankSetOrder order_;
     int missing_ = 0;
     std::array<std::array<std::uint64_t, MAX_MISSING>, CARD_COUNT> term_{};
     std::uint64_t first_column_ = 0;
@@ -155,6 +179,9 @@ private:
     std::array<std::uint16_t, SUIT_COUNT> ranks_{};
     std::array<std::size_t, SUIT_COUNT> run_{};  // suits of the class so far with the same new ranks, this one included
     std::array<std::uint32_t, 25> members_{};    // by the number of swaps fixing a board (at most 4! = 24)
+    // By the cards chosen before the last suit, for each rank set of the size
+    // it then takes (from its first place in RankSetOrder): its column terms.
+    std::array<std::vector<std::uint64_t>, MAX_MISSING + 1> last_terms_;
 };
 
 // Two passes of eleven bits order columns below 2^22 (every completion
@@ -218,13 +245,18 @@ SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, Card
 }
 
 std::vector<BoardClass> board_classes(const SuitSymmetry& symmetry, CardMask board) {
+    std::vector<BoardClass> classes = listed_board_classes(symmetry, board);
+    sort_by_column(classes);
+    return classes;
+}
+
+std::vector<BoardClass> listed_board_classes(const SuitSymmetry& symmetry, CardMask board) {
     std::vector<BoardClass> classes;
     // About one class per permutation's worth of completions; more when many boards are fixed by swaps.
     const std::uint64_t completions = binomial(static_cast<std::uint64_t>(CARD_COUNT - std::popcount(board)),
                                                MAX_MISSING - std::popcount(board));
     classes.reserve(static_cast<std::size_t>(completions / symmetry.permutations.size() * 2 + 64));
     ClassLister(symmetry, board, classes).list();
-    sort_by_column(classes);
     return classes;
 }
 

@@ -39,9 +39,10 @@ CardMask permute_suits(CardMask mask, const SuitPermutation& permutation) noexce
 // One board of each class of completions of board: its column in the
 // lexicographic list of every completion and the number of completions in
 // its class.
+// Four bytes: a preflop question lists over a hundred thousand classes.
 struct BoardClass {
-    std::uint32_t column;
-    std::uint32_t members;
+    std::uint32_t column : 22;   // every completion numbers below C(52, 5) < 2^22
+    std::uint32_t members : 10;  // at most 4! = 24
 };
 
 // The completions a run of classes stands for.
@@ -56,6 +57,12 @@ inline std::uint64_t member_count(std::span<const BoardClass> classes) noexcept 
 // sets: such members lie close together in the list, so that few cache lines
 // hold them.
 std::vector<BoardClass> board_classes(const SuitSymmetry& symmetry, CardMask board);
+
+// The same classes in the order they are listed, before the sort: members
+// of neighbouring classes already lie close in the list, so that stages
+// whose sums do not depend on the order read rows nearly as well without
+// paying for the sort.
+std::vector<BoardClass> listed_board_classes(const SuitSymmetry& symmetry, CardMask board);
 
 // For every permutation p (in symmetry order) and combo i of list, the index
 // of p(combo i) in list: row p * list.size() + i.

@@ -43,11 +43,6 @@ bool sums_stay_exact(const ComboList& hero, const ComboList& villain) {
     return total < std::ldexp(1.0, EXACT_TOTAL_BITS);
 }
 
-struct BlockShares {
-    std::vector<double> hero;
-    std::vector<double> villain;
-};
-
 // The boards a sweep plays: every cache column once, or one column per class
 // of suit-symmetric boards with the size of its class.
 struct SweepBoards {
@@ -59,50 +54,54 @@ struct SweepBoards {
         return classes.empty() ? end - first : member_count(classes.subspan(first, end - first));
     }
 
-    ShowdownSweep::Batch batch(std::size_t first, std::size_t end) const noexcept {
-        ShowdownSweep::Batch batch;
-        batch.count = std::min(ShowdownSweep::BATCH_BOARDS, end - first);
+    template <class Number>
+    typename ShowdownSweep<Number>::Batch batch(std::size_t first, std::size_t end) const noexcept {
+        typename ShowdownSweep<Number>::Batch batch;
+        batch.count = std::min(ShowdownSweep<Number>::BATCH_BOARDS, end - first);
         for (std::size_t b = 0; b < batch.count; ++b) {
             batch.columns[b] = classes.empty() ? first + b : classes[first + b].column;
-            batch.members[b] = classes.empty() ? 1.0 : static_cast<double>(classes[first + b].members);
+            batch.members[b] = classes.empty() ? 1u : classes[first + b].members;
         }
         return batch;
     }
 };
 
+template <class Share>
+struct BlockShares {
+    std::vector<Share> hero;
+    std::vector<Share> villain;
+};
+
 // A board and its relabelling give the combo and its relabelling the same
 // share: each combo's total gathers the shares of its images under every
 // permutation, in permutation order.
-std::vector<double> gathered(const std::vector<double>& shares, const std::vector<std::uint32_t>& images) {
-    std::vector<double> out(shares.size(), 0.0);
+template <class Share>
+std::vector<Share> gathered(const std::vector<Share>& shares, const std::vector<std::uint32_t>& images) {
+    std::vector<Share> out(shares.size(), Share{0});
     for (std::size_t base = 0; base < images.size(); base += shares.size()) {
         for (std::size_t i = 0; i < shares.size(); ++i) out[i] += shares[images[base + i]];
     }
     return out;
 }
 
-MatchupTotals sweep_boards(const MatchupInputs& inputs, const SweepBoards& boards, const SuitSymmetry* symmetry) {
+// Each combo's summed shares over the boards, gathered over the
+// permutations where there are any, in weights or in the opposing side's units.
+template <class Number>
+BlockShares<SweepShare<Number>> summed_shares(const MatchupInputs& inputs, const SweepLayout& layout,
+                                              const SweepBoards& boards, const SuitSymmetry* symmetry) {
+    using Share = SweepShare<Number>;
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
-    const int cards = hole_card_count(inputs.game);
-    const SubsetSlots slots = subset_slots(inputs.hero.masks, inputs.villain.masks, cards);
-    const std::vector<double> signs = subset_signs(cards);
-    const SweepLayout layout{{SweepSide{inputs.hero_rows, inputs.hero.weights, slots.hero},
-                              SweepSide{inputs.villain_rows, inputs.villain.weights, slots.villain}},
-                             slots.per_combo,
-                             signs,
-                             slots.count};
-
     const std::size_t block_boards =
         std::max(MIN_BLOCK_BOARDS, BLOCK_ENTRIES / (whole_heroes(inputs) + whole_villains(inputs)));
     const std::size_t blocks = (boards.count + block_boards - 1) / block_boards;
     auto sweep_block = [&](std::size_t block) {
-        ShowdownSweep sweep(layout);
-        BlockShares shares{std::vector<double>(heroes), std::vector<double>(villains)};
-        const std::array<std::span<double>, 2> out = {shares.hero, shares.villain};
+        ShowdownSweep<Number> sweep(layout);
+        BlockShares<Share> shares{std::vector<Share>(heroes), std::vector<Share>(villains)};
+        const std::array<std::span<Share>, 2> out = {shares.hero, shares.villain};
         const std::size_t end = std::min((block + 1) * block_boards, boards.count);
-        for (std::size_t first = block * block_boards; first < end; first += ShowdownSweep::BATCH_BOARDS) {
-            sweep.add_boards(inputs.cache, boards.batch(first, end), out);
+        for (std::size_t first = block * block_boards; first < end; first += ShowdownSweep<Number>::BATCH_BOARDS) {
+            sweep.add_boards(inputs.cache, boards.template batch<Number>(first, end), out);
         }
         add_done(inputs.observer, static_cast<std::uint64_t>(heroes) * villains * boards.members(block * block_boards, end));
         return shares;
@@ -110,6 +109,48 @@ MatchupTotals sweep_boards(const MatchupInputs& inputs, const SweepBoards& board
     const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * boards.count;
     const std::size_t workers = std::min(stage_thread_count(inputs.threads, work), blocks);
     const auto block_shares = run_chunks(blocks, workers, sweep_block, inputs.observer);
+
+    BlockShares<Share> totals{std::vector<Share>(heroes, Share{0}), std::vector<Share>(villains, Share{0})};
+    for (const auto& block : block_shares) {
+        for (std::size_t h = 0; h < heroes; ++h) totals.hero[h] += block->hero[h];
+        for (std::size_t v = 0; v < villains; ++v) totals.villain[v] += block->villain[v];
+    }
+    if (symmetry != nullptr) {
+        totals.hero = gathered(totals.hero, combo_images(*symmetry, inputs.hero));
+        totals.villain = gathered(totals.villain, combo_images(*symmetry, inputs.villain));
+    }
+    return totals;
+}
+
+// Shares summed in the opposing side's units, in weights.
+std::vector<double> in_weights(const std::vector<std::uint64_t>& shares, double unit) {
+    std::vector<double> out(shares.size());
+    for (std::size_t i = 0; i < shares.size(); ++i) out[i] = static_cast<double>(shares[i]) * unit;
+    return out;
+}
+
+MatchupTotals sweep_boards(const MatchupInputs& inputs, const SweepBoards& boards, const SuitSymmetry* symmetry) {
+    const std::size_t heroes = inputs.hero.size();
+    const std::size_t villains = inputs.villain.size();
+    const int cards = hole_card_count(inputs.game);
+    const SubsetTerms terms = subset_terms(inputs.hero.masks, inputs.villain.masks, cards);
+    const double hero_unit = inputs.whole_hero_unit != 0.0 ? inputs.whole_hero_unit : smallest_weight(inputs.hero);
+    const double villain_unit =
+        inputs.whole_villain_unit != 0.0 ? inputs.whole_villain_unit : smallest_weight(inputs.villain);
+    const std::vector<std::uint32_t> hero_units = weight_units(inputs.hero.weights, hero_unit);
+    const std::vector<std::uint32_t> villain_units = weight_units(inputs.villain.weights, villain_unit);
+    const SweepLayout layout{{SweepSide{inputs.hero_rows, inputs.hero.weights, hero_units, terms.hero},
+                              SweepSide{inputs.villain_rows, inputs.villain.weights, villain_units, terms.villain}},
+                             static_cast<std::size_t>(terms.stride),
+                             terms.count};
+    std::array<std::vector<double>, 2> shares;
+    if (!hero_units.empty() && !villain_units.empty()) {
+        const BlockShares<std::uint64_t> summed = summed_shares<std::uint32_t>(inputs, layout, boards, symmetry);
+        shares = {in_weights(summed.hero, villain_unit), in_weights(summed.villain, hero_unit)};
+    } else {
+        BlockShares<double> summed = summed_shares<double>(inputs, layout, boards, symmetry);
+        shares = {std::move(summed.hero), std::move(summed.villain)};
+    }
 
     // Every compatible pair meets on the completions that avoid both hands.
     const int missing = 5 - std::popcount(inputs.board);
@@ -123,19 +164,11 @@ MatchupTotals sweep_boards(const MatchupInputs& inputs, const SweepBoards& board
     MatchupTotals totals;
     totals.hero_sum.assign(heroes, 0.0);
     totals.villain_sum.assign(villains, 0.0);
-    for (const auto& block : block_shares) {
-        for (std::size_t h = 0; h < heroes; ++h) totals.hero_sum[h] += block->hero[h];
-        for (std::size_t v = 0; v < villains; ++v) totals.villain_sum[v] += block->villain[v];
-    }
-    if (symmetry != nullptr) {
-        totals.hero_sum = gathered(totals.hero_sum, combo_images(*symmetry, inputs.hero));
-        totals.villain_sum = gathered(totals.villain_sum, combo_images(*symmetry, inputs.villain));
-    }
     for (std::size_t h = 0; h < heroes; ++h) {
-        totals.hero_sum[h] = compatible[HERO_SIDE].count[h] == 0 ? 0.0 : totals.hero_sum[h] * unit;
+        totals.hero_sum[h] = compatible[HERO_SIDE].count[h] == 0 ? 0.0 : shares[HERO_SIDE][h] * unit;
     }
     for (std::size_t v = 0; v < villains; ++v) {
-        totals.villain_sum[v] = compatible[VILLAIN_SIDE].count[v] == 0 ? 0.0 : totals.villain_sum[v] * unit;
+        totals.villain_sum[v] = compatible[VILLAIN_SIDE].count[v] == 0 ? 0.0 : shares[VILLAIN_SIDE][v] * unit;
     }
     totals.hero_weight = compatible[HERO_SIDE].weight;
     totals.villain_weight = compatible[VILLAIN_SIDE].weight;
@@ -144,6 +177,10 @@ MatchupTotals sweep_boards(const MatchupInputs& inputs, const SweepBoards& board
 }
 
 }  // namespace
+
+double smallest_weight(const ComboList& list) noexcept {
+    return list.weights.empty() ? 0.0 : *std::min_element(list.weights.begin(), list.weights.end());
+}
 
 MatchupPlan plan_matchups(const ComboList& hero, const ComboList& villain, CardMask board, GameType game,
                           bool every_completion) {

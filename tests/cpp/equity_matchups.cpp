@@ -11,6 +11,7 @@
 
 #include "engine/equity/matchups.h"
 #include "engine/equity/range_equity.h"
+#include "engine/equity/showdown_sweep.h"
 #include "engine/range/range.h"
 #include "engine/range/starting_hands.h"
 #include "tests/cpp/card_text.h"
@@ -74,7 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         MatchupCase{"PloFlop", GameType::Plo, {"AA**", 101, true}, {"KK**, QQ**", 173, true}, "Jd7c2s", 0},
         MatchupCase{"PloTurnBlockingWithComboInBoth", GameType::Plo, {"AK**ds", 29, true}, {"AK**", 31, true},
                     "Ac8d5h2c", 0},
-        MatchupCase{"PloRiver", GameType::Plo, {"AA**, KK**", 97, false}, {"****", 2999, true}, "Jd7c2s9h4d", 0}),
+        MatchupCase{"PloRiver", GameType::Plo, {"AA**, KK**", 97, false}, {"****", 2999, true}, "Jd7c2s9h4d", 0},
+        // Both sides in whole units of their smallest weight: running sums in whole numbers.
+        MatchupCase{"HoldemFlopWholeUnits", GameType::Holdem, {"QQ+, AKs, AQo, 76s", 1, true, true},
+                    {"TT+, AK, KQs, JTs, 22-55", 1, true, true}, "Jd7c2s", 0},
+        MatchupCase{"HoldemTurnEqualWeightsComboInBoth", GameType::Holdem, {"AA, AK, A5s", 1, false},
+                    {"AK, AQ, A5s, KK, A9o", 1, false}, "Ah5d9c2h", 0},
+        MatchupCase{"PloFlopEqualWeights", GameType::Plo, {"AA**", 101, false}, {"KK**, QQ**", 173, false}, "Jd7c2s", 0},
+        MatchupCase{"PloTurnWholeUnitsComboInBoth", GameType::Plo, {"AK**ds", 29, true, true}, {"AK**", 31, true, true},
+                    "Ac8d5h2c", 0}),
     [](const ::testing::TestParamInfo<MatchupCase>& info) { return info.param.name; });
 
 class SampledBoardLists : public ::testing::TestWithParam<MatchupCase> {};
@@ -95,10 +104,38 @@ INSTANTIATE_TEST_SUITE_P(
         MatchupCase{"PloFlop", GameType::Plo, {"AA**", 53, true}, {"KK**, QQ**", 71, true}, "Jd7c2s", 300}),
     [](const ::testing::TestParamInfo<MatchupCase>& info) { return info.param.name; });
 
+// The sweep adds weights up in whole numbers when both sides have them: in
+// units of the side's smallest weight, or of the whole question's when the
+// side is a block of it.
+TEST(EquityMatchups, WeightUnitsAreWholeMultiplesOfTheUnit) {
+    struct Case {
+        std::vector<double> weights;
+        double unit;
+        std::vector<std::uint32_t> units;  // empty: doubles
+    };
+    const std::vector<Case> cases = {
+        {{1.0, 1.0, 1.0}, 1.0, {1, 1, 1}},
+        {{3.0, 0.75, 1.5}, 0.75, {4, 1, 2}},
+        {{0.5, 0.75}, 0.5, {}},                  // a unit and a half
+        {{0.5, 0.75}, 0.25, {2, 3}},             // a block of a question whose smallest weight is 0.25
+        {{0.3, 0.6, 0.9}, 0.3, {}},              // 3 * 0.3 is not the double 0.9
+        {{1.0, 16777215.0}, 1.0, {1, 16777215}}, // 2^24 units in all
+        {{1.0, 16777216.0}, 1.0, {}},            // one more
+        {{}, 1.0, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(weight_units(c.weights, c.unit), c.units) << c.weights.size() << " weights, unit " << c.unit;
+    }
+    // The table's whole-unit sides take the whole-number sums.
+    const ComboList whole = matchup_reference::side_of({"QQ+, AKs, AQo, 76s", 1, true, true}, GameType::Holdem, 0);
+    EXPECT_FALSE(weight_units(whole.weights, smallest_weight(whole)).empty());
+}
+
 TEST(EquityMatchups, StagesAreTheSameForEveryThreadCount) {
     // Wide ranges, so that the sweep has many blocks of boards and the tallies many tasks.
     const std::vector<MatchupCase> cases = {
         {"sweep", GameType::Holdem, {"top:0.5", 1, true}, {"top:0.5", 1, true}, "Jd7c2s", 0},
+        {"sweep in whole units", GameType::Holdem, {"top:0.5", 1, true, true}, {"top:0.5", 1, false}, "Jd7c2s", 0},
         {"pairs", GameType::Holdem, {"top:0.1", 1, true}, {"top:0.5", 1, true}, "", 2000},
     };
     for (const MatchupCase& c : cases) {

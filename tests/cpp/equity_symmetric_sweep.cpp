@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,40 @@ TEST(SuitSymmetry, BoardClassesCoverEveryCompletionOnce) {
                 }
             }
         }
+    }
+}
+
+// The stages that sum whole numbers take the classes as listed: one board of
+// every orbit of completions, with the orbit's size, before the column sort.
+// Boards here hold cards of the last suit, which the listing fills last.
+TEST(SuitSymmetry, ListedClassesAreTheOrbitsBeforeTheSort) {
+    for (const std::string& text : {std::string("2h2s5c"), std::string("Ts9s8d"), std::string("2c2d2h")}) {
+        SCOPED_TRACE(text);
+        const CardMask board = mask_of(text);
+        const SuitSymmetry symmetry = suit_symmetry(side("AA", GameType::Holdem, board), side("KK", GameType::Holdem, board), board);
+        ASSERT_FALSE(symmetry.trivial());
+        const BoardList list = range_equity_boards(board, 0, 1);
+        // Each completion's orbit, named by its smallest member, and the orbit's size.
+        std::map<CardMask, std::uint32_t> orbit_sizes;
+        std::map<CardMask, CardMask> smallest;
+        for (const CardMask full : list.boards) {
+            std::set<CardMask> images;
+            for (const SuitPermutation& p : symmetry.permutations) images.insert(permute_suits(full, p));
+            smallest[full] = *images.begin();
+            orbit_sizes[*images.begin()] = static_cast<std::uint32_t>(images.size());
+        }
+        std::vector<BoardClass> listed = listed_board_classes(symmetry, board);
+        std::set<CardMask> seen;
+        for (const BoardClass& c : listed) {
+            const CardMask name = smallest.at(list.boards[c.column]);
+            EXPECT_TRUE(seen.insert(name).second) << "orbit listed twice";
+            EXPECT_EQ(c.members, orbit_sizes.at(name));
+        }
+        EXPECT_EQ(seen.size(), orbit_sizes.size());
+        std::sort(listed.begin(), listed.end(), [](const BoardClass& a, const BoardClass& b) { return a.column < b.column; });
+        const std::vector<BoardClass> sorted = board_classes(symmetry, board);
+        ASSERT_EQ(listed.size(), sorted.size());
+        for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(listed[i].column, sorted[i].column);
     }
 }
 

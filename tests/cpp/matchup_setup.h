@@ -26,6 +26,7 @@ struct SideRange {
     std::string text;     // range notation, or "top:<fraction>"
     std::size_t stride;   // keep every stride-th usable combo
     bool weighted;        // uneven weights instead of 1.0
+    bool whole = false;   // with weighted: whole multiples of 0.75 (one to four times) instead
 };
 
 struct MatchupCase {
@@ -46,7 +47,13 @@ inline ComboList side_of(const SideRange& wanted, GameType game, CardMask board)
     for (std::size_t i = 0; i < usable.size(); i += wanted.stride) {
         side.masks.push_back(usable.masks[i]);
         // Weights from 0.05 to 4.45, neighbours never equal.
-        side.weights.push_back(wanted.weighted ? 0.05 + static_cast<double>(i * 37 % 23) * 0.2 : 1.0);
+        if (!wanted.weighted) {
+            side.weights.push_back(1.0);
+        } else if (wanted.whole) {
+            side.weights.push_back(0.75 * static_cast<double>(1 + i * 7 % 4));
+        } else {
+            side.weights.push_back(0.05 + static_cast<double>(i * 37 % 23) * 0.2);
+        }
     }
     return side;
 }

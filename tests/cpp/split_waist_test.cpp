@@ -406,7 +406,10 @@ INSTANTIATE_TEST_SUITE_P(
                               0, 0},
                     BlockCase{"SampledPreflopBoards", "QQ+,AK", "99+,AQ+,KQs", 0, 0, 300, 0},
                     BlockCase{"AggregateOnlyExact", "22+,A2s+,K2s+,Q2s+", "22+,A2s+,A2o+,K9s+,K9o+", TURN, 0, 0, 1},
-                    BlockCase{"PloTurn", "AAKK,QQJJ,AKQJ:0.5", "TT99,8877,KKQQ", TURN, 1, 0, 0}),
+                    BlockCase{"PloTurn", "AAKK,QQJJ,AKQJ:0.5", "TT99,8877,KKQQ", TURN, 1, 0, 0},
+                    // Whole multiples of the question's smallest weight, though not of every block's.
+                    BlockCase{"SweepInUnitsOfTheQuestion", "22+:0.25,A2s+:0.75,K2s+:0.5,Q2s+,A2o+:0.75,K9o+:0.5",
+                              "22+,A2s+:0.75,A2o+:0.5,K2s+,K2o+:0.25,Q8s+,J9s+:0.5", TURN, 0, 0, 0}),
     [](const testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
 
 TEST(SplitPerComboChecks, BlocksFitTheQuestion) {
