@@ -155,7 +155,7 @@ RankValueTable::RankValueTable() {
                 // Two keys of one bucket with one home slot would clash whatever the displacement.
                 if (used[slot] != 0) fail_build("two keys share a bucket and a home slot");
                 used[slot] = 1;
-                slots_[slot] = m->ordinal;
+                slots_[slot] = values_[m->ordinal];
             }
         }
     }

@@ -13,8 +13,8 @@ namespace ruvok {
 // A perfect hash from the key sums of the 73,775 rank multisets of five to
 // seven cards to their packed values. A key picks a bucket and a home slot;
 // the bucket's displacement, XORed into the home slot, gives a slot no other
-// key uses. Slots hold an index into the 6,175 distinct values, which keeps
-// the whole table near 350 KB.
+// key uses. Slots hold the values themselves, one look-up fewer than an
+// index into the distinct values would take; the table is near 580 KB.
 class RankValueTable {
 public:
     static constexpr int SLOT_BITS = 17;
@@ -34,24 +34,22 @@ public:
     // multiset of five to seven ranks, at most four of each.
     PackedHandValue operator[](RankKey key) const noexcept { return at_hash(hash(key)); }
     // The same from hash(key); bit 0 is not read.
-    PackedHandValue at_hash(std::uint32_t hash) const noexcept { return values_[slots_[slot_of(hash)]]; }
+    PackedHandValue at_hash(std::uint32_t hash) const noexcept { return slots_[slot_of(hash)]; }
 
-    // The place of that value among the distinct values in ascending order,
-    // so that ordinals compare as the values do.
-    std::uint16_t ordinal(RankKey key) const noexcept { return slots_[slot_of(hash(key))]; }
-    // The value of an ordinal below DISTINCT_VALUES.
+    // The distinct values in ascending order: a value's place among them,
+    // its ordinal, compares as the value does. value_of(ordinal) for an
+    // ordinal below DISTINCT_VALUES.
     PackedHandValue value_of(std::uint16_t ordinal) const noexcept { return values_[ordinal]; }
 
     // The arrays behind at_hash, for look-ups many lanes at a time: the
     // displacement of bucket(hash) XORed into home_slot(hash) gives the slot.
-    // A lane reading four bytes at a two-byte entry may read two bytes past
-    // an array's end: each is followed by the next inside this object.
+    // A lane reading four bytes at a two-byte displacement may read two bytes
+    // past the array's end, which is followed by the slots in this object.
     struct Arrays {
         const std::uint16_t* displacements;
-        const std::uint16_t* slots;
-        const PackedHandValue* values;
+        const PackedHandValue* slots;
     };
-    Arrays arrays() const noexcept { return {displacements_.data(), slots_.data(), values_.data()}; }
+    Arrays arrays() const noexcept { return {displacements_.data(), slots_.data()}; }
 
     // The home slot from the high bits, the bucket from the low ones above bit 0.
     static constexpr std::uint32_t home_slot(std::uint32_t hash) noexcept { return hash >> (32 - SLOT_BITS); }
@@ -62,7 +60,7 @@ private:
 
     // Displacements below 2^16 keep this part small enough for the first-level cache.
     std::array<std::uint16_t, std::size_t{1} << BUCKET_BITS> displacements_{};
-    std::array<std::uint16_t, std::size_t{1} << SLOT_BITS> slots_{};
+    std::array<PackedHandValue, std::size_t{1} << SLOT_BITS> slots_{};
     std::array<PackedHandValue, DISTINCT_VALUES> values_{};
 };
 

@@ -112,8 +112,7 @@ RUVOK_VECTOR_TARGET std::size_t evaluate_in_vectors(const CardMask* masks, Packe
             const __m512i bucket_offset = _mm512_and_si512(hash, bucket_offsets);
             const __m512i displacement = _mm512_i32gather_epi32(bucket_offset, arrays.displacements, 1);
             const __m512i slot = _mm512_ternarylogic_epi32(displacement, low_half, home, A_AND_B_XOR_C);
-            const __m512i ordinal = _mm512_and_si512(_mm512_i32gather_epi32(slot, arrays.slots, 2), low_half);
-            _mm512_storeu_si512(values + i, _mm512_i32gather_epi32(ordinal, arrays.values, 4));
+            _mm512_storeu_si512(values + i, _mm512_i32gather_epi32(slot, arrays.slots, 4));
 
             const __mmask16 flush = _mm512_cmpge_epu32_mask(longest, five);
             _mm512_storeu_si512(flush_lanes.data() + flushes, _mm512_maskz_compress_epi32(flush, lanes));
