@@ -42,15 +42,6 @@ RankSet highest_ranks(RankSet set, int count) noexcept {
 
 }  // namespace
 
-// The sixty maxima of best_value are cheapest as scalar compare-and-moves:
-// GCC's straight-line vectoriser would move each looked-up value into a
-// vector register, through one port, at one a cycle.
-#if defined(__GNUC__) && !defined(__clang__)
-#define RUVOK_SCALAR_MAXIMA __attribute__((optimize("no-tree-slp-vectorize")))
-#else
-#define RUVOK_SCALAR_MAXIMA
-#endif
-
 int board_triples(CardMask board, BoardTriples& triples) noexcept {
     std::array<CardMask, 5> cards{};
     const int n = lowest_cards(board, cards);
@@ -154,7 +145,7 @@ PackedHandValue PloBoard::best_flush(CardMask kept) const noexcept {
     return flush;
 }
 
-RUVOK_SCALAR_MAXIMA PackedHandValue PloBoard::best_value(CardMask hole) const noexcept {
+PackedHandValue PloBoard::best_value(CardMask hole) const noexcept {
     std::array<std::size_t, 4> ranks{};
     CardMask kept = 0;
     int n = 0;
