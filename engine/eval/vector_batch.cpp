@@ -45,13 +45,15 @@ struct PartTables {
     __m512i low_first, low_second, middle, high;
 };
 
+// A suit's hash and its number of cards.
+struct SuitParts {
+    __m512i hash, cards;
+};
+
 // The two-table permutation reads the low five bits of each index, the
 // one-table permutation the low four, so no masking is needed. The set is
 // read last by the two-table permutation, which may then overwrite it
 // instead of a copy of a table.
-struct SuitParts {
-    __m512i hash, cards;
-};
 RUVOK_VECTOR_TARGET inline SuitParts suit_parts(__m512i set, const PartTables& tables) noexcept {
     const __m512i cards = _mm512_popcnt_epi32(set);
     const __m512i middle = _mm512_permutexvar_epi32(_mm512_srli_epi32(set, 5), tables.middle);
