@@ -94,11 +94,10 @@ std::vector<KeyedValue> all_rank_multisets() {
 RankValueTable::RankValueTable() {
     const std::vector<KeyedValue> entries = all_rank_multisets();
 
-    // The distinct values, found through a small open-addressing set and
-    // then sorted, give each key its ordinal without sorting all the keys.
+    // The distinct values, found through a small open-addressing set
+    // without sorting all the keys, then sorted.
     constexpr int SET_BITS = 14;
     std::vector<PackedHandValue> set_values(std::size_t{1} << SET_BITS, 0);  // 0 is no hand's value
-    std::vector<std::uint16_t> set_ordinals(set_values.size(), 0);
     const auto place = [&](PackedHandValue value) {
         std::size_t i = (value * 0x9E3779B1U) >> (32 - SET_BITS);
         while (set_values[i] != 0 && set_values[i] != value) i = (i + 1) & (set_values.size() - 1);
@@ -114,12 +113,9 @@ RankValueTable::RankValueTable() {
     }
     if (distinct.size() != values_.size()) fail_build("unexpected number of distinct values");
     std::sort(distinct.begin(), distinct.end());
-    for (std::size_t k = 0; k < distinct.size(); ++k) {
-        values_[k] = distinct[k];
-        set_ordinals[place(distinct[k])] = static_cast<std::uint16_t>(k);
-    }
+    std::copy(distinct.begin(), distinct.end(), values_.begin());
 
-    // Keys grouped by bucket, each with its home slot and ordinal.
+    // Keys grouped by bucket, each with its home slot and value.
     constexpr std::size_t buckets = std::size_t{1} << BUCKET_BITS;
     std::vector<std::uint32_t> first(buckets + 1, 0);
     for (const KeyedValue& e : entries) ++first[bucket(hash(e.key)) + 1];
@@ -127,12 +123,12 @@ RankValueTable::RankValueTable() {
     std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
     struct Member {
         std::uint32_t home;
-        std::uint16_t ordinal;
+        PackedHandValue value;
     };
     std::vector<Member> members(entries.size());
     for (const KeyedValue& e : entries) {
         const std::uint32_t h = hash(e.key);
-        members[fill[bucket(h)]++] = {home_slot(h), set_ordinals[place(e.value)]};
+        members[fill[bucket(h)]++] = {home_slot(h), e.value};
     }
 
     // Largest buckets first, while slots are free; equal sizes in bucket order.
@@ -155,7 +151,7 @@ RankValueTable::RankValueTable() {
                 // Two keys of one bucket with one home slot would clash whatever the displacement.
                 if (used[slot] != 0) fail_build("two keys share a bucket and a home slot");
                 used[slot] = 1;
-                slots_[slot] = values_[m->ordinal];
+                slots_[slot] = m->value;
             }
         }
     }

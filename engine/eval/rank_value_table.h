@@ -51,11 +51,10 @@ public:
     };
     Arrays arrays() const noexcept { return {displacements_.data(), slots_.data()}; }
 
+private:
     // The home slot from the high bits, the bucket from the low ones above bit 0.
     static constexpr std::uint32_t home_slot(std::uint32_t hash) noexcept { return hash >> (32 - SLOT_BITS); }
     static constexpr std::uint32_t bucket(std::uint32_t hash) noexcept { return hash >> 1 & ((1U << BUCKET_BITS) - 1); }
-
-private:
     std::uint32_t slot_of(std::uint32_t hash) const noexcept { return home_slot(hash) ^ displacements_[bucket(hash)]; }
 
     // Displacements below 2^16 keep this part small enough for the first-level cache.
