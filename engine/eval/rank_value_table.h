@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/eval/hand_value.h"
 #include "engine/eval/rank_keys.h"
@@ -14,11 +15,11 @@ namespace ruvok {
 // seven cards to their packed values. A key picks a bucket and a home slot;
 // the bucket's displacement, XORed into the home slot, gives a slot no other
 // key uses. Slots hold the values themselves, one look-up fewer than an
-// index into the distinct values would take; the table is near 580 KB.
+// index into the distinct values would take; the table is near 565 KB.
 class RankValueTable {
 public:
     static constexpr int SLOT_BITS = 17;
-    static constexpr int BUCKET_BITS = 14;
+    static constexpr int BUCKET_BITS = 13;
     static constexpr std::size_t DISTINCT_VALUES = 6175;
     // Keys are hashed by one 32-bit multiplication. A product of a sum is
     // the sum of the products, so a hand can add up its cards' hashes
@@ -55,7 +56,14 @@ private:
     // The home slot from the high bits, the bucket from the low ones above bit 0.
     static constexpr std::uint32_t home_slot(std::uint32_t hash) noexcept { return hash >> (32 - SLOT_BITS); }
     static constexpr std::uint32_t bucket(std::uint32_t hash) noexcept { return hash >> 1 & ((1U << BUCKET_BITS) - 1); }
-    std::uint32_t slot_of(std::uint32_t hash) const noexcept { return home_slot(hash) ^ displacements_[bucket(hash)]; }
+    // Bits 1 and up of the hash are twice the bucket: the byte offset of its
+    // two-byte displacement, with no shift.
+    std::uint32_t slot_of(std::uint32_t hash) const noexcept {
+        const std::uint32_t offset = hash & ((1U << BUCKET_BITS) - 1) << 1;
+        std::uint16_t displacement;
+        std::memcpy(&displacement, reinterpret_cast<const unsigned char*>(displacements_.data()) + offset, sizeof displacement);
+        return home_slot(hash) ^ displacement;
+    }
 
     // Displacements below 2^16 keep this part small enough for the first-level cache.
     std::array<std::uint16_t, std::size_t{1} << BUCKET_BITS> displacements_{};

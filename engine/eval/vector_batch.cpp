@@ -110,7 +110,7 @@ RUVOK_VECTOR_TARGET std::size_t evaluate_in_vectors(const CardMask* masks, Packe
 
             // As RankValueTable::at_hash, lane by lane (a flush lane's too).
             const __m512i home = _mm512_srli_epi32(hash, 32 - RankValueTable::SLOT_BITS);
-            // Bits 1-14 of the hash are the bucket; as a byte offset they are twice it.
+            // Bits 1-13 of the hash are the bucket; as a byte offset they are twice it.
             const __m512i bucket_offset = _mm512_and_si512(hash, bucket_offsets);
             const __m512i displacement = _mm512_i32gather_epi32(bucket_offset, arrays.displacements, 1);
             const __m512i slot = _mm512_ternarylogic_epi32(displacement, low_half, home, A_AND_B_XOR_C);
