@@ -15,18 +15,39 @@
 
 namespace ruvok {
 
-// Bit 0 of a suit hash marks a suit of five or more cards; the other bits
-// hold the hash of the suit's rank key, whose bit 0 is clear. Seven cards
-// have at most one such suit, so the sum of a hand's four suit hashes is
-// odd exactly when the hand holds a flush, and otherwise it is the hash of
-// the hand's rank key.
-inline constexpr std::array<std::uint32_t, 8192> suit_hashes = [] {
-    std::array<std::uint32_t, 8192> table{};
+// A suit's entry: the hash of its rank key in the low 32 bits and, for a
+// suit of five or more cards, the value of its best flush from bit 34 up.
+// Seven cards have at most one such suit, so the four entries of a hand add
+// up to the hash of the hand's rank key (mod 2^32) and, above bit 34, the
+// flush value or 0; the carries of the low halves stay in bits 32-33.
+// Choosing between the two without a branch saves the misprediction a
+// random hand's rare flush would cost.
+inline constexpr int SUIT_FLUSH_SHIFT = 34;
+inline constexpr std::array<std::uint64_t, 8192> suit_entries = [] {
+    std::array<std::uint64_t, 8192> table{};
     for (RankSet set = 0; set < table.size(); ++set) {
-        table[set] = RankValueTable::hash(rank_set_keys[set]) | (std::popcount(set) >= 5 ? 1U : 0U);
+        table[set] = RankValueTable::hash(rank_set_keys[set]) |
+                     (std::popcount(set) >= 5 ? std::uint64_t{flush_table[set]} << SUIT_FLUSH_SHIFT : 0);
     }
     return table;
 }();
+
+// The flush value above bit SUIT_FLUSH_SHIFT of an entry sum where there is
+// one, otherwise ranks.
+inline PackedHandValue flush_or(std::uint64_t sum, PackedHandValue ranks) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Compilers make a branch of the plain choice, and a random hand's rare
+    // flush would mispredict it; the shift sets the zero flag for the move.
+    asm("shrq %[shift], %[sum]\n\tcmovnel %k[sum], %[ranks]"
+        : [sum] "+r"(sum), [ranks] "+r"(ranks)
+        : [shift] "i"(SUIT_FLUSH_SHIFT)
+        : "cc");
+    return ranks;
+#else
+    const auto flush = static_cast<PackedHandValue>(sum >> SUIT_FLUSH_SHIFT);
+    return flush != 0 ? flush : ranks;
+#endif
+}
 
 // Value of the best five-card hand in a mask of 5 to 7 distinct cards.
 // No checks: bits 52-63 are ignored and the card count is the caller's duty.
@@ -35,12 +56,9 @@ inline PackedHandValue evaluate_mask_unchecked(CardMask mask) noexcept {
     const RankSet s1 = static_cast<RankSet>(mask >> 13) & RANK_SET_MASK;
     const RankSet s2 = static_cast<RankSet>(mask >> 26) & RANK_SET_MASK;
     const RankSet s3 = static_cast<RankSet>(mask >> 39) & RANK_SET_MASK;
-    const std::uint32_t hash = suit_hashes[s0] + suit_hashes[s1] + suit_hashes[s2] + suit_hashes[s3];
-    // The flush suit decides; the flush table gives 0 for the others.
-    if ((hash & 1) != 0) [[unlikely]] {
-        return flush_table[s0] | flush_table[s1] | flush_table[s2] | flush_table[s3];
-    }
-    return rank_value_table.at_hash(hash);
+    const std::uint64_t sum = suit_entries[s0] + suit_entries[s1] + suit_entries[s2] + suit_entries[s3];
+    // A flush hand's slot is read too, at a hash that means nothing.
+    return flush_or(sum, rank_value_table.at_hash(static_cast<std::uint32_t>(sum)));
 }
 
 }  // namespace ruvok

@@ -23,8 +23,8 @@ public:
     static constexpr std::size_t DISTINCT_VALUES = 6175;
     // Keys are hashed by one 32-bit multiplication. A product of a sum is
     // the sum of the products, so a hand can add up its cards' hashes
-    // instead of its keys (see PartialHand). The multiplier is even, which
-    // leaves bit 0 of every hash sum free for a flag (see evaluator.h).
+    // instead of its keys (see PartialHand). The multiplier is even, so bit 0
+    // of every hash is clear; the bucket is read from the bits above it.
     static constexpr std::uint32_t HASH_MULTIPLIER = 0x9E3779B1U * 2;
     static constexpr std::uint32_t hash(RankKey key) noexcept { return key * HASH_MULTIPLIER; }
 
