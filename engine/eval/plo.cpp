@@ -172,7 +172,12 @@ PackedHandValue PloBoard::best_value(CardMask hole) const noexcept {
     std::array<std::size_t, 6> pairs{};
     if (n == 4) [[likely]] {
         for (std::size_t p = 0; p < pairs.size(); ++p) {
-            pairs[p] = rank_pair_class[13 * ranks[PAIR_CARDS[p][0]] + ranks[PAIR_CARDS[p][1]]];
+            std::size_t pair = rank_pair_class[13 * ranks[PAIR_CARDS[p][0]] + ranks[PAIR_CARDS[p][1]]];
+            // Kept in a register: GCC otherwise gathers the six bytes into a
+            // vector through the stack, and the wide load after narrow
+            // stores stalls until they are written.
+            asm("" : "+r"(pair));
+            pairs[p] = pair;
         }
     } else {
         for (std::size_t p = 0; p < pairs.size(); ++p) {
