@@ -1,6 +1,5 @@
 #include "engine/equity/value_codes.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -11,8 +10,8 @@
 namespace ruvok {
 namespace {
 
-// A value's groups: bits 12 and up (category, nibbles 4 and 3) and the three
-// low nibbles.
+// A value splits into its group, bits 12 and up (category, nibbles 4 and 3),
+// and its three low nibbles.
 constexpr int GROUP_SHIFT = 12;
 constexpr std::size_t TABLE_SIZE = std::size_t{1} << GROUP_SHIFT;
 constexpr PackedHandValue LOW_MASK = TABLE_SIZE - 1;
@@ -37,17 +36,24 @@ constexpr int low_rank(int n2, int n1, int n0) noexcept {
     return choose(rank_index(n2), 3) + choose(rank_index(n1), 2) + rank_index(n0);
 }
 
-// Codes a group needs: one past the largest low rank the category puts
-// below its nibble 3 (at least one, for groups no hand makes).
-constexpr int group_codes(int category, int n3) noexcept {
-    const int below = std::max(rank_index(n3), 0);
-    switch (static_cast<HandCategory>(category)) {
+constexpr bool is_rank(int nibble) noexcept { return nibble >= 2 && nibble <= 14; }
+
+// Codes a group needs: one past the largest low rank its category puts below
+// nibble 3; none for groups no hand makes.
+constexpr int group_codes(int category, int n4, int n3) noexcept {
+    const auto kind = static_cast<HandCategory>(category);
+    if (kind == HandCategory::Straight || kind == HandCategory::StraightFlush) return is_rank(n4) && n3 == 0 ? 1 : 0;
+    if (!is_rank(n4) || !is_rank(n3) || n4 == n3) return 0;
+    const int below = rank_index(n3);
+    switch (kind) {
     case HandCategory::HighCard:
-    case HandCategory::Flush: return std::max(choose(below, 3), 1);  // three kickers below n3
-    case HandCategory::OnePair: return std::max(choose(below, 2), 1);  // two kickers below n3
-    case HandCategory::ThreeOfAKind: return std::max(below, 1);        // one kicker below n3
-    case HandCategory::TwoPair: return 13;                             // one kicker of any rank
-    default: return 1;                                                 // no low nibbles
+    case HandCategory::Flush: return n4 > n3 ? choose(below, 3) : 0;  // three kickers below n3
+    case HandCategory::TwoPair: return n4 > n3 ? 13 : 0;              // one kicker of any rank
+    case HandCategory::OnePair: return choose(below, 2);               // two kickers below n3
+    case HandCategory::ThreeOfAKind: return below;                     // one kicker below n3
+    case HandCategory::FullHouse:
+    case HandCategory::FourOfAKind: return 1;                          // no low nibbles
+    default: return 0;
     }
 }
 
@@ -60,10 +66,11 @@ struct CodeTables {
 
 constexpr CodeTables make_tables() {
     CodeTables tables;
-    int next = 0;
-    for (std::size_t g = 0; g < TABLE_SIZE; ++g) {
+    // The value 0 keeps code 0 to itself.
+    int next = 1;
+    for (std::size_t g = 1; g < TABLE_SIZE; ++g) {
         tables.group[g] = static_cast<ValueCode>(next);
-        next += group_codes(static_cast<int>(g >> 8), static_cast<int>(g & 0xF));
+        next += group_codes(static_cast<int>(g >> 8), static_cast<int>(g >> 4 & 0xF), static_cast<int>(g & 0xF));
     }
     for (std::size_t x = 0; x < TABLE_SIZE; ++x) {
         tables.low[x] = static_cast<ValueCode>(
