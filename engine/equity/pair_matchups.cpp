@@ -26,6 +26,9 @@ constexpr std::size_t CHUNK_TALLY_BYTES = std::size_t{8} << 20;
 constexpr std::size_t CHUNK_CODE_BYTES = std::size_t{16} << 20;
 // Villains per task inside a chunk.
 constexpr std::size_t TASK_VILLAINS = 64;
+// How many villains ahead of the one played a tile is asked for: the
+// conversion to codes leaves one villain's play too short to hide the wait.
+constexpr std::size_t PREFETCH_VILLAINS = 2;
 // The hero blocks whose villain sums are kept apart before they are added
 // up, as the engine always has: the rounding of the sums stays as it was.
 constexpr std::size_t MAX_SUM_BLOCKS = 64;
@@ -140,10 +143,10 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
             if (stop_requested(inputs.observer)) return;
             villain_tile(inputs.cache.row(inputs.villain_rows[v]).data() + tile, n, villain_codes.codes.data());
             // A villain tile is a page of its own, where the processor's own
-            // read-ahead stops: the next villain's tile is asked for while
+            // read-ahead stops: a later villain's tile is asked for while
             // this one is played.
-            if (v + 1 < task.end) {
-                const PackedHandValue* next = inputs.cache.row(inputs.villain_rows[v + 1]).data() + tile;
+            if (v + PREFETCH_VILLAINS < task.end) {
+                const PackedHandValue* next = inputs.cache.row(inputs.villain_rows[v + PREFETCH_VILLAINS]).data() + tile;
                 for (std::size_t j = 0; j < n; j += CELLS_PER_LINE) __builtin_prefetch(next + j);
             }
             const std::vector<std::size_t>& heroes = partners[v - task.begin];
