@@ -17,9 +17,6 @@
 namespace ruvok {
 namespace {
 
-// Boards are played in tiles so that one villain tile and the hero tiles of
-// a small chunk stay in the first cache level while every hero plays it.
-constexpr std::size_t TILE_BOARDS = 256;
 // Tallies of one hero chunk against every villain stay below this size.
 constexpr std::size_t CHUNK_TALLY_BYTES = std::size_t{8} << 20;
 // So do their codes over every board.
@@ -43,11 +40,6 @@ struct PairTally {
 
 // Cells in one cache line.
 constexpr std::size_t CELLS_PER_LINE = 64 / sizeof(PackedHandValue);
-
-// Codes of one tile for one combo, aligned to whole cache lines.
-struct alignas(64) TileCodes {
-    std::array<ValueCode, tile_codes(TILE_BOARDS)> codes;
-};
 
 struct IndexSpan {
     std::size_t begin;
@@ -103,7 +95,7 @@ std::uint32_t count_common_in_vectors(const std::uint64_t* a, const std::uint64_
 
 std::uint32_t common_hits(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) noexcept {
 #if defined(__x86_64__) && defined(__GNUC__)
-    // Asked at the first call, not while the program loads (see score_tile).
+    // Asked at the first call, not while the program loads (see add_tile_scores).
     static const bool vector_counts = __builtin_cpu_supports("avx512vpopcntdq");
     if (vector_counts) return count_common_in_vectors(a, b, words);
 #endif
@@ -126,22 +118,27 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
     const std::size_t villains = inputs.villain.size();
     const std::size_t boards = inputs.boards.size();
     const std::uint64_t pairs = static_cast<std::uint64_t>(chunk.end - chunk.begin) * (task.end - task.begin);
-    // Compatible heroes of each villain of the task, in lanes of HERO_LANES.
-    std::vector<std::vector<std::size_t>> partners(task.end - task.begin);
+    // Compatible heroes of each villain of the task, as rows of the chunk,
+    // and their scores so far.
+    std::vector<std::vector<std::uint32_t>> partners(task.end - task.begin);
     for (std::size_t v = task.begin; v < task.end; ++v) {
         for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
-            if ((inputs.hero.masks[h] & inputs.villain.masks[v]) == 0) partners[v - task.begin].push_back(h);
+            if ((inputs.hero.masks[h] & inputs.villain.masks[v]) == 0) {
+                partners[v - task.begin].push_back(static_cast<std::uint32_t>(h - chunk.begin));
+            }
         }
     }
+    std::vector<std::vector<std::uint32_t>> scores(task.end - task.begin);
+    for (std::size_t i = 0; i < scores.size(); ++i) scores[i].assign(partners[i].size(), 0);
     // The villain at hand as codes.
-    TileCodes villain_codes;
+    TileCodes villain_codes{};
     for (std::size_t tile = 0; tile < boards; tile += TILE_BOARDS) {
         const std::size_t n = std::min(TILE_BOARDS, boards - tile);
         const TileCodes* tile_heroes = chunk_heroes.codes.data() + tile / TILE_BOARDS * (chunk.end - chunk.begin);
         for (std::size_t v = task.begin; v < task.end; ++v) {
             // A villain's tile against a chunk of heroes is a long unit: up to a million comparisons.
             if (stop_requested(inputs.observer)) return;
-            villain_tile(inputs.cache.row(inputs.villain_rows[v]).data() + tile, n, villain_codes.codes.data());
+            villain_tile(inputs.cache.row(inputs.villain_rows[v]).data() + tile, n, villain_codes);
             // A villain tile is a page of its own, where the processor's own
             // read-ahead stops: a later villain's tile is asked for while
             // this one is played.
@@ -149,18 +146,7 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
                 const PackedHandValue* next = inputs.cache.row(inputs.villain_rows[v + PREFETCH_VILLAINS]).data() + tile;
                 for (std::size_t j = 0; j < n; j += CELLS_PER_LINE) __builtin_prefetch(next + j);
             }
-            const std::vector<std::size_t>& heroes = partners[v - task.begin];
-            for (std::size_t first = 0; first < heroes.size(); first += HERO_LANES) {
-                const std::size_t lanes = std::min(HERO_LANES, heroes.size() - first);
-                std::array<const ValueCode*, HERO_LANES> rows{};
-                for (std::size_t k = 0; k < HERO_LANES; ++k) {
-                    // Spare lanes repeat the first hero; their scores are dropped.
-                    rows[k] = tile_heroes[heroes[first + (k < lanes ? k : 0)] - chunk.begin].codes.data();
-                }
-                std::array<std::uint32_t, HERO_LANES> scores{};
-                score_tile(rows, villain_codes.codes.data(), n, scores);
-                for (std::size_t k = 0; k < lanes; ++k) tallies[(heroes[first + k] - chunk.begin) * villains + v].score += scores[k];
-            }
+            add_tile_scores(tile_heroes, partners[v - task.begin], villain_codes, n, scores[v - task.begin].data());
         }
         add_done(inputs.observer, pairs * n);
     }
@@ -168,14 +154,14 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
     std::vector<std::uint64_t> villain_hits(hits.words());
     for (std::size_t v = task.begin; v < task.end; ++v) {
         const std::uint32_t villain_count = hits.combo_hits(inputs.villain.masks[v], villain_hits.data());
-        for (const std::size_t h : partners[v - task.begin]) {
-            const std::size_t row = h - chunk.begin;
+        for (std::size_t i = 0; i < partners[v - task.begin].size(); ++i) {
+            const std::size_t row = partners[v - task.begin][i];
             const std::uint32_t both = common_hits(chunk_heroes.bits.data() + row * hits.words(), villain_hits.data(), hits.words());
             PairTally& tally = tallies[row * villains + v];
             tally.counted = static_cast<std::uint32_t>(boards) - chunk_heroes.counts[row] - villain_count + both;
-            // What score_tile scored where the villain touches the board: 2
+            // What the tiles scored where the villain touches the board: 2
             // where the hero does not, 1 where both do.
-            tally.score -= 2 * villain_count - both;
+            tally.score = scores[v - task.begin][i] - (2 * villain_count - both);
         }
     }
 }
@@ -312,7 +298,7 @@ struct alignas(CLASS_LANES * sizeof(std::int32_t)) ClassLanes {
 };
 
 // Adds members times twice the hero's share of every pair on CLASS_LANES
-// boards, lane by lane, into its orbit's lanes; a score as in score_tile. An
+// boards, lane by lane, into its orbit's lanes; a score as in add_tile_scores. An
 // orbit holds at most one pair per permutation, so that its lanes stay far
 // below overflow over a task.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
@@ -409,7 +395,7 @@ MatchupTotals pair_matchups(const MatchupInputs& inputs) {
             const std::size_t tile = t * TILE_BOARDS;
             for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
                 hero_tile(inputs.cache.row(inputs.hero_rows[h]).data() + tile, std::min(TILE_BOARDS, inputs.boards.size() - tile),
-                          chunk_heroes.codes[t * (chunk.end - chunk.begin) + (h - chunk.begin)].codes.data());
+                          chunk_heroes.codes[t * (chunk.end - chunk.begin) + (h - chunk.begin)]);
             }
         }
         run_chunks(tasks, workers, [&](std::size_t task) {

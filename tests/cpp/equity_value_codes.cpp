@@ -72,18 +72,18 @@ TEST(EquityValueCodes, ManyAtOnceAreEachOneRaisedByTheBias) {
     }
 }
 
-// One tile: the cells of HERO_LANES heroes and of a villain, 0 where the
-// combo touches the board.
+// One tile: the cells of some heroes and of a villain, 0 where the combo
+// touches the board.
 struct Tile {
-    std::array<std::vector<PackedHandValue>, HERO_LANES> heroes;
+    std::vector<std::vector<PackedHandValue>> heroes;
     std::vector<PackedHandValue> villain;
 };
 
 // What each hero scores: two per board it wins, one per tie, a cell of 0
 // below every hand.
-std::array<std::uint32_t, HERO_LANES> expected_scores(const Tile& tile) {
-    std::array<std::uint32_t, HERO_LANES> scores{};
-    for (std::size_t k = 0; k < HERO_LANES; ++k) {
+std::vector<std::uint32_t> expected_scores(const Tile& tile) {
+    std::vector<std::uint32_t> scores(tile.heroes.size(), 0);
+    for (std::size_t k = 0; k < tile.heroes.size(); ++k) {
         for (std::size_t j = 0; j < tile.villain.size(); ++j) {
             const PackedHandValue a = tile.heroes[k][j];
             const PackedHandValue b = tile.villain[j];
@@ -93,32 +93,37 @@ std::array<std::uint32_t, HERO_LANES> expected_scores(const Tile& tile) {
     return scores;
 }
 
-std::array<std::uint32_t, HERO_LANES> tile_scores(const Tile& tile) {
+// The scores through codes, each added to a start of 1000, with the heroes
+// played in reverse order of their rows.
+std::vector<std::uint32_t> tile_scores(const Tile& tile) {
     const std::size_t n = tile.villain.size();
-    std::array<std::vector<ValueCode>, HERO_LANES> hero_codes;
-    std::array<const ValueCode*, HERO_LANES> rows{};
-    for (std::size_t k = 0; k < HERO_LANES; ++k) {
-        // Spare room past the tile shows any read beyond it.
-        hero_codes[k].assign(tile_codes(n) + CODE_LANES, 0x5A5A);
-        hero_tile(tile.heroes[k].data(), n, hero_codes[k].data());
-        rows[k] = hero_codes[k].data();
+    std::vector<TileCodes> heroes(tile.heroes.size());
+    std::vector<std::uint32_t> rows;
+    for (std::size_t k = 0; k < tile.heroes.size(); ++k) {
+        hero_tile(tile.heroes[k].data(), n, heroes[k]);
+        rows.insert(rows.begin(), static_cast<std::uint32_t>(k));
     }
-    std::vector<ValueCode> villain_codes(tile_codes(n) + CODE_LANES, 0x5A5A);
-    villain_tile(tile.villain.data(), n, villain_codes.data());
-    std::array<std::uint32_t, HERO_LANES> scores{};
-    score_tile(rows, villain_codes.data(), n, scores);
-    return scores;
+    // Codes from an earlier, longer tile stay past the last board.
+    TileCodes villain{};
+    const std::vector<PackedHandValue> longer(TILE_BOARDS, every_hand_value().back());
+    villain_tile(longer.data(), longer.size(), villain);
+    villain_tile(tile.villain.data(), n, villain);
+    std::vector<std::uint32_t> scores(rows.size(), 1000);
+    add_tile_scores(heroes.data(), rows, villain, n, scores.data());
+    std::vector<std::uint32_t> by_hero(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) by_hero[rows[i]] = scores[i] - 1000;
+    return by_hero;
 }
 
 // A tile of n boards from values, with ties, zeros on either side, and each
 // hero above and below the villain.
-Tile random_tile(std::size_t n, std::mt19937_64& rng) {
+Tile random_tile(std::size_t heroes, std::size_t n, std::mt19937_64& rng) {
     const std::vector<PackedHandValue>& values = every_hand_value();
     std::uniform_int_distribution<std::size_t> pick(0, values.size() - 1);
     std::uniform_int_distribution<int> kind(0, 5);
     Tile tile;
     tile.villain.resize(n);
-    for (auto& hero : tile.heroes) hero.resize(n);
+    tile.heroes.assign(heroes, std::vector<PackedHandValue>(n));
     for (std::size_t j = 0; j < n; ++j) {
         tile.villain[j] = kind(rng) == 0 ? 0 : values[pick(rng)];
         for (auto& hero : tile.heroes) {
@@ -132,24 +137,32 @@ Tile random_tile(std::size_t n, std::mt19937_64& rng) {
     return tile;
 }
 
-class TileScores : public ::testing::TestWithParam<std::size_t> {};
+struct TileShape {
+    std::size_t heroes;
+    std::size_t boards;
+};
+
+class TileScores : public ::testing::TestWithParam<TileShape> {};
 
 TEST_P(TileScores, AreOnePlusTheSignSummed) {
-    std::mt19937_64 rng(GetParam());
+    const TileShape shape = GetParam();
+    std::mt19937_64 rng(shape.heroes * 1000 + shape.boards);
     for (int round = 0; round < 20; ++round) {
-        const Tile tile = random_tile(GetParam(), rng);
+        const Tile tile = random_tile(shape.heroes, shape.boards, rng);
         EXPECT_EQ(tile_scores(tile), expected_scores(tile)) << "round " << round;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, TileScores, ::testing::Values(1, 31, 32, 33, 200, 256));
+// Boards short of, at and past a vector; heroes short of, at and past a pass.
+INSTANTIATE_TEST_SUITE_P(Shapes, TileScores,
+                         ::testing::Values(TileShape{4, 1}, TileShape{4, 31}, TileShape{4, 32}, TileShape{4, 33},
+                                           TileShape{1, 200}, TileShape{7, 256}, TileShape{9, 100}));
 
 TEST(EquityTileScores, ReachTheirExtremes) {
     const std::vector<PackedHandValue>& values = every_hand_value();
     const PackedHandValue lowest = values.front();
     const PackedHandValue highest = values.back();
-    constexpr std::size_t n = 256;
-    const auto filled = [](PackedHandValue value) { return std::vector<PackedHandValue>(n, value); };
+    constexpr std::size_t n = TILE_BOARDS;
     struct Case {
         PackedHandValue hero, villain;
         std::uint32_t score;
@@ -167,10 +180,9 @@ TEST(EquityTileScores, ReachTheirExtremes) {
     }};
     for (const Case& c : cases) {
         Tile tile;
-        tile.villain = filled(c.villain);
-        for (auto& hero : tile.heroes) hero = filled(c.hero);
-        const std::array<std::uint32_t, HERO_LANES> scores = tile_scores(tile);
-        for (const std::uint32_t score : scores) EXPECT_EQ(score, c.score) << std::hex << c.hero << " vs " << c.villain;
+        tile.villain.assign(n, c.villain);
+        tile.heroes.assign(4, std::vector<PackedHandValue>(n, c.hero));
+        EXPECT_EQ(tile_scores(tile), std::vector<std::uint32_t>(4, c.score)) << std::hex << c.hero << " vs " << c.villain;
     }
 }
 
