@@ -23,6 +23,8 @@ constexpr std::size_t CHUNK_TALLY_BYTES = std::size_t{8} << 20;
 constexpr std::size_t CHUNK_CODE_BYTES = std::size_t{16} << 20;
 // Villains per task inside a chunk.
 constexpr std::size_t TASK_VILLAINS = 64;
+// Tiles per task of the heroes' conversion to codes.
+constexpr std::size_t CODE_TASK_TILES = 16;
 // How many villains ahead of the one played a tile is asked for: the
 // conversion to codes leaves one villain's play too short to hide the wait.
 constexpr std::size_t PREFETCH_VILLAINS = 2;
@@ -110,6 +112,18 @@ struct ChunkHeroes {
     std::vector<std::uint32_t> counts;
     std::vector<TileCodes> codes;
 };
+
+// The codes of the heroes of chunk over the tiles of task, into codes.
+void hero_codes(const MatchupInputs& inputs, IndexSpan chunk, IndexSpan task, std::vector<TileCodes>& codes) noexcept {
+    const std::size_t boards = inputs.boards.size();
+    for (std::size_t t = task.begin; t < task.end; ++t) {
+        const std::size_t tile = t * TILE_BOARDS;
+        for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
+            hero_tile(inputs.cache.row(inputs.hero_rows[h]).data() + tile, std::min(TILE_BOARDS, boards - tile),
+                      codes[t * (chunk.end - chunk.begin) + (h - chunk.begin)]);
+        }
+    }
+}
 
 // Tallies of the heroes of chunk against the villains of task; tally row h - chunk.begin.
 // Returns early, leaving the tallies short, when a stop is requested.
@@ -391,13 +405,11 @@ MatchupTotals pair_matchups(const MatchupInputs& inputs) {
                 hits.combo_hits(inputs.hero.masks[h], chunk_heroes.bits.data() + (h - chunk.begin) * hits.words());
         }
         chunk_heroes.codes.resize(tiles * (chunk.end - chunk.begin));
-        for (std::size_t t = 0; t < tiles; ++t) {
-            const std::size_t tile = t * TILE_BOARDS;
-            for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
-                hero_tile(inputs.cache.row(inputs.hero_rows[h]).data() + tile, std::min(TILE_BOARDS, inputs.boards.size() - tile),
-                          chunk_heroes.codes[t * (chunk.end - chunk.begin) + (h - chunk.begin)]);
-            }
-        }
+        run_chunks((tiles + CODE_TASK_TILES - 1) / CODE_TASK_TILES, workers, [&](std::size_t task) {
+            hero_codes(inputs, chunk, {task * CODE_TASK_TILES, std::min((task + 1) * CODE_TASK_TILES, tiles)},
+                       chunk_heroes.codes);
+            return true;
+        }, inputs.observer);
         run_chunks(tasks, workers, [&](std::size_t task) {
             tally_task(inputs, hits, chunk_heroes, chunk,
                        {task * TASK_VILLAINS, std::min((task + 1) * TASK_VILLAINS, villains)}, tallies);
