@@ -15,36 +15,6 @@ constexpr std::size_t HERO_LANES = 4;
 using CodeVector = ValueCode __attribute__((vector_size(CODE_LANES * sizeof(ValueCode))));
 using QuadVector = std::uint64_t __attribute__((vector_size(CODE_LANES * sizeof(ValueCode))));
 
-inline CodeVector load(const ValueCode* codes) noexcept {
-    CodeVector v;
-    std::memcpy(&v, codes, sizeof v);
-    return v;
-}
-
-inline CodeVector as_codes(QuadVector v) noexcept { return reinterpret_cast<CodeVector&>(v); }
-inline QuadVector as_quads(CodeVector v) noexcept { return reinterpret_cast<QuadVector&>(v); }
-
-// The lanes of four sums added up, in lanes 0, 8, 16 and 24: halves of two
-// sums side by side, then quarters of all four, then within each group of
-// eight lanes. Inlined into each compiled form of its caller.
-__attribute__((always_inline)) inline CodeVector add_up_lanes(CodeVector sum0, CodeVector sum1, CodeVector sum2,
-                                                              CodeVector sum3) noexcept {
-    const QuadVector low = {0, 1, 2, 3, 8, 9, 10, 11};
-    const QuadVector high = {4, 5, 6, 7, 12, 13, 14, 15};
-    const CodeVector half01 = as_codes(__builtin_shuffle(as_quads(sum0), as_quads(sum1), low)) +
-                              as_codes(__builtin_shuffle(as_quads(sum0), as_quads(sum1), high));
-    const CodeVector half23 = as_codes(__builtin_shuffle(as_quads(sum2), as_quads(sum3), low)) +
-                              as_codes(__builtin_shuffle(as_quads(sum2), as_quads(sum3), high));
-    CodeVector all = as_codes(__builtin_shuffle(as_quads(half01), as_quads(half23), QuadVector{0, 1, 4, 5, 8, 9, 12, 13})) +
-                     as_codes(__builtin_shuffle(as_quads(half01), as_quads(half23), QuadVector{2, 3, 6, 7, 10, 11, 14, 15}));
-    all += as_codes(__builtin_shuffle(as_quads(all), QuadVector{1, 0, 3, 2, 5, 4, 7, 6}));
-    all += __builtin_shuffle(all, CodeVector{2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13,
-                                             18, 19, 16, 17, 22, 23, 20, 21, 26, 27, 24, 25, 30, 31, 28, 29});
-    all += __builtin_shuffle(all, CodeVector{1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14,
-                                             17, 16, 19, 18, 21, 20, 23, 22, 25, 24, 27, 26, 29, 28, 31, 30});
-    return all;
-}
-
 }  // namespace
 
 void villain_tile(const PackedHandValue* cells, std::size_t n, TileCodes& out) noexcept {
@@ -80,21 +50,46 @@ void add_tile_scores(const TileCodes* heroes, std::span<const std::uint32_t> row
         const ValueCode* const hero3 = hero(3);
         CodeVector sum0{}, sum1{}, sum2{}, sum3{}, villain_sum{};
         for (std::size_t j = 0; j < n; j += CODE_LANES) {
-            const CodeVector b = load(villain.codes.data() + j);
+            CodeVector b, a0, a1, a2, a3;
+            std::memcpy(&b, villain.codes.data() + j, sizeof b);
+            std::memcpy(&a0, hero0 + j, sizeof a0);
+            std::memcpy(&a1, hero1 + j, sizeof a1);
+            std::memcpy(&a2, hero2 + j, sizeof a2);
+            std::memcpy(&a3, hero3 + j, sizeof a3);
             const CodeVector top = b + 2;
-            const auto score = [&](const ValueCode* codes) {
-                const CodeVector a = load(codes + j);
-                const CodeVector above = a > b ? a : b;
-                return above < top ? above : top;
-            };
-            sum0 += score(hero0);
-            sum1 += score(hero1);
-            sum2 += score(hero2);
-            sum3 += score(hero3);
+            a0 = a0 > b ? a0 : b;
+            a1 = a1 > b ? a1 : b;
+            a2 = a2 > b ? a2 : b;
+            a3 = a3 > b ? a3 : b;
+            sum0 += a0 < top ? a0 : top;
+            sum1 += a1 < top ? a1 : top;
+            sum2 += a2 < top ? a2 : top;
+            sum3 += a3 < top ? a3 : top;
             villain_sum += b;
         }
-        const CodeVector all =
-            add_up_lanes(sum0 - villain_sum, sum1 - villain_sum, sum2 - villain_sum, sum3 - villain_sum);
+        // The four sums' lanes added up into lanes 0, 8, 16 and 24: halves
+        // of two sums side by side, then quarters of all four, then within
+        // each group of eight lanes. Groups of four lanes move as 64-bit
+        // lanes, which the processor moves in one step.
+        const QuadVector q0 = __builtin_bit_cast(QuadVector, sum0 - villain_sum);
+        const QuadVector q1 = __builtin_bit_cast(QuadVector, sum1 - villain_sum);
+        const QuadVector q2 = __builtin_bit_cast(QuadVector, sum2 - villain_sum);
+        const QuadVector q3 = __builtin_bit_cast(QuadVector, sum3 - villain_sum);
+        const QuadVector half01 = __builtin_bit_cast(
+            QuadVector, __builtin_bit_cast(CodeVector, __builtin_shufflevector(q0, q1, 0, 1, 2, 3, 8, 9, 10, 11)) +
+                            __builtin_bit_cast(CodeVector, __builtin_shufflevector(q0, q1, 4, 5, 6, 7, 12, 13, 14, 15)));
+        const QuadVector half23 = __builtin_bit_cast(
+            QuadVector, __builtin_bit_cast(CodeVector, __builtin_shufflevector(q2, q3, 0, 1, 2, 3, 8, 9, 10, 11)) +
+                            __builtin_bit_cast(CodeVector, __builtin_shufflevector(q2, q3, 4, 5, 6, 7, 12, 13, 14, 15)));
+        CodeVector all =
+            __builtin_bit_cast(CodeVector, __builtin_shufflevector(half01, half23, 0, 1, 4, 5, 8, 9, 12, 13)) +
+            __builtin_bit_cast(CodeVector, __builtin_shufflevector(half01, half23, 2, 3, 6, 7, 10, 11, 14, 15));
+        const QuadVector quarters = __builtin_bit_cast(QuadVector, all);
+        all += __builtin_bit_cast(CodeVector, __builtin_shufflevector(quarters, quarters, 1, 0, 3, 2, 5, 4, 7, 6));
+        all += __builtin_shufflevector(all, all, 2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 18, 19, 16, 17,
+                                       22, 23, 20, 21, 26, 27, 24, 25, 30, 31, 28, 29);
+        all += __builtin_shufflevector(all, all, 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 17, 16, 19, 18,
+                                       21, 20, 23, 22, 25, 24, 27, 26, 29, 28, 31, 30);
         for (std::size_t k = 0; k < lanes; ++k) scores[first + k] += all[8 * k];
     }
 }
