@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/equity/chunks.h"
+#include "engine/equity/code_tiles.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/matchups.h"
 #include "engine/equity/stage_threads.h"
@@ -16,13 +17,17 @@
 namespace ruvok {
 namespace {
 
-// Boards are played in tiles so that one villain tile and the hero tiles of
-// a small chunk stay in the first cache level while every hero plays it.
-constexpr std::size_t TILE_BOARDS = 256;
 // Tallies of one hero chunk against every villain stay below this size.
 constexpr std::size_t CHUNK_TALLY_BYTES = std::size_t{8} << 20;
+// So do their codes over every board.
+constexpr std::size_t CHUNK_CODE_BYTES = std::size_t{16} << 20;
 // Villains per task inside a chunk.
 constexpr std::size_t TASK_VILLAINS = 64;
+// Tiles per task of the heroes' conversion to codes.
+constexpr std::size_t CODE_TASK_TILES = 16;
+// How many villains ahead of the one played a tile is asked for: the
+// conversion to codes leaves one villain's play too short to hide the wait.
+constexpr std::size_t PREFETCH_VILLAINS = 2;
 // The hero blocks whose villain sums are kept apart before they are added
 // up, as the engine always has: the rounding of the sums stays as it was.
 constexpr std::size_t MAX_SUM_BLOCKS = 64;
@@ -37,33 +42,6 @@ struct PairTally {
 
 // Cells in one cache line.
 constexpr std::size_t CELLS_PER_LINE = 64 / sizeof(PackedHandValue);
-// Heroes one pass over a villain tile plays at once.
-constexpr std::size_t HERO_LANES = 4;
-
-// Raw scores of HERO_LANES heroes against one villain's cells of a tile. A
-// hero's score on a board is 1 + sign(a - b): the sign, clamped from the
-// difference, costs fewer vector operations than two comparisons. Cells are
-// read as the cache holds them, 0 where the combo touches the board: a hero
-// at 0 scores nothing against a live villain, but a live hero scores 2 where
-// the villain is at 0, and a hero at 0 scores 1 there; tally_task takes
-// those out. Branch-free so that the loop vectorises, in the widest vectors
-// the processor offers where the platform picks among compiled forms. The
-// pick runs while the program is being loaded, before ThreadSanitizer's
-// runtime is up, so that build keeps the portable form only.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
-void play_tile(const std::array<const PackedHandValue*, HERO_LANES>& heroes, const PackedHandValue* villain,
-               std::size_t n, std::array<std::uint32_t, HERO_LANES>& scores) noexcept {
-    auto sign = [](std::int32_t d) { return std::max(-1, std::min(1, d)); };
-    std::array<std::int32_t, HERO_LANES> signs{};
-    for (std::size_t j = 0; j < n; ++j) {
-        // Values use 24 bits: no difference overflows.
-        const auto b = static_cast<std::int32_t>(villain[j]);
-        for (std::size_t k = 0; k < HERO_LANES; ++k) signs[k] += sign(static_cast<std::int32_t>(heroes[k][j]) - b);
-    }
-    for (std::size_t k = 0; k < HERO_LANES; ++k) scores[k] = static_cast<std::uint32_t>(static_cast<std::int32_t>(n) + signs[k]);
-}
 
 struct IndexSpan {
     std::size_t begin;
@@ -119,59 +97,70 @@ std::uint32_t count_common_in_vectors(const std::uint64_t* a, const std::uint64_
 
 std::uint32_t common_hits(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) noexcept {
 #if defined(__x86_64__) && defined(__GNUC__)
-    // Asked at the first call, not while the program loads (see play_tile).
+    // Asked at the first call, not while the program loads (see add_tile_scores).
     static const bool vector_counts = __builtin_cpu_supports("avx512vpopcntdq");
     if (vector_counts) return count_common_in_vectors(a, b, words);
 #endif
     return count_common(a, b, words);
 }
 
-// The boards each hero of a chunk touches, hero by hero.
-struct ChunkHits {
+// Of the heroes of a chunk: the boards each touches, hero by hero, and
+// their codes, tile after tile (tile t of hero row r at t * heroes + r), so
+// that a tile's heroes are read in one run.
+struct ChunkHeroes {
     std::vector<std::uint64_t> bits;
     std::vector<std::uint32_t> counts;
+    std::vector<TileCodes> codes;
 };
+
+// The codes of the heroes of chunk over the tiles of task, into codes.
+void hero_codes(const MatchupInputs& inputs, IndexSpan chunk, IndexSpan task, std::vector<TileCodes>& codes) noexcept {
+    const std::size_t boards = inputs.boards.size();
+    for (std::size_t t = task.begin; t < task.end; ++t) {
+        const std::size_t tile = t * TILE_BOARDS;
+        for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
+            hero_tile(inputs.cache.row(inputs.hero_rows[h]).data() + tile, std::min(TILE_BOARDS, boards - tile),
+                      codes[t * (chunk.end - chunk.begin) + (h - chunk.begin)]);
+        }
+    }
+}
 
 // Tallies of the heroes of chunk against the villains of task; tally row h - chunk.begin.
 // Returns early, leaving the tallies short, when a stop is requested.
-void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkHits& chunk_hits, IndexSpan chunk,
+void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkHeroes& chunk_heroes, IndexSpan chunk,
                 IndexSpan task, std::vector<PairTally>& tallies) {
     const std::size_t villains = inputs.villain.size();
     const std::size_t boards = inputs.boards.size();
     const std::uint64_t pairs = static_cast<std::uint64_t>(chunk.end - chunk.begin) * (task.end - task.begin);
-    // Compatible heroes of each villain of the task, in lanes of HERO_LANES.
-    std::vector<std::vector<std::size_t>> partners(task.end - task.begin);
+    // Compatible heroes of each villain of the task, as rows of the chunk,
+    // and their scores so far.
+    std::vector<std::vector<std::uint32_t>> partners(task.end - task.begin);
     for (std::size_t v = task.begin; v < task.end; ++v) {
         for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
-            if ((inputs.hero.masks[h] & inputs.villain.masks[v]) == 0) partners[v - task.begin].push_back(h);
+            if ((inputs.hero.masks[h] & inputs.villain.masks[v]) == 0) {
+                partners[v - task.begin].push_back(static_cast<std::uint32_t>(h - chunk.begin));
+            }
         }
     }
+    std::vector<std::vector<std::uint32_t>> scores(task.end - task.begin);
+    for (std::size_t i = 0; i < scores.size(); ++i) scores[i].assign(partners[i].size(), 0);
+    // The villain at hand as codes.
+    TileCodes villain_codes{};
     for (std::size_t tile = 0; tile < boards; tile += TILE_BOARDS) {
         const std::size_t n = std::min(TILE_BOARDS, boards - tile);
+        const TileCodes* tile_heroes = chunk_heroes.codes.data() + tile / TILE_BOARDS * (chunk.end - chunk.begin);
         for (std::size_t v = task.begin; v < task.end; ++v) {
             // A villain's tile against a chunk of heroes is a long unit: up to a million comparisons.
             if (stop_requested(inputs.observer)) return;
-            const PackedHandValue* villain_values = inputs.cache.row(inputs.villain_rows[v]).data() + tile;
+            villain_tile(inputs.cache.row(inputs.villain_rows[v]).data() + tile, n, villain_codes);
             // A villain tile is a page of its own, where the processor's own
-            // read-ahead stops: the next villain's tile is asked for while
+            // read-ahead stops: a later villain's tile is asked for while
             // this one is played.
-            if (v + 1 < task.end) {
-                const PackedHandValue* next = inputs.cache.row(inputs.villain_rows[v + 1]).data() + tile;
+            if (v + PREFETCH_VILLAINS < task.end) {
+                const PackedHandValue* next = inputs.cache.row(inputs.villain_rows[v + PREFETCH_VILLAINS]).data() + tile;
                 for (std::size_t j = 0; j < n; j += CELLS_PER_LINE) __builtin_prefetch(next + j);
             }
-            const std::vector<std::size_t>& heroes = partners[v - task.begin];
-            for (std::size_t first = 0; first < heroes.size(); first += HERO_LANES) {
-                const std::size_t lanes = std::min(HERO_LANES, heroes.size() - first);
-                std::array<const PackedHandValue*, HERO_LANES> rows{};
-                for (std::size_t k = 0; k < HERO_LANES; ++k) {
-                    // Spare lanes repeat the first hero; their scores are dropped.
-                    const std::size_t h = heroes[first + (k < lanes ? k : 0)];
-                    rows[k] = inputs.cache.row(inputs.hero_rows[h]).data() + tile;
-                }
-                std::array<std::uint32_t, HERO_LANES> scores{};
-                play_tile(rows, villain_values, n, scores);
-                for (std::size_t k = 0; k < lanes; ++k) tallies[(heroes[first + k] - chunk.begin) * villains + v].score += scores[k];
-            }
+            add_tile_scores(tile_heroes, partners[v - task.begin], villain_codes, n, scores[v - task.begin].data());
         }
         add_done(inputs.observer, pairs * n);
     }
@@ -179,14 +168,14 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
     std::vector<std::uint64_t> villain_hits(hits.words());
     for (std::size_t v = task.begin; v < task.end; ++v) {
         const std::uint32_t villain_count = hits.combo_hits(inputs.villain.masks[v], villain_hits.data());
-        for (const std::size_t h : partners[v - task.begin]) {
-            const std::size_t row = h - chunk.begin;
-            const std::uint32_t both = common_hits(chunk_hits.bits.data() + row * hits.words(), villain_hits.data(), hits.words());
+        for (std::size_t i = 0; i < partners[v - task.begin].size(); ++i) {
+            const std::size_t row = partners[v - task.begin][i];
+            const std::uint32_t both = common_hits(chunk_heroes.bits.data() + row * hits.words(), villain_hits.data(), hits.words());
             PairTally& tally = tallies[row * villains + v];
-            tally.counted = static_cast<std::uint32_t>(boards) - chunk_hits.counts[row] - villain_count + both;
-            // What play_tile scored where the villain touches the board: 2
+            tally.counted = static_cast<std::uint32_t>(boards) - chunk_heroes.counts[row] - villain_count + both;
+            // What the tiles scored where the villain touches the board: 2
             // where the hero does not, 1 where both do.
-            tally.score -= 2 * villain_count - both;
+            tally.score = scores[v - task.begin][i] - (2 * villain_count - both);
         }
     }
 }
@@ -323,7 +312,7 @@ struct alignas(CLASS_LANES * sizeof(std::int32_t)) ClassLanes {
 };
 
 // Adds members times twice the hero's share of every pair on CLASS_LANES
-// boards, lane by lane, into its orbit's lanes; a score as in play_tile. An
+// boards, lane by lane, into its orbit's lanes; a score as in add_tile_scores. An
 // orbit holds at most one pair per permutation, so that its lanes stay far
 // below overflow over a task.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
@@ -392,8 +381,11 @@ std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, const Pair
 MatchupTotals pair_matchups(const MatchupInputs& inputs) {
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
-    const std::size_t chunk_heroes =
-        std::clamp<std::size_t>(CHUNK_TALLY_BYTES / (sizeof(PairTally) * villains), 1, heroes);
+    const std::size_t tiles = (inputs.boards.size() + TILE_BOARDS - 1) / TILE_BOARDS;
+    const std::size_t chunk_size =
+        std::clamp<std::size_t>(std::min(CHUNK_TALLY_BYTES / (sizeof(PairTally) * villains),
+                                         CHUNK_CODE_BYTES / (sizeof(TileCodes) * std::max<std::size_t>(tiles, 1))),
+                                1, heroes);
     const std::size_t tasks = (villains + TASK_VILLAINS - 1) / TASK_VILLAINS;
     const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * inputs.boards.size();
     const std::size_t workers = std::min(stage_thread_count(inputs.threads, work), tasks);
@@ -402,18 +394,24 @@ MatchupTotals pair_matchups(const MatchupInputs& inputs) {
     PairSums sums(inputs, totals);
     const BoardHits hits(inputs.boards);
     std::vector<PairTally> tallies;
-    ChunkHits chunk_hits;
-    for (std::size_t first = 0; first < heroes; first += chunk_heroes) {
-        const IndexSpan chunk{first, std::min(first + chunk_heroes, heroes)};
+    ChunkHeroes chunk_heroes;
+    for (std::size_t first = 0; first < heroes; first += chunk_size) {
+        const IndexSpan chunk{first, std::min(first + chunk_size, heroes)};
         tallies.assign((chunk.end - chunk.begin) * villains, PairTally{});
-        chunk_hits.bits.assign((chunk.end - chunk.begin) * hits.words(), 0);
-        chunk_hits.counts.assign(chunk.end - chunk.begin, 0);
+        chunk_heroes.bits.assign((chunk.end - chunk.begin) * hits.words(), 0);
+        chunk_heroes.counts.assign(chunk.end - chunk.begin, 0);
         for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
-            chunk_hits.counts[h - chunk.begin] =
-                hits.combo_hits(inputs.hero.masks[h], chunk_hits.bits.data() + (h - chunk.begin) * hits.words());
+            chunk_heroes.counts[h - chunk.begin] =
+                hits.combo_hits(inputs.hero.masks[h], chunk_heroes.bits.data() + (h - chunk.begin) * hits.words());
         }
+        chunk_heroes.codes.resize(tiles * (chunk.end - chunk.begin));
+        run_chunks((tiles + CODE_TASK_TILES - 1) / CODE_TASK_TILES, workers, [&](std::size_t task) {
+            hero_codes(inputs, chunk, {task * CODE_TASK_TILES, std::min((task + 1) * CODE_TASK_TILES, tiles)},
+                       chunk_heroes.codes);
+            return true;
+        }, inputs.observer);
         run_chunks(tasks, workers, [&](std::size_t task) {
-            tally_task(inputs, hits, chunk_hits, chunk,
+            tally_task(inputs, hits, chunk_heroes, chunk,
                        {task * TASK_VILLAINS, std::min((task + 1) * TASK_VILLAINS, villains)}, tallies);
             return true;
         }, inputs.observer);
