@@ -1,7 +1,6 @@
 #include "engine/equity/showdown_sweep.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <utility>
 

@@ -16,6 +16,7 @@
 #include "engine/equity/code_tiles.h"
 #include "engine/equity/value_codes.h"
 #include "engine/eval/evaluator.h"
+#include "tests/cpp/hand_enumeration.h"
 
 using namespace ruvok;
 
@@ -26,15 +27,7 @@ namespace {
 const std::vector<PackedHandValue>& every_hand_value() {
     static const std::vector<PackedHandValue> values = [] {
         std::vector<PackedHandValue> out;
-        for (int a = 0; a < CARD_COUNT; ++a)
-            for (int b = a + 1; b < CARD_COUNT; ++b)
-                for (int c = b + 1; c < CARD_COUNT; ++c)
-                    for (int d = c + 1; d < CARD_COUNT; ++d)
-                        for (int e = d + 1; e < CARD_COUNT; ++e) {
-                            const CardMask mask = CardMask{1} << a | CardMask{1} << b | CardMask{1} << c |
-                                                  CardMask{1} << d | CardMask{1} << e;
-                            out.push_back(evaluate_mask_unchecked(mask));
-                        }
+        test::for_each_hand(5, [&](CardMask mask) { out.push_back(evaluate_mask_unchecked(mask)); });
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;

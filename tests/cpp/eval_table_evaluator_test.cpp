@@ -10,6 +10,7 @@
 #include "engine/eval/vector_batch.h"
 #include "tests/cpp/bitmask_evaluator.h"
 #include "tests/cpp/eval_reference.h"
+#include "tests/cpp/hand_enumeration.h"
 
 namespace ruvok {
 namespace {
@@ -22,37 +23,21 @@ constexpr std::uint64_t kStride = 97;
 constexpr std::uint64_t kStride = 1;
 #endif
 
-// Calls visit(mask) for every k-card hand, in lexicographic order of ids,
-// whose position in that order is a multiple of kStride; returns how many.
-template <class Visit>
-std::uint64_t for_each_hand(int k, Visit&& visit) {
-    std::uint64_t position = 0, visited = 0;
-    const auto go = [&](auto&& self, int from, int left, CardMask mask) -> void {
-        if (left == 0) {
-            if (position++ % kStride == 0) {
-                ++visited;
-                visit(mask);
-            }
-            return;
-        }
-        for (int id = from; id <= CARD_COUNT - left; ++id) self(self, id + 1, left - 1, mask | CardMask{1} << id);
-    };
-    go(go, 0, k, 0);
-    return visited;
-}
-
 class TableEvaluatorEqualsBitmaskEvaluator : public ::testing::TestWithParam<int> {};
 
 TEST_P(TableEvaluatorEqualsBitmaskEvaluator, OnEveryHandOfThisSize) {
     const int k = GetParam();
     std::uint64_t mismatches = 0;
-    const std::uint64_t visited = for_each_hand(k, [&](CardMask mask) {
-        const PackedHandValue expected = test::bitmask_evaluate(mask);
-        const PackedHandValue got = evaluate_mask_unchecked(mask);
-        if (got != expected && ++mismatches <= 5) {
-            ADD_FAILURE() << "mask " << mask << " gives " << std::hex << got << " instead of " << expected;
-        }
-    });
+    const std::uint64_t visited = test::for_each_hand(
+        k,
+        [&](CardMask mask) {
+            const PackedHandValue expected = test::bitmask_evaluate(mask);
+            const PackedHandValue got = evaluate_mask_unchecked(mask);
+            if (got != expected && ++mismatches <= 5) {
+                ADD_FAILURE() << "mask " << mask << " gives " << std::hex << got << " instead of " << expected;
+            }
+        },
+        kStride);
     EXPECT_EQ(mismatches, 0U);
     const std::array<std::uint64_t, 8> hands = {0, 0, 0, 0, 0, 2598960, 20358520, 133784560};
     EXPECT_EQ(visited, (hands[static_cast<std::size_t>(k)] + kStride - 1) / kStride);
@@ -80,10 +65,13 @@ TEST_P(VectorEvaluationEqualsTableEvaluator, OnEveryHandOfThisSize) {
         }
         masks.clear();
     };
-    for_each_hand(GetParam(), [&](CardMask mask) {
-        masks.push_back(mask);
-        if (masks.size() == RUN) check_run();
-    });
+    test::for_each_hand(
+        GetParam(),
+        [&](CardMask mask) {
+            masks.push_back(mask);
+            if (masks.size() == RUN) check_run();
+        },
+        kStride);
     check_run();
     EXPECT_EQ(mismatches, 0U);
 }
