@@ -4,99 +4,14 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/equity/subset_sums.h"
+#include "engine/equity/sweep_keys.h"
+
 namespace ruvok {
 namespace {
 
-constexpr int KEY_VALUE_SHIFT = 32;
-constexpr int KEY_SIDE_SHIFT = 31;
-constexpr std::uint64_t KEY_COMBO_MASK = (std::uint64_t{1} << KEY_SIDE_SHIFT) - 1;
-// Packed values use 24 bits: three byte-wide radix passes order them, or
-// two of twelve bits once there are enough keys to pay for the larger counts.
-constexpr int VALUE_BITS = 24;
-constexpr std::size_t WIDE_RADIX_MIN_KEYS = 4096;
-// Below this many keys a comparison sort is cheaper than the bucket counts.
-constexpr std::size_t RADIX_MIN_KEYS = 96;
 // How far ahead the gather asks for rows.
 constexpr std::size_t PREFETCH_ROWS = 16;
-
-std::size_t side_of(std::uint64_t key) noexcept { return key >> KEY_SIDE_SHIFT & 1u; }
-std::size_t combo_of(std::uint64_t key) noexcept { return key & KEY_COMBO_MASK; }
-std::uint64_t value_of(std::uint64_t key) noexcept { return key >> KEY_VALUE_SHIFT; }
-
-// Least significant digit first, Bits at a time; leaves the keys in
-// keys[0, n) ordered by value.
-template <int Bits>
-void radix_sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare) noexcept {
-    constexpr std::size_t BUCKETS = std::size_t{1} << Bits;
-    std::uint64_t* from = keys;
-    std::uint64_t* to = spare;
-    for (int low = 0; low < VALUE_BITS; low += Bits) {
-        const int shift = KEY_VALUE_SHIFT + low;
-        std::array<std::size_t, BUCKETS> offsets{};
-        for (std::size_t i = 0; i < n; ++i) ++offsets[from[i] >> shift & (BUCKETS - 1)];
-        if (offsets[from[0] >> shift & (BUCKETS - 1)] == n) continue;  // one bucket: nothing moves
-        std::size_t start = 0;
-        for (std::size_t& offset : offsets) {
-            const std::size_t count = offset;
-            offset = start;
-            start += count;
-        }
-        for (std::size_t i = 0; i < n; ++i) to[offsets[from[i] >> shift & (BUCKETS - 1)]++] = from[i];
-        std::swap(from, to);
-    }
-    if (from != keys) std::copy(from, from + n, keys);
-}
-
-// Orders keys[0, n) by value; the order inside a value is of no concern.
-void sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare) noexcept {
-    if (n < RADIX_MIN_KEYS) {
-        std::sort(keys, keys + n);
-    } else if (n < WIDE_RADIX_MIN_KEYS) {
-        radix_sort_by_value<8>(keys, n, spare);
-    } else {
-        radix_sort_by_value<12>(keys, n, spare);
-    }
-}
-
-// Running sums of one side: the total and, per subset slot, the weight of
-// the combos holding that subset. Whole units may pass below zero on the way
-// through the inclusion-exclusion; they end exact.
-template <class Number>
-struct SubsetSums {
-    Number& total;
-    Number* sums;
-
-    void add(const std::uint32_t* terms, Number weight) const noexcept {
-        total += weight;
-        const std::uint32_t count = all_terms(terms[0]);
-        for (std::uint32_t k = 1; k <= count; ++k) sums[terms[k]] += weight;
-    }
-    // The weight of the combos in the sums that hold none of the cards of the combo with these terms.
-    // Plain loads, one term at a time: the slots are scattered, and the
-    // compiler's vector form of a handful of gathered whole numbers costs
-    // more. (Sums of doubles stay in order, so they are never vectorised.)
-    Number disjoint(const std::uint32_t* terms) const noexcept {
-        Number sum = total;
-        const std::uint32_t taken_out = taken_out_terms(terms[0]);
-        const std::uint32_t count = all_terms(terms[0]);
-        std::uint32_t k = 1;
-        for (; k <= taken_out; ++k) {
-            sum -= sums[terms[k]];
-            keep_scalar(sum);
-        }
-        for (; k <= count; ++k) {
-            sum += sums[terms[k]];
-            keep_scalar(sum);
-        }
-        return sum;
-    }
-
-private:
-    // An empty statement the compiler cannot see through: no vector form of the loop around it.
-    static void keep_scalar(Number& sum) noexcept {
-        if constexpr (std::is_integral_v<Number>) asm("" : "+r"(sum));
-    }
-};
 
 // For every combo of each side, the sum of amount(other side, j) over the
 // combos j of the other side that share no card with it.
@@ -173,7 +88,6 @@ void ShowdownSweep<Number>::add_boards(const EvaluationCache& cache, const Batch
     const std::size_t first = batch.columns[0];
     for (std::size_t s = 0; s < 2; ++s) {
         const std::span<const std::size_t> rows = layout_.sides[s].rows;
-        const std::uint64_t side_bits = static_cast<std::uint64_t>(s) << KEY_SIDE_SHIFT;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             // Rows lie far apart; asking early for a later one hides most of the wait.
             if (i + PREFETCH_ROWS < rows.size()) __builtin_prefetch(cache.row(rows[i + PREFETCH_ROWS]).data() + first);
@@ -182,7 +96,7 @@ void ShowdownSweep<Number>::add_boards(const EvaluationCache& cache, const Batch
                 // Written either way and kept only when live: a branch here
                 // would guess wrong on every combo that touches the board.
                 const PackedHandValue cell = cells[batch.columns[b]];
-                keys_[b * capacity_ + live[b]] = static_cast<std::uint64_t>(cell) << KEY_VALUE_SHIFT | side_bits | i;
+                keys_[b * capacity_ + live[b]] = sweep_key(cell, s, i);
                 live[b] += cell != 0 ? 1 : 0;
             }
         }

@@ -27,6 +27,7 @@ struct SweepSide {
     std::span<const double> weights;       // weight, above 0
     std::span<const std::uint32_t> units;  // weight in whole units of the side, when it has them (weight_units)
     std::span<const std::uint32_t> terms;  // subset terms, stride words a combo (card_subsets.h)
+    std::span<const CardMask> masks;       // cards
 };
 
 struct SweepLayout {
@@ -59,6 +60,16 @@ std::vector<std::uint32_t> weight_units(std::span<const double> weights, double 
 template <class Number>
 using SweepShare = std::conditional_t<std::is_same_v<Number, double>, double, std::uint64_t>;
 
+// A combo's weight, or its whole units.
+template <class Number>
+Number sweep_weight(const SweepSide& side, std::size_t combo) noexcept {
+    if constexpr (std::is_same_v<Number, double>) {
+        return side.weights[combo];
+    } else {
+        return side.units[combo];
+    }
+}
+
 // The scratch of one worker: sorting room and the running sums of both sides.
 template <class Number>
 class ShowdownSweep {
@@ -90,11 +101,7 @@ private:
     void walk(std::uint64_t* keys, std::size_t live, Share members, const std::array<std::span<Share>, 2>& shares) noexcept;
 
     Number weight_of(std::size_t side, std::size_t combo) const noexcept {
-        if constexpr (std::is_same_v<Number, double>) {
-            return layout_.sides[side].weights[combo];
-        } else {
-            return layout_.sides[side].units[combo];
-        }
+        return sweep_weight<Number>(layout_.sides[side], combo);
     }
 
     const SweepLayout& layout_;

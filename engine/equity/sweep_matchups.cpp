@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
+#include "engine/equity/board_groups.h"
 #include "engine/equity/card_subsets.h"
 #include "engine/equity/chunks.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/matchups.h"
+#include "engine/equity/lane_sweep.h"
 #include "engine/equity/showdown_sweep.h"
 #include "engine/equity/stage_threads.h"
 #include "engine/equity/suit_symmetry.h"
@@ -43,28 +46,18 @@ bool sums_stay_exact(const ComboList& hero, const ComboList& villain) {
     return total < std::ldexp(1.0, EXACT_TOTAL_BITS);
 }
 
-// The boards a sweep plays: every cache column once, or one column per class
-// of suit-symmetric boards with the size of its class.
-struct SweepBoards {
-    std::size_t count = 0;
-    std::span<const BoardClass> classes;  // empty: board j is column j
-
-    // The completions boards [first, end) stand for.
-    std::uint64_t members(std::size_t first, std::size_t end) const noexcept {
-        return classes.empty() ? end - first : member_count(classes.subspan(first, end - first));
+// The singles of [first, end), at most a batch of them.
+template <class Number>
+typename ShowdownSweep<Number>::Batch single_batch(const BoardGroups& plan, std::size_t first, std::size_t end) noexcept {
+    typename ShowdownSweep<Number>::Batch batch;
+    batch.count = std::min(ShowdownSweep<Number>::BATCH_BOARDS, end - first);
+    for (std::size_t b = 0; b < batch.count; ++b) {
+        const SweepBoard board = plan.item(first + b)[0];
+        batch.columns[b] = board.column;
+        batch.members[b] = board.members;
     }
-
-    template <class Number>
-    typename ShowdownSweep<Number>::Batch batch(std::size_t first, std::size_t end) const noexcept {
-        typename ShowdownSweep<Number>::Batch batch;
-        batch.count = std::min(ShowdownSweep<Number>::BATCH_BOARDS, end - first);
-        for (std::size_t b = 0; b < batch.count; ++b) {
-            batch.columns[b] = classes.empty() ? first + b : classes[first + b].column;
-            batch.members[b] = classes.empty() ? 1u : classes[first + b].members;
-        }
-        return batch;
-    }
-};
+    return batch;
+}
 
 template <class Share>
 struct BlockShares {
@@ -88,25 +81,38 @@ std::vector<Share> gathered(const std::vector<Share>& shares, const std::vector<
 // permutations where there are any, in weights or in the opposing side's units.
 template <class Number>
 BlockShares<SweepShare<Number>> summed_shares(const MatchupInputs& inputs, const SweepLayout& layout,
-                                              const SweepBoards& boards, const SuitSymmetry* symmetry) {
+                                              std::span<const SweepBoard> boards, const SuitSymmetry* symmetry) {
     using Share = SweepShare<Number>;
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
-    const std::size_t block_boards =
+    const BoardGroups plan = group_boards(boards, inputs.boards, LaneSweep<Number>::LANES);
+    const std::size_t block_items =
         std::max(MIN_BLOCK_BOARDS, BLOCK_ENTRIES / (whole_heroes(inputs) + whole_villains(inputs)));
-    const std::size_t blocks = (boards.count + block_boards - 1) / block_boards;
+    const std::size_t blocks = (plan.items() + block_items - 1) / block_items;
     auto sweep_block = [&](std::size_t block) {
         ShowdownSweep<Number> sweep(layout);
+        std::optional<LaneSweep<Number>> lanes;
         BlockShares<Share> shares{std::vector<Share>(heroes), std::vector<Share>(villains)};
         const std::array<std::span<Share>, 2> out = {shares.hero, shares.villain};
-        const std::size_t end = std::min((block + 1) * block_boards, boards.count);
-        for (std::size_t first = block * block_boards; first < end; first += ShowdownSweep<Number>::BATCH_BOARDS) {
-            sweep.add_boards(inputs.cache, boards.template batch<Number>(first, end), out);
+        const std::size_t end = std::min((block + 1) * block_items, plan.items());
+        std::uint64_t members = 0;
+        for (std::size_t item = block * block_items; item < end;) {
+            if (plan.is_group(item)) {
+                if (!lanes) lanes.emplace(layout);
+                lanes->add_group(inputs.cache, plan.item(item), inputs.boards, out);
+                for (const SweepBoard& board : plan.item(item)) members += board.members;
+                ++item;
+            } else {
+                const auto batch = single_batch<Number>(plan, item, end);
+                sweep.add_boards(inputs.cache, batch, out);
+                for (std::size_t b = 0; b < batch.count; ++b) members += batch.members[b];
+                item += batch.count;
+            }
         }
-        add_done(inputs.observer, static_cast<std::uint64_t>(heroes) * villains * boards.members(block * block_boards, end));
+        add_done(inputs.observer, static_cast<std::uint64_t>(heroes) * villains * members);
         return shares;
     };
-    const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * boards.count;
+    const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * boards.size();
     const std::size_t workers = std::min(stage_thread_count(inputs.threads, work), blocks);
     const auto block_shares = run_chunks(blocks, workers, sweep_block, inputs.observer);
 
@@ -129,7 +135,9 @@ std::vector<double> in_weights(const std::vector<std::uint64_t>& shares, double 
     return out;
 }
 
-MatchupTotals sweep_boards(const MatchupInputs& inputs, const SweepBoards& boards, const SuitSymmetry* symmetry) {
+// Plays each board once (a column and the completions it stands for).
+MatchupTotals sweep_boards(const MatchupInputs& inputs, std::span<const SweepBoard> boards,
+                           const SuitSymmetry* symmetry) {
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
     const int cards = hole_card_count(inputs.game);
@@ -139,8 +147,9 @@ MatchupTotals sweep_boards(const MatchupInputs& inputs, const SweepBoards& board
         inputs.whole_villain_unit != 0.0 ? inputs.whole_villain_unit : smallest_weight(inputs.villain);
     const std::vector<std::uint32_t> hero_units = weight_units(inputs.hero.weights, hero_unit);
     const std::vector<std::uint32_t> villain_units = weight_units(inputs.villain.weights, villain_unit);
-    const SweepLayout layout{{SweepSide{inputs.hero_rows, inputs.hero.weights, hero_units, terms.hero},
-                              SweepSide{inputs.villain_rows, inputs.villain.weights, villain_units, terms.villain}},
+    const SweepLayout layout{{SweepSide{inputs.hero_rows, inputs.hero.weights, hero_units, terms.hero, inputs.hero.masks},
+                              SweepSide{inputs.villain_rows, inputs.villain.weights, villain_units, terms.villain,
+                                        inputs.villain.masks}},
                              static_cast<std::size_t>(terms.stride),
                              terms.count};
     std::array<std::vector<double>, 2> shares;
@@ -209,12 +218,17 @@ void add_sweep_aggregate(std::span<const double> hero_weights, MatchupTotals& to
 }
 
 MatchupTotals sweep_matchups(const MatchupInputs& inputs) {
-    return sweep_boards(inputs, SweepBoards{inputs.boards.size(), {}}, nullptr);
+    std::vector<SweepBoard> boards(inputs.boards.size());
+    for (std::size_t j = 0; j < boards.size(); ++j) boards[j].column = j;
+    return sweep_boards(inputs, boards, nullptr);
 }
 
 MatchupTotals symmetric_sweep_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry) {
-    const std::vector<BoardClass> classes = board_classes(symmetry, inputs.board);
-    return sweep_boards(inputs, SweepBoards{classes.size(), classes}, &symmetry);
+    std::vector<SweepBoard> boards;
+    for (const BoardClass& board_class : board_classes(symmetry, inputs.board)) {
+        boards.push_back({board_class.column, board_class.members});
+    }
+    return sweep_boards(inputs, boards, &symmetry);
 }
 
 }  // namespace ruvok

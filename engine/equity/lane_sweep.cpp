@@ -1,0 +1,219 @@
+#include "engine/equity/lane_sweep.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "engine/equity/subset_sums.h"
+#include "engine/equity/sweep_keys.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define RUVOK_WIDE_LANES 1
+#endif
+
+namespace ruvok {
+namespace {
+
+// How far ahead the gather asks for rows.
+constexpr std::size_t PREFETCH_ROWS = 16;
+
+#define RUVOK_INLINE __attribute__((always_inline))
+
+// The sum of members[b] * share[b] over the lanes. Whole units: a share is
+// at most MAX_UNIT_TOTAL (2^24) and a board stands for at most 4! = 24
+// completions, so the products fit in 32 bits and their sum in 64.
+RUVOK_INLINE inline std::uint64_t members_sum(const LaneVector<std::uint32_t>::Vector& share,
+                                              const LaneVector<std::uint32_t>::Vector& members) noexcept {
+    typedef std::uint64_t Eight __attribute__((vector_size(64)));
+    typedef std::uint64_t Four __attribute__((vector_size(32)));
+    typedef std::uint64_t Two __attribute__((vector_size(16)));
+    const LaneVector<std::uint32_t>::Vector products = share * members;
+    const Eight eight = __builtin_convertvector(__builtin_shufflevector(products, products, 0, 1, 2, 3, 4, 5, 6, 7), Eight) +
+                        __builtin_convertvector(__builtin_shufflevector(products, products, 8, 9, 10, 11, 12, 13, 14, 15), Eight);
+    const Four four = __builtin_shufflevector(eight, eight, 0, 1, 2, 3) + __builtin_shufflevector(eight, eight, 4, 5, 6, 7);
+    const Two two = __builtin_shufflevector(four, four, 0, 1) + __builtin_shufflevector(four, four, 2, 3);
+    return two[0] + two[1];
+}
+
+// Weights: lane by lane, in lane order.
+RUVOK_INLINE inline double members_sum(const LaneVector<double>::Vector& share,
+                                       const LaneVector<double>::Vector& members) noexcept {
+    const LaneVector<double>::Vector products = share * members;
+    double sum = 0.0;
+    for (std::size_t b = 0; b < LaneSweep<double>::LANES; ++b) sum += products[b];
+    return sum;
+}
+
+// What a walk over one group's keys reads and writes.
+template <class Number>
+struct LaneWalk {
+    using Sweep = LaneSweep<Number>;
+    using Share = typename Sweep::Share;
+    using Lanes = typename Sweep::Lanes;
+
+    const SweepLayout& layout;
+    std::span<const std::uint64_t> keys;  // in value order
+    const std::array<std::vector<std::uint16_t>, 2>& live;
+    std::array<std::vector<Lanes>, 2>& sums;
+    std::array<Lanes, 2>& totals;
+    typename Lanes::Vector members;  // completions per board, 0 past the group
+    const std::array<std::span<Share>, 2>& shares;
+};
+
+// The walk of ShowdownSweep, a board to a lane. Everything it calls is
+// inlined, so that it compiles whole for the vector width of its caller.
+template <class Number>
+RUVOK_INLINE inline void walk_lanes(const LaneWalk<Number>& w) noexcept {
+    using Lanes = typename LaneWalk<Number>::Lanes;
+    using Share = typename LaneWalk<Number>::Share;
+    constexpr std::size_t LANES = LaneSweep<Number>::LANES;
+    // Lane masks as whole numbers of the lanes' width: all ones where set.
+    using Whole = std::conditional_t<sizeof(Number) == 8, std::int64_t, std::int32_t>;
+    using Mask = typename LaneVector<Whole>::Vector;
+    Mask bits{};
+    for (std::size_t b = 0; b < LANES; ++b) bits[b] = static_cast<Whole>(Whole{1} << b);
+
+    const std::array<SubsetSums<Lanes>, 2> sums = {SubsetSums<Lanes>{w.totals[0], w.sums[0].data()},
+                                                   SubsetSums<Lanes>{w.totals[1], w.sums[1].data()}};
+    const auto terms_of = [&](std::uint64_t key) RUVOK_INLINE {
+        return w.layout.sides[side_of(key)].terms.data() + combo_of(key) * w.layout.stride;
+    };
+    const auto live_in = [&](std::uint64_t key) RUVOK_INLINE -> Mask {
+        return ((Mask{} + static_cast<Whole>(w.live[side_of(key)][combo_of(key)])) & bits) != 0;
+    };
+    const auto against = [&](std::uint64_t key) RUVOK_INLINE {
+        return sums[1 - side_of(key)].disjoint(terms_of(key));
+    };
+    const auto join = [&](std::uint64_t key) RUVOK_INLINE {
+        const Number weight = sweep_weight<Number>(w.layout.sides[side_of(key)], combo_of(key));
+        Lanes kept;
+        kept.lanes = live_in(key) ? kept.lanes + weight : kept.lanes;
+        sums[side_of(key)].add(terms_of(key), kept);
+    };
+    // times times the share in each lane where the combo is live, by the boards' members.
+    const auto credit = [&](std::uint64_t key, const Lanes& share, Share times) RUVOK_INLINE {
+        const typename Lanes::Vector kept = live_in(key) ? share.lanes : typename Lanes::Vector{};
+        w.shares[side_of(key)][combo_of(key)] += times * members_sum(kept, w.members);
+    };
+
+    const std::size_t live = w.keys.size();
+    for (std::size_t first = 0; first < live;) {
+        const std::uint64_t value = value_of(w.keys[first]);
+        std::size_t end = first + 1;
+        unsigned sides = 1u << side_of(w.keys[first]);
+        while (end < live && value_of(w.keys[end]) == value) sides |= 1u << side_of(w.keys[end++]);
+        if (sides == 3u) {
+            // Both sides tie inside the group: half of the tied weight is the
+            // mean of the sums before and after the group joins them, so
+            // each is credited once.
+            for (std::size_t e = first; e < end; ++e) credit(w.keys[e], against(w.keys[e]), Share{1});
+            for (std::size_t e = first; e < end; ++e) join(w.keys[e]);
+            for (std::size_t e = first; e < end; ++e) credit(w.keys[e], against(w.keys[e]), Share{1});
+        } else {
+            for (std::size_t e = first; e < end; ++e) credit(w.keys[e], against(w.keys[e]), Share{2});
+            for (std::size_t e = first; e < end; ++e) join(w.keys[e]);
+        }
+        first = end;
+    }
+}
+
+template <class Number>
+void walk_in_parts(const LaneWalk<Number>& w) noexcept {
+    walk_lanes(w);
+}
+
+#ifdef RUVOK_WIDE_LANES
+template <class Number>
+__attribute__((target("avx512f"))) void walk_whole(const LaneWalk<Number>& w) noexcept {
+    walk_lanes(w);
+}
+
+bool wide_vectors() noexcept {
+    // What the processor and the operating system enable (the latter must
+    // save the 512-bit registers).
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f");
+    }();
+    return wide;
+}
+#else
+bool wide_vectors() noexcept { return false; }
+#endif
+
+}  // namespace
+
+template <class Number>
+LaneSweep<Number>::LaneSweep(const SweepLayout& layout)
+    : layout_(layout),
+      keys_(layout.sides[HERO_SIDE].rows.size() + layout.sides[VILLAIN_SIDE].rows.size()),
+      spare_(keys_.size()),
+      wide_(wide_vectors()) {
+    for (std::size_t s = 0; s < 2; ++s) {
+        live_[s].assign(layout.sides[s].rows.size(), 0);
+        sums_[s].assign(layout.slot_count, Lanes{});
+    }
+}
+
+template <class Number>
+void LaneSweep<Number>::add_group(const EvaluationCache& cache, std::span<const SweepBoard> group,
+                                  std::span<const CardMask> masks,
+                                  const std::array<std::span<Share>, 2>& shares) noexcept {
+    // The lanes of the boards that hold each card.
+    std::array<std::uint16_t, CARD_COUNT> touched{};
+    for (std::size_t b = 0; b < group.size(); ++b) {
+        for (CardMask cards = masks[group[b].column]; cards != 0; cards &= cards - 1) {
+            touched[static_cast<std::size_t>(std::countr_zero(cards))] |= static_cast<std::uint16_t>(1u << b);
+        }
+    }
+    const unsigned every_lane = (1u << group.size()) - 1;
+    std::size_t live = 0;
+    for (std::size_t s = 0; s < 2; ++s) {
+        const SweepSide& side = layout_.sides[s];
+        for (std::size_t i = 0; i < side.rows.size(); ++i) {
+            // Rows lie far apart; asking early for a later one hides most of the wait.
+            if (i + PREFETCH_ROWS < side.rows.size()) {
+                __builtin_prefetch(cache.row(side.rows[i + PREFETCH_ROWS]).data() + group[0].column);
+            }
+            unsigned lanes = every_lane;
+            for (CardMask cards = side.masks[i]; cards != 0; cards &= cards - 1) {
+                lanes &= ~unsigned{touched[static_cast<std::size_t>(std::countr_zero(cards))]};
+            }
+            live_[s][i] = static_cast<std::uint16_t>(lanes);
+            if (lanes == 0) continue;
+            // Any board it does not touch gives its value; mostly the first.
+            const auto first = static_cast<std::size_t>(std::countr_zero(lanes));
+            keys_[live++] = sweep_key(cache.row(side.rows[i])[group[first].column], s, i);
+        }
+    }
+    sort_by_value(keys_.data(), live, spare_.data());
+
+    LaneWalk<Number> walk{layout_, std::span(keys_).first(live), live_, sums_, totals_, {}, shares};
+    for (std::size_t b = 0; b < group.size(); ++b) walk.members[b] = static_cast<Number>(group[b].members);
+#ifdef RUVOK_WIDE_LANES
+    if (wide_) {
+        walk_whole(walk);
+    } else {
+        walk_in_parts(walk);
+    }
+#else
+    walk_in_parts(walk);
+#endif
+
+    // Back to zero for the next group: the slots that were touched, or all
+    // of them when that is fewer writes.
+    if (live * layout_.stride < layout_.slot_count) {
+        for (std::size_t e = 0; e < live; ++e) {
+            const std::size_t s = side_of(keys_[e]);
+            const std::uint32_t* terms = layout_.sides[s].terms.data() + combo_of(keys_[e]) * layout_.stride;
+            for (std::uint32_t k = 1; k <= all_terms(terms[0]); ++k) sums_[s][terms[k]] = Lanes{};
+        }
+    } else {
+        for (std::vector<Lanes>& side_sums : sums_) std::fill(side_sums.begin(), side_sums.end(), Lanes{});
+    }
+    totals_ = {Lanes{}, Lanes{}};
+}
+
+template class LaneSweep<double>;
+template class LaneSweep<std::uint32_t>;
+
+}  // namespace ruvok

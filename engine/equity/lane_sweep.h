@@ -1,0 +1,71 @@
+#pragma once
+
+// The showdown sweep of a group of boards on which every combo has one value
+// wherever it is live (board_groups.h): one sort serves them all, and the
+// running sums hold one lane per board, so that one walk does the work of
+// as many sweeps. A combo joins and is credited only in the lanes of the
+// boards it does not touch.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/cards/mask.h"
+#include "engine/equity/board_groups.h"
+#include "engine/equity/evaluation_cache.h"
+#include "engine/equity/showdown_sweep.h"
+
+namespace ruvok {
+
+// A 64-byte vector of T in the compilers' vector extension, with the sums
+// arithmetic a sweep needs. A struct, so that its alignment to its size
+// holds whatever the build's baseline, also inside containers.
+template <class T>
+struct alignas(64) LaneVector {
+    typedef T Vector __attribute__((vector_size(64)));
+    Vector lanes{};
+
+    __attribute__((always_inline)) LaneVector& operator+=(const LaneVector& other) noexcept {
+        lanes += other.lanes;
+        return *this;
+    }
+    __attribute__((always_inline)) LaneVector& operator-=(const LaneVector& other) noexcept {
+        lanes -= other.lanes;
+        return *this;
+    }
+};
+
+template <class Number>
+class LaneSweep {
+public:
+    using Share = SweepShare<Number>;
+    // One 64-byte vector of sums a subset.
+    static constexpr std::size_t LANES = 64 / sizeof(Number);
+    using Lanes = LaneVector<Number>;
+
+    // layout.sides[*].masks must be set.
+    explicit LaneSweep(const SweepLayout& layout);
+
+    // For every combo live on some board of group (up to LANES boards, which
+    // give every combo one value; masks by column), adds, board by board
+    // where it is live, members times twice its share on that board to
+    // shares[side][combo], as ShowdownSweep::add_boards would. Allocates nothing.
+    void add_group(const EvaluationCache& cache, std::span<const SweepBoard> group, std::span<const CardMask> masks,
+                   const std::array<std::span<Share>, 2>& shares) noexcept;
+
+private:
+    const SweepLayout& layout_;
+    std::vector<std::uint64_t> keys_;                // value << 32 | side << 31 | combo
+    std::vector<std::uint64_t> spare_;               // radix-sort buffer
+    std::array<std::vector<std::uint16_t>, 2> live_;  // per combo: the lanes of the boards it does not touch
+    std::array<std::vector<Lanes>, 2> sums_;
+    std::array<Lanes, 2> totals_{};
+    bool wide_;  // the processor runs 64-byte vectors whole
+};
+
+extern template class LaneSweep<double>;
+extern template class LaneSweep<std::uint32_t>;
+
+}  // namespace ruvok
