@@ -7,26 +7,36 @@ namespace ruvok {
 namespace {
 
 constexpr int RANKS = 13;
+constexpr CardMask SUIT_RANKS = 0x1FFF;
 constexpr int COUNT_BITS = 3;
-
-bool no_suit_thrice(CardMask mask) noexcept {
-    for (int suit = 0; suit < 4; ++suit) {
-        if (std::popcount(mask >> (RANKS * suit) & 0x1FFF) >= 3) return false;
-    }
-    return true;
-}
 
 // The number of cards of each rank, three bits a rank.
 std::uint64_t rank_counts(CardMask mask) noexcept {
     std::uint64_t counts = 0;
     for (int suit = 0; suit < 4; ++suit) {
-        const CardMask ranks = mask >> (RANKS * suit) & 0x1FFF;
+        const CardMask ranks = mask >> (RANKS * suit) & SUIT_RANKS;
         for (int rank = 0; rank < RANKS; ++rank) counts += (ranks >> rank & 1u) << (COUNT_BITS * rank);
     }
     return counts;
 }
 
+// The suit with three or more cards on the board (a board of five has at most one), or -1.
+int suit_thrice(CardMask board) noexcept {
+    for (int suit = 0; suit < 4; ++suit) {
+        if (std::popcount(board >> (RANKS * suit) & SUIT_RANKS) >= 3) return suit;
+    }
+    return -1;
+}
+
 }  // namespace
+
+FlushChance flush_chance(CardMask board, GameType game) noexcept {
+    const int suit = suit_thrice(board);
+    if (suit < 0) return {};
+    const int count = std::popcount(board >> (RANKS * suit) & SUIT_RANKS);
+    // PLO plays exactly two hole cards; Hold'em any that complete five.
+    return {SUIT_RANKS << (RANKS * suit), game == GameType::Plo ? 2 : 5 - count};
+}
 
 std::span<const SweepBoard> BoardGroups::item(std::size_t i) const noexcept {
     if (is_group(i)) {
@@ -37,37 +47,53 @@ std::span<const SweepBoard> BoardGroups::item(std::size_t i) const noexcept {
 }
 
 BoardGroups group_boards(std::span<const SweepBoard> boards, std::span<const CardMask> masks, std::size_t lanes) {
-    // (rank counts, place) of the boards that may group, in order of counts
-    // and then of place, so that each run of equal counts keeps the given order.
-    std::vector<std::pair<std::uint64_t, std::size_t>> candidates;
+    // Every board by ranks, then without a flush chance first, then by place.
+    struct Candidate {
+        std::uint64_t ranks;
+        bool flush;
+        std::size_t place;
+        auto operator<=>(const Candidate&) const = default;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(boards.size());
     for (std::size_t i = 0; i < boards.size(); ++i) {
         const CardMask mask = masks[boards[i].column];
-        if (no_suit_thrice(mask)) candidates.emplace_back(rank_counts(mask), i);
+        candidates.push_back({rank_counts(mask), suit_thrice(mask) >= 0, i});
     }
     std::sort(candidates.begin(), candidates.end());
 
-    // Runs cut into groups of at most lanes: (first place, start, end) in candidates.
+    // Runs of equal ranks cut into groups: [start, end) in candidates, named by their first place.
     struct Run {
         std::size_t first, start, end;
-        bool operator<(const Run& other) const noexcept { return first < other.first; }
     };
     std::vector<Run> groups;
     std::vector<bool> grouped(boards.size(), false);
     for (std::size_t start = 0; start < candidates.size();) {
-        std::size_t end = start + 1;
-        while (end < candidates.size() && end - start < lanes && candidates[end].first == candidates[start].first) ++end;
-        if (end - start >= BoardGroups::MIN_GROUP_BOARDS) {
-            groups.push_back({candidates[start].second, start, end});
-            for (std::size_t k = start; k < end; ++k) grouped[candidates[k].second] = true;
+        std::size_t end = start;
+        std::size_t flushes = 0;
+        while (end < candidates.size() && end - start < lanes && candidates[end].ranks == candidates[start].ranks &&
+               flushes + (candidates[end].flush ? 1 : 0) <= BoardGroups::MAX_FLUSH_BOARDS) {
+            flushes += candidates[end++].flush ? 1 : 0;
         }
+        if (end - start >= BoardGroups::MIN_GROUP_BOARDS) {
+            std::size_t first = candidates[start].place;
+            for (std::size_t k = start; k < end; ++k) {
+                grouped[candidates[k].place] = true;
+                first = std::min(first, candidates[k].place);
+            }
+            groups.push_back({first, start, end});
+        } else {
+            end = std::max(end, start + 1);
+        }
+        // Flush boards beyond a group's share wait for the next group of their ranks.
         start = end;
     }
-    std::sort(groups.begin(), groups.end());
+    std::sort(groups.begin(), groups.end(), [](const Run& a, const Run& b) { return a.first < b.first; });
 
     BoardGroups out;
     out.boards.reserve(boards.size());
     for (const Run& run : groups) {
-        for (std::size_t k = run.start; k < run.end; ++k) out.boards.push_back(boards[candidates[k].second]);
+        for (std::size_t k = run.start; k < run.end; ++k) out.boards.push_back(boards[candidates[k].place]);
         out.group_ends.push_back(out.boards.size());
     }
     for (std::size_t i = 0; i < boards.size(); ++i) {

@@ -1,16 +1,17 @@
 #pragma once
 
-// Boards that give every combo the same value: where no suit has three
-// cards on the board no combo can make a flush, in Hold'em or PLO, so a
-// combo's value follows from its ranks and the board's ranks alone. Boards
-// with the same ranks and no suit three times then differ only in which
-// combos they touch, and one sweep can play them together.
+// Boards with the same ranks. On them a combo that cannot make a flush has
+// the same value, in Hold'em and PLO alike, since its value follows from
+// its ranks and the board's; only the combos that may make a flush on a
+// board where a suit has three cards can differ. One sweep can therefore
+// play such boards together, with a second value for those few combos.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "engine/cards/game.h"
 #include "engine/cards/mask.h"
 
 namespace ruvok {
@@ -21,11 +22,23 @@ struct SweepBoard {
     std::uint32_t members = 1;
 };
 
-// The boards of a sweep in the order it plays them: first the groups of at
-// least MIN_GROUP_BOARDS and at most the lanes asked for, then every other
-// board alone, in the order given.
+// Who may make a flush on a board: the combos with at least need cards of
+// suit (the suit's cards), where the board has three or more of them; no
+// combo where suit is 0.
+struct FlushChance {
+    CardMask suit = 0;
+    int need = 0;
+};
+FlushChance flush_chance(CardMask board, GameType game) noexcept;
+
+// The boards of a sweep in the order it plays them: first the groups, then
+// every other board alone, in the order given. A group has at least
+// MIN_GROUP_BOARDS and at most the lanes asked for, of which at most
+// MAX_FLUSH_BOARDS have a flush chance, so that a combo takes at most
+// 1 + MAX_FLUSH_BOARDS values in a group.
 struct BoardGroups {
     static constexpr std::size_t MIN_GROUP_BOARDS = 2;
+    static constexpr std::size_t MAX_FLUSH_BOARDS = 3;
 
     std::vector<SweepBoard> boards;
     std::vector<std::size_t> group_ends;  // the end of each group in boards
@@ -38,9 +51,9 @@ struct BoardGroups {
     std::span<const SweepBoard> item(std::size_t i) const noexcept;
 };
 
-// Groups boards whose masks (masks[board.column]) have the same ranks and
-// no suit three times, in runs of at most lanes boards; the groups follow
-// the order of their first boards.
+// Groups boards whose masks (masks[board.column]) have the same ranks, those
+// without a flush chance first; the groups follow the order of their first
+// boards.
 BoardGroups group_boards(std::span<const SweepBoard> boards, std::span<const CardMask> masks, std::size_t lanes);
 
 }  // namespace ruvok

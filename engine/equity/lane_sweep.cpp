@@ -13,10 +13,29 @@
 namespace ruvok {
 namespace {
 
+#define RUVOK_INLINE __attribute__((always_inline))
+#define RUVOK_INLINE_KEY RUVOK_INLINE inline
+
 // How far ahead the gather asks for rows.
 constexpr std::size_t PREFETCH_ROWS = 16;
 
-#define RUVOK_INLINE __attribute__((always_inline))
+// A lane key: the value on top for the sort, then the lanes where the combo
+// has it, its side and its number (below 2^23; PLO has 270,725 combos).
+constexpr int LANE_VALUE_SHIFT = 40;
+constexpr int LANE_MASK_SHIFT = 24;
+constexpr int LANE_SIDE_SHIFT = 23;
+constexpr std::uint64_t LANE_COMBO_MASK = (std::uint64_t{1} << LANE_SIDE_SHIFT) - 1;
+
+std::uint64_t lane_key(std::uint32_t value, unsigned lanes, std::size_t side, std::size_t combo) noexcept {
+    return static_cast<std::uint64_t>(value) << LANE_VALUE_SHIFT | static_cast<std::uint64_t>(lanes) << LANE_MASK_SHIFT |
+           static_cast<std::uint64_t>(side) << LANE_SIDE_SHIFT | combo;
+}
+std::uint64_t lane_bit(std::size_t lane) noexcept { return std::uint64_t{1} << (LANE_MASK_SHIFT + lane); }
+RUVOK_INLINE_KEY std::size_t key_side(std::uint64_t key) noexcept { return key >> LANE_SIDE_SHIFT & 1u; }
+RUVOK_INLINE_KEY std::size_t key_combo(std::uint64_t key) noexcept { return key & LANE_COMBO_MASK; }
+RUVOK_INLINE_KEY unsigned key_lanes(std::uint64_t key) noexcept { return key >> LANE_MASK_SHIFT & 0xFFFF; }
+RUVOK_INLINE_KEY std::uint64_t key_value(std::uint64_t key) noexcept { return key >> LANE_VALUE_SHIFT; }
+
 
 // The sum of members[b] * share[b] over the lanes. Whole units: a share is
 // at most MAX_UNIT_TOTAL (2^24) and a board stands for at most 4! = 24
@@ -52,7 +71,6 @@ struct LaneWalk {
 
     const SweepLayout& layout;
     std::span<const std::uint64_t> keys;  // in value order
-    const std::array<std::vector<std::uint16_t>, 2>& live;
     std::array<std::vector<Lanes>, 2>& sums;
     std::array<Lanes, 2>& totals;
     typename Lanes::Vector members;  // completions per board, 0 past the group
@@ -75,32 +93,32 @@ RUVOK_INLINE inline void walk_lanes(const LaneWalk<Number>& w) noexcept {
     const std::array<SubsetSums<Lanes>, 2> sums = {SubsetSums<Lanes>{w.totals[0], w.sums[0].data()},
                                                    SubsetSums<Lanes>{w.totals[1], w.sums[1].data()}};
     const auto terms_of = [&](std::uint64_t key) RUVOK_INLINE {
-        return w.layout.sides[side_of(key)].terms.data() + combo_of(key) * w.layout.stride;
+        return w.layout.sides[key_side(key)].terms.data() + key_combo(key) * w.layout.stride;
     };
     const auto live_in = [&](std::uint64_t key) RUVOK_INLINE -> Mask {
-        return ((Mask{} + static_cast<Whole>(w.live[side_of(key)][combo_of(key)])) & bits) != 0;
+        return ((Mask{} + static_cast<Whole>(key_lanes(key))) & bits) != 0;
     };
     const auto against = [&](std::uint64_t key) RUVOK_INLINE {
-        return sums[1 - side_of(key)].disjoint(terms_of(key));
+        return sums[1 - key_side(key)].disjoint(terms_of(key));
     };
     const auto join = [&](std::uint64_t key) RUVOK_INLINE {
-        const Number weight = sweep_weight<Number>(w.layout.sides[side_of(key)], combo_of(key));
+        const Number weight = sweep_weight<Number>(w.layout.sides[key_side(key)], key_combo(key));
         Lanes kept;
         kept.lanes = live_in(key) ? kept.lanes + weight : kept.lanes;
-        sums[side_of(key)].add(terms_of(key), kept);
+        sums[key_side(key)].add(terms_of(key), kept);
     };
     // times times the share in each lane where the combo is live, by the boards' members.
     const auto credit = [&](std::uint64_t key, const Lanes& share, Share times) RUVOK_INLINE {
         const typename Lanes::Vector kept = live_in(key) ? share.lanes : typename Lanes::Vector{};
-        w.shares[side_of(key)][combo_of(key)] += times * members_sum(kept, w.members);
+        w.shares[key_side(key)][key_combo(key)] += times * members_sum(kept, w.members);
     };
 
     const std::size_t live = w.keys.size();
     for (std::size_t first = 0; first < live;) {
-        const std::uint64_t value = value_of(w.keys[first]);
+        const std::uint64_t value = key_value(w.keys[first]);
         std::size_t end = first + 1;
-        unsigned sides = 1u << side_of(w.keys[first]);
-        while (end < live && value_of(w.keys[end]) == value) sides |= 1u << side_of(w.keys[end++]);
+        unsigned sides = 1u << key_side(w.keys[first]);
+        while (end < live && key_value(w.keys[end]) == value) sides |= 1u << key_side(w.keys[end++]);
         if (sides == 3u) {
             // Both sides tie inside the group: half of the tied weight is the
             // mean of the sums before and after the group joins them, so
@@ -143,27 +161,30 @@ bool wide_vectors() noexcept { return false; }
 }  // namespace
 
 template <class Number>
-LaneSweep<Number>::LaneSweep(const SweepLayout& layout)
+LaneSweep<Number>::LaneSweep(const SweepLayout& layout, GameType game)
     : layout_(layout),
-      keys_(layout.sides[HERO_SIDE].rows.size() + layout.sides[VILLAIN_SIDE].rows.size()),
+      game_(game),
+      keys_((layout.sides[HERO_SIDE].rows.size() + layout.sides[VILLAIN_SIDE].rows.size()) *
+            (1 + BoardGroups::MAX_FLUSH_BOARDS)),
       spare_(keys_.size()),
       wide_(wide_vectors()) {
-    for (std::size_t s = 0; s < 2; ++s) {
-        live_[s].assign(layout.sides[s].rows.size(), 0);
-        sums_[s].assign(layout.slot_count, Lanes{});
-    }
+    for (std::vector<Lanes>& sums : sums_) sums.assign(layout.slot_count, Lanes{});
 }
 
 template <class Number>
 void LaneSweep<Number>::add_group(const EvaluationCache& cache, std::span<const SweepBoard> group,
                                   std::span<const CardMask> masks,
                                   const std::array<std::span<Share>, 2>& shares) noexcept {
-    // The lanes of the boards that hold each card.
+    // The lanes of the boards that hold each card, and of those where a suit has three.
     std::array<std::uint16_t, CARD_COUNT> touched{};
+    std::array<FlushChance, LANES> chances{};
+    unsigned flush_lanes = 0;
     for (std::size_t b = 0; b < group.size(); ++b) {
         for (CardMask cards = masks[group[b].column]; cards != 0; cards &= cards - 1) {
             touched[static_cast<std::size_t>(std::countr_zero(cards))] |= static_cast<std::uint16_t>(1u << b);
         }
+        chances[b] = flush_chance(masks[group[b].column], game_);
+        flush_lanes |= chances[b].suit != 0 ? 1u << b : 0u;
     }
     const unsigned every_lane = (1u << group.size()) - 1;
     std::size_t live = 0;
@@ -174,20 +195,38 @@ void LaneSweep<Number>::add_group(const EvaluationCache& cache, std::span<const 
             if (i + PREFETCH_ROWS < side.rows.size()) {
                 __builtin_prefetch(cache.row(side.rows[i + PREFETCH_ROWS]).data() + group[0].column);
             }
+            const CardMask combo = side.masks[i];
             unsigned lanes = every_lane;
-            for (CardMask cards = side.masks[i]; cards != 0; cards &= cards - 1) {
+            for (CardMask cards = combo; cards != 0; cards &= cards - 1) {
                 lanes &= ~unsigned{touched[static_cast<std::size_t>(std::countr_zero(cards))]};
             }
-            live_[s][i] = static_cast<std::uint16_t>(lanes);
-            if (lanes == 0) continue;
-            // Any board it does not touch gives its value; mostly the first.
-            const auto first = static_cast<std::size_t>(std::countr_zero(lanes));
-            keys_[live++] = sweep_key(cache.row(side.rows[i])[group[first].column], s, i);
+            unsigned own = 0;  // lanes where it may make a flush
+            for (unsigned flush = lanes & flush_lanes; flush != 0; flush &= flush - 1) {
+                const FlushChance& chance = chances[static_cast<std::size_t>(std::countr_zero(flush))];
+                if (std::popcount(combo & chance.suit) >= chance.need) own |= flush & (0u - flush);
+            }
+            const PackedHandValue* cells = cache.row(side.rows[i]).data();
+            // One value where it cannot make a flush, from any of those boards (mostly the first);
+            // its own on each other board, unless it is the same.
+            const unsigned shared = lanes & ~own;
+            const std::size_t shared_key = live;
+            const PackedHandValue shared_value =
+                shared != 0 ? cells[group[static_cast<std::size_t>(std::countr_zero(shared))].column] : 0;
+            if (shared != 0) keys_[live++] = lane_key(shared_value, shared, s, i);
+            for (; own != 0; own &= own - 1) {
+                const auto b = static_cast<std::size_t>(std::countr_zero(own));
+                const PackedHandValue value = cells[group[b].column];
+                if (value == shared_value) {
+                    keys_[shared_key] |= lane_bit(b);
+                } else {
+                    keys_[live++] = lane_key(value, 1u << b, s, i);
+                }
+            }
         }
     }
-    sort_by_value(keys_.data(), live, spare_.data());
+    sort_by_value(keys_.data(), live, spare_.data(), LANE_VALUE_SHIFT);
 
-    LaneWalk<Number> walk{layout_, std::span(keys_).first(live), live_, sums_, totals_, {}, shares};
+    LaneWalk<Number> walk{layout_, std::span(keys_).first(live), sums_, totals_, {}, shares};
     for (std::size_t b = 0; b < group.size(); ++b) walk.members[b] = static_cast<Number>(group[b].members);
 #ifdef RUVOK_WIDE_LANES
     if (wide_) {
@@ -203,8 +242,8 @@ void LaneSweep<Number>::add_group(const EvaluationCache& cache, std::span<const 
     // of them when that is fewer writes.
     if (live * layout_.stride < layout_.slot_count) {
         for (std::size_t e = 0; e < live; ++e) {
-            const std::size_t s = side_of(keys_[e]);
-            const std::uint32_t* terms = layout_.sides[s].terms.data() + combo_of(keys_[e]) * layout_.stride;
+            const std::size_t s = key_side(keys_[e]);
+            const std::uint32_t* terms = layout_.sides[s].terms.data() + key_combo(keys_[e]) * layout_.stride;
             for (std::uint32_t k = 1; k <= all_terms(terms[0]); ++k) sums_[s][terms[k]] = Lanes{};
         }
     } else {

@@ -1,10 +1,11 @@
 #pragma once
 
-// The showdown sweep of a group of boards on which every combo has one value
-// wherever it is live (board_groups.h): one sort serves them all, and the
-// running sums hold one lane per board, so that one walk does the work of
-// as many sweeps. A combo joins and is credited only in the lanes of the
-// boards it does not touch.
+// The showdown sweep of a group of boards with the same ranks
+// (board_groups.h): one sort serves them all, and the running sums hold one
+// lane per board, so that one walk does the work of as many sweeps. A
+// combo's key carries the lanes where it has the key's value: the boards it
+// does not touch, less those where it may make a flush, which get keys of
+// their own. It joins and is credited in those lanes only.
 
 #include <array>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/cards/game.h"
 #include "engine/cards/mask.h"
 #include "engine/equity/board_groups.h"
 #include "engine/equity/evaluation_cache.h"
@@ -46,20 +48,20 @@ public:
     using Lanes = LaneVector<Number>;
 
     // layout.sides[*].masks must be set.
-    explicit LaneSweep(const SweepLayout& layout);
+    LaneSweep(const SweepLayout& layout, GameType game);
 
-    // For every combo live on some board of group (up to LANES boards, which
-    // give every combo one value; masks by column), adds, board by board
-    // where it is live, members times twice its share on that board to
+    // For every combo live on some board of group (a group of group_boards
+    // with up to LANES boards; masks by column), adds, board by board where
+    // it is live, members times twice its share on that board to
     // shares[side][combo], as ShowdownSweep::add_boards would. Allocates nothing.
     void add_group(const EvaluationCache& cache, std::span<const SweepBoard> group, std::span<const CardMask> masks,
                    const std::array<std::span<Share>, 2>& shares) noexcept;
 
 private:
     const SweepLayout& layout_;
-    std::vector<std::uint64_t> keys_;                // value << 32 | side << 31 | combo
-    std::vector<std::uint64_t> spare_;               // radix-sort buffer
-    std::array<std::vector<std::uint16_t>, 2> live_;  // per combo: the lanes of the boards it does not touch
+    GameType game_;
+    std::vector<std::uint64_t> keys_;   // value << 40 | lanes << 24 | side << 23 | combo
+    std::vector<std::uint64_t> spare_;  // radix-sort buffer
     std::array<std::vector<Lanes>, 2> sums_;
     std::array<Lanes, 2> totals_{};
     bool wide_;  // the processor runs 64-byte vectors whole

@@ -17,12 +17,12 @@ constexpr std::size_t RADIX_MIN_KEYS = 96;
 // Least significant digit first, Bits at a time; leaves the keys in
 // keys[0, n) ordered by value.
 template <int Bits>
-void radix_sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare) noexcept {
+void radix_sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare, int value_shift) noexcept {
     constexpr std::size_t BUCKETS = std::size_t{1} << Bits;
     std::uint64_t* from = keys;
     std::uint64_t* to = spare;
     for (int low = 0; low < VALUE_BITS; low += Bits) {
-        const int shift = KEY_VALUE_SHIFT + low;
+        const int shift = value_shift + low;
         std::array<std::size_t, BUCKETS> offsets{};
         for (std::size_t i = 0; i < n; ++i) ++offsets[from[i] >> shift & (BUCKETS - 1)];
         if (offsets[from[0] >> shift & (BUCKETS - 1)] == n) continue;  // one bucket: nothing moves
@@ -40,13 +40,13 @@ void radix_sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spar
 
 }  // namespace
 
-void sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare) noexcept {
+void sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare, int value_shift) noexcept {
     if (n < RADIX_MIN_KEYS) {
         std::sort(keys, keys + n);
     } else if (n < WIDE_RADIX_MIN_KEYS) {
-        radix_sort_by_value<8>(keys, n, spare);
+        radix_sort_by_value<8>(keys, n, spare, value_shift);
     } else {
-        radix_sort_by_value<12>(keys, n, spare);
+        radix_sort_by_value<12>(keys, n, spare, value_shift);
     }
 }
 

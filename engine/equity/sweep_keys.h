@@ -20,8 +20,10 @@ inline std::size_t side_of(std::uint64_t key) noexcept { return key >> KEY_SIDE_
 inline std::size_t combo_of(std::uint64_t key) noexcept { return key & KEY_COMBO_MASK; }
 inline std::uint64_t value_of(std::uint64_t key) noexcept { return key >> KEY_VALUE_SHIFT; }
 
-// Orders keys[0, n) by value, with spare room for n more; the order inside
-// a value is of no concern. Allocates nothing.
-void sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare) noexcept;
+// Orders keys[0, n) by the 24-bit value from bit value_shift up, which
+// must be the key's top bits, with spare room for n more; the order inside a
+// value is of no concern. Allocates nothing.
+void sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare,
+                   int value_shift = KEY_VALUE_SHIFT) noexcept;
 
 }  // namespace ruvok

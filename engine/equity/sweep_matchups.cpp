@@ -98,7 +98,7 @@ BlockShares<SweepShare<Number>> summed_shares(const MatchupInputs& inputs, const
         std::uint64_t members = 0;
         for (std::size_t item = block * block_items; item < end;) {
             if (plan.is_group(item)) {
-                if (!lanes) lanes.emplace(layout);
+                if (!lanes) lanes.emplace(layout, inputs.game);
                 lanes->add_group(inputs.cache, plan.item(item), inputs.boards, out);
                 for (const SweepBoard& board : plan.item(item)) members += board.members;
                 ++item;
