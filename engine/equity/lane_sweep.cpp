@@ -10,11 +10,12 @@
 #define RUVOK_WIDE_LANES 1
 #endif
 
+// What the walk calls is always inlined, so that it compiles whole for the
+// vector width of the walk that calls it.
+#define RUVOK_INLINE __attribute__((always_inline))
+
 namespace ruvok {
 namespace {
-
-#define RUVOK_INLINE __attribute__((always_inline))
-#define RUVOK_INLINE_KEY RUVOK_INLINE inline
 
 // How far ahead the gather asks for rows.
 constexpr std::size_t PREFETCH_ROWS = 16;
@@ -31,11 +32,10 @@ std::uint64_t lane_key(std::uint32_t value, unsigned lanes, std::size_t side, st
            static_cast<std::uint64_t>(side) << LANE_SIDE_SHIFT | combo;
 }
 std::uint64_t lane_bit(std::size_t lane) noexcept { return std::uint64_t{1} << (LANE_MASK_SHIFT + lane); }
-RUVOK_INLINE_KEY std::size_t key_side(std::uint64_t key) noexcept { return key >> LANE_SIDE_SHIFT & 1u; }
-RUVOK_INLINE_KEY std::size_t key_combo(std::uint64_t key) noexcept { return key & LANE_COMBO_MASK; }
-RUVOK_INLINE_KEY unsigned key_lanes(std::uint64_t key) noexcept { return key >> LANE_MASK_SHIFT & 0xFFFF; }
-RUVOK_INLINE_KEY std::uint64_t key_value(std::uint64_t key) noexcept { return key >> LANE_VALUE_SHIFT; }
-
+RUVOK_INLINE inline std::size_t key_side(std::uint64_t key) noexcept { return key >> LANE_SIDE_SHIFT & 1u; }
+RUVOK_INLINE inline std::size_t key_combo(std::uint64_t key) noexcept { return key & LANE_COMBO_MASK; }
+RUVOK_INLINE inline unsigned key_lanes(std::uint64_t key) noexcept { return key >> LANE_MASK_SHIFT & 0xFFFF; }
+RUVOK_INLINE inline std::uint64_t key_value(std::uint64_t key) noexcept { return key >> LANE_VALUE_SHIFT; }
 
 // The sum of members[b] * share[b] over the lanes. Whole units: a share is
 // at most MAX_UNIT_TOTAL (2^24) and a board stands for at most 4! = 24
@@ -45,9 +45,9 @@ RUVOK_INLINE inline std::uint64_t members_sum(const LaneVector<std::uint32_t>::V
     typedef std::uint64_t Eight __attribute__((vector_size(64)));
     typedef std::uint64_t Four __attribute__((vector_size(32)));
     typedef std::uint64_t Two __attribute__((vector_size(16)));
-    const LaneVector<std::uint32_t>::Vector products = share * members;
-    const Eight eight = __builtin_convertvector(__builtin_shufflevector(products, products, 0, 1, 2, 3, 4, 5, 6, 7), Eight) +
-                        __builtin_convertvector(__builtin_shufflevector(products, products, 8, 9, 10, 11, 12, 13, 14, 15), Eight);
+    const LaneVector<std::uint32_t>::Vector p = share * members;
+    const Eight eight = __builtin_convertvector(__builtin_shufflevector(p, p, 0, 1, 2, 3, 4, 5, 6, 7), Eight) +
+                        __builtin_convertvector(__builtin_shufflevector(p, p, 8, 9, 10, 11, 12, 13, 14, 15), Eight);
     const Four four = __builtin_shufflevector(eight, eight, 0, 1, 2, 3) + __builtin_shufflevector(eight, eight, 4, 5, 6, 7);
     const Two two = __builtin_shufflevector(four, four, 0, 1) + __builtin_shufflevector(four, four, 2, 3);
     return two[0] + two[1];
@@ -77,8 +77,7 @@ struct LaneWalk {
     const std::array<std::span<Share>, 2>& shares;
 };
 
-// The walk of ShowdownSweep, a board to a lane. Everything it calls is
-// inlined, so that it compiles whole for the vector width of its caller.
+// The walk of ShowdownSweep, a board to a lane.
 template <class Number>
 RUVOK_INLINE inline void walk_lanes(const LaneWalk<Number>& w) noexcept {
     using Lanes = typename LaneWalk<Number>::Lanes;
@@ -144,30 +143,32 @@ template <class Number>
 __attribute__((target("avx512f"))) void walk_whole(const LaneWalk<Number>& w) noexcept {
     walk_lanes(w);
 }
-
-bool wide_vectors() noexcept {
-    // What the processor and the operating system enable (the latter must
-    // save the 512-bit registers).
-    static const bool wide = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f");
-    }();
-    return wide;
-}
-#else
-bool wide_vectors() noexcept { return false; }
 #endif
 
 }  // namespace
 
+LaneWidth widest_lanes() noexcept {
+#ifdef RUVOK_WIDE_LANES
+    // What the processor and the operating system enable (the latter must
+    // save the 512-bit registers).
+    static const LaneWidth widest = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") ? LaneWidth::Whole : LaneWidth::InParts;
+    }();
+    return widest;
+#else
+    return LaneWidth::InParts;
+#endif
+}
+
 template <class Number>
-LaneSweep<Number>::LaneSweep(const SweepLayout& layout, GameType game)
+LaneSweep<Number>::LaneSweep(const SweepLayout& layout, GameType game, LaneWidth width)
     : layout_(layout),
       game_(game),
       keys_((layout.sides[HERO_SIDE].rows.size() + layout.sides[VILLAIN_SIDE].rows.size()) *
             (1 + BoardGroups::MAX_FLUSH_BOARDS)),
       spare_(keys_.size()),
-      wide_(wide_vectors()) {
+      width_(width == LaneWidth::Whole ? widest_lanes() : LaneWidth::InParts) {
     for (std::vector<Lanes>& sums : sums_) sums.assign(layout.slot_count, Lanes{});
 }
 
@@ -229,7 +230,7 @@ void LaneSweep<Number>::add_group(const EvaluationCache& cache, std::span<const 
     LaneWalk<Number> walk{layout_, std::span(keys_).first(live), sums_, totals_, {}, shares};
     for (std::size_t b = 0; b < group.size(); ++b) walk.members[b] = static_cast<Number>(group[b].members);
 #ifdef RUVOK_WIDE_LANES
-    if (wide_) {
+    if (width_ == LaneWidth::Whole) {
         walk_whole(walk);
     } else {
         walk_in_parts(walk);

@@ -39,6 +39,13 @@ struct alignas(64) LaneVector {
     }
 };
 
+// How the lane walk runs its 64-byte vectors: whole, where the processor
+// has AVX-512, or in the parts the build's baseline has.
+enum class LaneWidth { Whole, InParts };
+
+// Whole where the processor and the operating system allow it.
+LaneWidth widest_lanes() noexcept;
+
 template <class Number>
 class LaneSweep {
 public:
@@ -47,8 +54,9 @@ public:
     static constexpr std::size_t LANES = 64 / sizeof(Number);
     using Lanes = LaneVector<Number>;
 
-    // layout.sides[*].masks must be set.
-    LaneSweep(const SweepLayout& layout, GameType game);
+    // layout.sides[*].masks must be set. Whole width falls back to parts
+    // where the processor lacks it; the results are the same either way.
+    LaneSweep(const SweepLayout& layout, GameType game, LaneWidth width);
 
     // For every combo live on some board of group (a group of group_boards
     // with up to LANES boards; masks by column), adds, board by board where
@@ -64,7 +72,7 @@ private:
     std::vector<std::uint64_t> spare_;  // radix-sort buffer
     std::array<std::vector<Lanes>, 2> sums_;
     std::array<Lanes, 2> totals_{};
-    bool wide_;  // the processor runs 64-byte vectors whole
+    LaneWidth width_;
 };
 
 extern template class LaneSweep<double>;

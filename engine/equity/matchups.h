@@ -15,6 +15,7 @@
 #include "engine/cards/mask.h"
 #include "engine/equity/combo_list.h"
 #include "engine/equity/evaluation_cache.h"
+#include "engine/equity/lane_sweep.h"
 #include "engine/equity/suit_symmetry.h"
 #include "engine/observe/observer.h"
 
@@ -68,8 +69,10 @@ struct MatchupTotals {
     double weight_sum = 0.0;
 };
 
-// Every completion of inputs.board is in inputs.boards exactly once.
-MatchupTotals sweep_matchups(const MatchupInputs& inputs);
+// Every completion of inputs.board is in inputs.boards exactly once. The
+// boards with the same ranks play together, in vectors of the width given
+// (the same figures either way).
+MatchupTotals sweep_matchups(const MatchupInputs& inputs, LaneWidth width = widest_lanes());
 
 // The range totals of the sweep from its hero lines, hero by hero.
 void add_sweep_aggregate(std::span<const double> hero_weights, MatchupTotals& totals) noexcept;

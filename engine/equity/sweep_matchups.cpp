@@ -81,7 +81,8 @@ std::vector<Share> gathered(const std::vector<Share>& shares, const std::vector<
 // permutations where there are any, in weights or in the opposing side's units.
 template <class Number>
 BlockShares<SweepShare<Number>> summed_shares(const MatchupInputs& inputs, const SweepLayout& layout,
-                                              std::span<const SweepBoard> boards, const SuitSymmetry* symmetry) {
+                                              std::span<const SweepBoard> boards, const SuitSymmetry* symmetry,
+                                              LaneWidth width) {
     using Share = SweepShare<Number>;
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
@@ -98,7 +99,7 @@ BlockShares<SweepShare<Number>> summed_shares(const MatchupInputs& inputs, const
         std::uint64_t members = 0;
         for (std::size_t item = block * block_items; item < end;) {
             if (plan.is_group(item)) {
-                if (!lanes) lanes.emplace(layout, inputs.game);
+                if (!lanes) lanes.emplace(layout, inputs.game, width);
                 lanes->add_group(inputs.cache, plan.item(item), inputs.boards, out);
                 for (const SweepBoard& board : plan.item(item)) members += board.members;
                 ++item;
@@ -137,7 +138,7 @@ std::vector<double> in_weights(const std::vector<std::uint64_t>& shares, double 
 
 // Plays each board once (a column and the completions it stands for).
 MatchupTotals sweep_boards(const MatchupInputs& inputs, std::span<const SweepBoard> boards,
-                           const SuitSymmetry* symmetry) {
+                           const SuitSymmetry* symmetry, LaneWidth width = widest_lanes()) {
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
     const int cards = hole_card_count(inputs.game);
@@ -154,10 +155,10 @@ MatchupTotals sweep_boards(const MatchupInputs& inputs, std::span<const SweepBoa
                              terms.count};
     std::array<std::vector<double>, 2> shares;
     if (!hero_units.empty() && !villain_units.empty()) {
-        const BlockShares<std::uint64_t> summed = summed_shares<std::uint32_t>(inputs, layout, boards, symmetry);
+        const BlockShares<std::uint64_t> summed = summed_shares<std::uint32_t>(inputs, layout, boards, symmetry, width);
         shares = {in_weights(summed.hero, villain_unit), in_weights(summed.villain, hero_unit)};
     } else {
-        BlockShares<double> summed = summed_shares<double>(inputs, layout, boards, symmetry);
+        BlockShares<double> summed = summed_shares<double>(inputs, layout, boards, symmetry, width);
         shares = {std::move(summed.hero), std::move(summed.villain)};
     }
 
@@ -217,10 +218,10 @@ void add_sweep_aggregate(std::span<const double> hero_weights, MatchupTotals& to
     }
 }
 
-MatchupTotals sweep_matchups(const MatchupInputs& inputs) {
+MatchupTotals sweep_matchups(const MatchupInputs& inputs, LaneWidth width) {
     std::vector<SweepBoard> boards(inputs.boards.size());
     for (std::size_t j = 0; j < boards.size(); ++j) boards[j].column = j;
-    return sweep_boards(inputs, boards, nullptr);
+    return sweep_boards(inputs, boards, nullptr, width);
 }
 
 MatchupTotals symmetric_sweep_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry) {

@@ -55,6 +55,13 @@ TEST_P(CompleteBoardLists, SweepMatchesPairwise) {
     expect_close(sweep_matchups(setup.inputs(1)), matchup_reference::pairwise_matchups(setup.inputs(1)));
 }
 
+// The boards played together give the same bits whether their vectors run
+// whole (where the processor can) or in the baseline's parts.
+TEST_P(CompleteBoardLists, LaneVectorsInPartsGiveTheSameBits) {
+    const StageSetup setup(GetParam());
+    expect_same(sweep_matchups(setup.inputs(1), LaneWidth::InParts), sweep_matchups(setup.inputs(1)));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompleteBoardLists,
     ::testing::Values(
