@@ -75,18 +75,18 @@ BoardGroups group_boards(std::span<const SweepBoard> boards, std::span<const Car
                flushes + (candidates[end].flush ? 1 : 0) <= BoardGroups::MAX_FLUSH_BOARDS) {
             flushes += candidates[end++].flush ? 1 : 0;
         }
-        if (end - start >= BoardGroups::MIN_GROUP_BOARDS) {
+        // Flush boards pay for their second values only beside boards without.
+        if (end - start - flushes >= BoardGroups::MIN_GROUP_BOARDS) {
             std::size_t first = candidates[start].place;
             for (std::size_t k = start; k < end; ++k) {
                 grouped[candidates[k].place] = true;
                 first = std::min(first, candidates[k].place);
             }
             groups.push_back({first, start, end});
+            start = end;
         } else {
-            end = std::max(end, start + 1);
+            ++start;
         }
-        // Flush boards beyond a group's share wait for the next group of their ranks.
-        start = end;
     }
     std::sort(groups.begin(), groups.end(), [](const Run& a, const Run& b) { return a.first < b.first; });
 

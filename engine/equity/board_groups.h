@@ -32,9 +32,9 @@ struct FlushChance {
 FlushChance flush_chance(CardMask board, GameType game) noexcept;
 
 // The boards of a sweep in the order it plays them: first the groups, then
-// every other board alone, in the order given. A group has at least
-// MIN_GROUP_BOARDS and at most the lanes asked for, of which at most
-// MAX_FLUSH_BOARDS have a flush chance, so that a combo takes at most
+// every other board alone, in the order given. A group has at most the
+// lanes asked for; at least MIN_GROUP_BOARDS of them have no flush chance
+// and at most MAX_FLUSH_BOARDS have one, so that a combo takes at most
 // 1 + MAX_FLUSH_BOARDS values in a group.
 struct BoardGroups {
     static constexpr std::size_t MIN_GROUP_BOARDS = 2;

@@ -20,18 +20,6 @@ namespace {
 // How far ahead the gather asks for rows.
 constexpr std::size_t PREFETCH_ROWS = 16;
 
-// A lane key: the value on top for the sort, then the lanes where the combo
-// has it, its side and its number (below 2^23; PLO has 270,725 combos).
-constexpr int LANE_VALUE_SHIFT = 40;
-constexpr int LANE_MASK_SHIFT = 24;
-constexpr int LANE_SIDE_SHIFT = 23;
-constexpr std::uint64_t LANE_COMBO_MASK = (std::uint64_t{1} << LANE_SIDE_SHIFT) - 1;
-
-std::uint64_t lane_key(std::uint32_t value, unsigned lanes, std::size_t side, std::size_t combo) noexcept {
-    return static_cast<std::uint64_t>(value) << LANE_VALUE_SHIFT | static_cast<std::uint64_t>(lanes) << LANE_MASK_SHIFT |
-           static_cast<std::uint64_t>(side) << LANE_SIDE_SHIFT | combo;
-}
-std::uint64_t lane_bit(std::size_t lane) noexcept { return std::uint64_t{1} << (LANE_MASK_SHIFT + lane); }
 RUVOK_INLINE inline std::size_t key_side(std::uint64_t key) noexcept { return key >> LANE_SIDE_SHIFT & 1u; }
 RUVOK_INLINE inline std::size_t key_combo(std::uint64_t key) noexcept { return key & LANE_COMBO_MASK; }
 RUVOK_INLINE inline unsigned key_lanes(std::uint64_t key) noexcept { return key >> LANE_MASK_SHIFT & 0xFFFF; }

@@ -16,13 +16,13 @@ constexpr std::size_t RADIX_MIN_KEYS = 96;
 
 // Least significant digit first, Bits at a time; leaves the keys in
 // keys[0, n) ordered by value.
-template <int Bits>
-void radix_sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare, int value_shift) noexcept {
+template <int Bits, int ValueShift>
+void radix_sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare) noexcept {
     constexpr std::size_t BUCKETS = std::size_t{1} << Bits;
     std::uint64_t* from = keys;
     std::uint64_t* to = spare;
     for (int low = 0; low < VALUE_BITS; low += Bits) {
-        const int shift = value_shift + low;
+        const int shift = ValueShift + low;
         std::array<std::size_t, BUCKETS> offsets{};
         for (std::size_t i = 0; i < n; ++i) ++offsets[from[i] >> shift & (BUCKETS - 1)];
         if (offsets[from[0] >> shift & (BUCKETS - 1)] == n) continue;  // one bucket: nothing moves
@@ -38,17 +38,26 @@ void radix_sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spar
     if (from != keys) std::copy(from, from + n, keys);
 }
 
-}  // namespace
-
-void sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare, int value_shift) noexcept {
+template <int ValueShift>
+void sort_keys(std::uint64_t* keys, std::size_t n, std::uint64_t* spare) noexcept {
     if (n < RADIX_MIN_KEYS) {
         std::sort(keys, keys + n);
     } else if (n < WIDE_RADIX_MIN_KEYS) {
-        radix_sort_by_value<8>(keys, n, spare, value_shift);
+        radix_sort_by_value<8, ValueShift>(keys, n, spare);
     } else {
-        radix_sort_by_value<12>(keys, n, spare, value_shift);
+        radix_sort_by_value<12, ValueShift>(keys, n, spare);
     }
 }
 
+}  // namespace
+
+void sort_by_value(std::uint64_t* keys, std::size_t n, std::uint64_t* spare, int value_shift) noexcept {
+    // Shifts the compiler knows: a shift by a register costs more in the counting loops.
+    if (value_shift == LANE_VALUE_SHIFT) {
+        sort_keys<LANE_VALUE_SHIFT>(keys, n, spare);
+    } else {
+        sort_keys<KEY_VALUE_SHIFT>(keys, n, spare);
+    }
+}
 
 }  // namespace ruvok

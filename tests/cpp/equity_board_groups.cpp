@@ -66,6 +66,16 @@ TEST(BoardGroups, EveryTurnAndRiverOfARainbowFlopPlaysInOneGroupPerRankPair) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 1176);
 }
 
+// Where every board has three cards of a suit, most combos would need a
+// value of their own on each: the boards play alone.
+TEST(BoardGroups, BoardsThatAllHaveAFlushChanceDoNotGroup) {
+    const BoardList list = range_equity_boards(mask_of("Jd7d2d"), 0, 0);
+    const BoardGroups groups = group_boards(every_column(list.boards.size()), list.boards, 16);
+    EXPECT_TRUE(groups.group_ends.empty());
+    ASSERT_EQ(groups.singles(), list.boards.size());
+    for (std::size_t i = 0; i < groups.items(); ++i) EXPECT_EQ(groups.item(i)[0].column, i);
+}
+
 TEST(BoardGroups, LaneLimitsSplitGroupsAndLoneBoardsPlayAloneInTheirOrder) {
     const std::vector<CardMask> masks = {
         mask_of("AsKd7c4h2s"),  // 0: alone with its ranks
