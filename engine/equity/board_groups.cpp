@@ -70,13 +70,12 @@ BoardGroups group_boards(std::span<const SweepBoard> boards, std::span<const Car
     std::vector<bool> grouped(boards.size(), false);
     for (std::size_t start = 0; start < candidates.size();) {
         std::size_t end = start;
-        std::size_t flushes = 0;
-        while (end < candidates.size() && end - start < lanes && candidates[end].ranks == candidates[start].ranks &&
-               flushes + (candidates[end].flush ? 1 : 0) <= BoardGroups::MAX_FLUSH_BOARDS) {
-            flushes += candidates[end++].flush ? 1 : 0;
+        std::size_t plain = 0;
+        while (end < candidates.size() && end - start < lanes && candidates[end].ranks == candidates[start].ranks) {
+            plain += candidates[end++].flush ? 0 : 1;
         }
         // Flush boards pay for their second values only beside boards without.
-        if (end - start - flushes >= BoardGroups::MIN_GROUP_BOARDS) {
+        if (plain >= BoardGroups::MIN_GROUP_BOARDS) {
             std::size_t first = candidates[start].place;
             for (std::size_t k = start; k < end; ++k) {
                 grouped[candidates[k].place] = true;

@@ -33,12 +33,9 @@ FlushChance flush_chance(CardMask board, GameType game) noexcept;
 
 // The boards of a sweep in the order it plays them: first the groups, then
 // every other board alone, in the order given. A group has at most the
-// lanes asked for; at least MIN_GROUP_BOARDS of them have no flush chance
-// and at most MAX_FLUSH_BOARDS have one, so that a combo takes at most
-// 1 + MAX_FLUSH_BOARDS values in a group.
+// lanes asked for, at least MIN_GROUP_BOARDS of them without a flush chance.
 struct BoardGroups {
     static constexpr std::size_t MIN_GROUP_BOARDS = 2;
-    static constexpr std::size_t MAX_FLUSH_BOARDS = 3;
 
     std::vector<SweepBoard> boards;
     std::vector<std::size_t> group_ends;  // the end of each group in boards

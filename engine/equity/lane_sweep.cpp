@@ -153,17 +153,16 @@ template <class Number>
 LaneSweep<Number>::LaneSweep(const SweepLayout& layout, GameType game, LaneWidth width)
     : layout_(layout),
       game_(game),
-      keys_((layout.sides[HERO_SIDE].rows.size() + layout.sides[VILLAIN_SIDE].rows.size()) *
-            (1 + BoardGroups::MAX_FLUSH_BOARDS)),
-      spare_(keys_.size()),
       width_(width == LaneWidth::Whole ? widest_lanes() : LaneWidth::InParts) {
-    for (std::vector<Lanes>& sums : sums_) sums.assign(layout.slot_count, Lanes{});
+    for (std::size_t s = 0; s < 2; ++s) {
+        marks_[s].assign(layout.sides[s].rows.size(), 0);
+        sums_[s].assign(layout.slot_count, Lanes{});
+    }
 }
 
 template <class Number>
 void LaneSweep<Number>::add_group(const EvaluationCache& cache, std::span<const SweepBoard> group,
-                                  std::span<const CardMask> masks,
-                                  const std::array<std::span<Share>, 2>& shares) noexcept {
+                                  std::span<const CardMask> masks, const std::array<std::span<Share>, 2>& shares) {
     // The lanes of the boards that hold each card, and of those where a suit has three.
     std::array<std::uint16_t, CARD_COUNT> touched{};
     std::array<FlushChance, LANES> chances{};
@@ -175,26 +174,41 @@ void LaneSweep<Number>::add_group(const EvaluationCache& cache, std::span<const 
         chances[b] = flush_chance(masks[group[b].column], game_);
         flush_lanes |= chances[b].suit != 0 ? 1u << b : 0u;
     }
+
+    // Each combo's lanes: those of the boards it does not touch, and above
+    // them those where it may make a flush, which take keys of their own.
     const unsigned every_lane = (1u << group.size()) - 1;
-    std::size_t live = 0;
+    std::size_t most_keys = 0;
     for (std::size_t s = 0; s < 2; ++s) {
-        const SweepSide& side = layout_.sides[s];
-        for (std::size_t i = 0; i < side.rows.size(); ++i) {
-            // Rows lie far apart; asking early for a later one hides most of the wait.
-            if (i + PREFETCH_ROWS < side.rows.size()) {
-                __builtin_prefetch(cache.row(side.rows[i + PREFETCH_ROWS]).data() + group[0].column);
-            }
-            const CardMask combo = side.masks[i];
+        const std::span<const CardMask> combos = layout_.sides[s].masks;
+        for (std::size_t i = 0; i < combos.size(); ++i) {
             unsigned lanes = every_lane;
-            for (CardMask cards = combo; cards != 0; cards &= cards - 1) {
+            for (CardMask cards = combos[i]; cards != 0; cards &= cards - 1) {
                 lanes &= ~unsigned{touched[static_cast<std::size_t>(std::countr_zero(cards))]};
             }
-            unsigned own = 0;  // lanes where it may make a flush
+            unsigned own = 0;
             for (unsigned flush = lanes & flush_lanes; flush != 0; flush &= flush - 1) {
                 const FlushChance& chance = chances[static_cast<std::size_t>(std::countr_zero(flush))];
-                if (std::popcount(combo & chance.suit) >= chance.need) own |= flush & (0u - flush);
+                if (std::popcount(combos[i] & chance.suit) >= chance.need) own |= flush & (0u - flush);
             }
-            const PackedHandValue* cells = cache.row(side.rows[i]).data();
+            marks_[s][i] = lanes | own << LANES;
+            most_keys += ((lanes & ~own) != 0 ? 1 : 0) + static_cast<std::size_t>(std::popcount(own));
+        }
+    }
+    if (most_keys > keys_.size()) {
+        keys_.resize(most_keys);
+        spare_.resize(most_keys);
+    }
+
+    std::size_t live = 0;
+    for (std::size_t s = 0; s < 2; ++s) {
+        const std::span<const std::size_t> rows = layout_.sides[s].rows;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            // Rows lie far apart; asking early for a later one hides most of the wait.
+            if (i + PREFETCH_ROWS < rows.size()) __builtin_prefetch(cache.row(rows[i + PREFETCH_ROWS]).data() + group[0].column);
+            const unsigned lanes = marks_[s][i] & every_lane;
+            unsigned own = marks_[s][i] >> LANES;
+            const PackedHandValue* cells = cache.row(rows[i]).data();
             // One value where it cannot make a flush, from any of those boards (mostly the first);
             // its own on each other board, unless it is the same.
             const unsigned shared = lanes & ~own;

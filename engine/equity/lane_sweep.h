@@ -61,15 +61,17 @@ public:
     // For every combo live on some board of group (a group of group_boards
     // with up to LANES boards; masks by column), adds, board by board where
     // it is live, members times twice its share on that board to
-    // shares[side][combo], as ShowdownSweep::add_boards would. Allocates nothing.
+    // shares[side][combo], as ShowdownSweep::add_boards would. Allocates
+    // only for a group with more keys than any before.
     void add_group(const EvaluationCache& cache, std::span<const SweepBoard> group, std::span<const CardMask> masks,
-                   const std::array<std::span<Share>, 2>& shares) noexcept;
+                   const std::array<std::span<Share>, 2>& shares);
 
 private:
     const SweepLayout& layout_;
     GameType game_;
-    std::vector<std::uint64_t> keys_;   // value << 40 | lanes << 24 | side << 23 | combo
+    std::vector<std::uint64_t> keys_;   // lane keys (sweep_keys.h)
     std::vector<std::uint64_t> spare_;  // radix-sort buffer
+    std::array<std::vector<std::uint32_t>, 2> marks_;  // per combo: its lanes, and above LANES those of its flushes
     std::array<std::vector<Lanes>, 2> sums_;
     std::array<Lanes, 2> totals_{};
     LaneWidth width_;

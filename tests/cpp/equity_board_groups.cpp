@@ -31,9 +31,10 @@ std::vector<int> ranks_of(CardMask board) {
 }
 
 TEST(BoardGroups, EveryTurnAndRiverOfARainbowFlopPlaysInOneGroupPerRankPair) {
-    // Jd7c2s: 91 pairs of turn and river ranks. A pair of two other ranks
-    // has sixteen boards, three of them with three cards of a suit (both in
-    // diamonds, clubs or spades), which is exactly a group of sixteen.
+    // Jd7c2s: 91 pairs of turn and river ranks, each with at most sixteen
+    // boards (a pair of two other ranks: sixteen, three of them with three
+    // cards of a suit, both in diamonds, clubs or spades) and at least two
+    // without three cards of a suit.
     const BoardList list = range_equity_boards(mask_of("Jd7c2s"), 0, 0);
     ASSERT_EQ(list.boards.size(), 1176U);
     const std::vector<SweepBoard> boards = every_column(list.boards.size());
@@ -49,6 +50,7 @@ TEST(BoardGroups, EveryTurnAndRiverOfARainbowFlopPlaysInOneGroupPerRankPair) {
         ASSERT_GE(group.size(), BoardGroups::MIN_GROUP_BOARDS);
         ASSERT_LE(group.size(), 16U);
         std::size_t flushes = 0;
+        std::size_t plain = 0;
         for (const SweepBoard& board : group) {
             EXPECT_FALSE(seen[board.column]) << board.column;
             seen[board.column] = true;
@@ -60,13 +62,14 @@ TEST(BoardGroups, EveryTurnAndRiverOfARainbowFlopPlaysInOneGroupPerRankPair) {
                 EXPECT_EQ(flushes, 0U);
             }
             flushes += flush ? 1 : 0;
+            plain += flush ? 0 : 1;
         }
-        EXPECT_LE(flushes, BoardGroups::MAX_FLUSH_BOARDS);
+        EXPECT_GE(plain, BoardGroups::MIN_GROUP_BOARDS);
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 1176);
 }
 
-// Where every board has three cards of a suit, most combos would need a
+// Where every board has three cards of a suit, many combos would need a
 // value of their own on each: the boards play alone.
 TEST(BoardGroups, BoardsThatAllHaveAFlushChanceDoNotGroup) {
     const BoardList list = range_equity_boards(mask_of("Jd7d2d"), 0, 0);
