@@ -16,10 +16,11 @@
 namespace ruvok {
 namespace {
 
-// Boards are cut into blocks of a size fixed by the work per board alone, so
-// that the sums, merged in block order, never depend on the thread count.
+// The boards, in groups and alone (board_groups.h), are cut into blocks of
+// a number of items fixed by the work per item alone, so that the sums,
+// merged in block order, never depend on the thread count.
 constexpr std::size_t BLOCK_ENTRIES = std::size_t{1} << 16;
-constexpr std::size_t MIN_BLOCK_BOARDS = 16;
+constexpr std::size_t MIN_BLOCK_ITEMS = 16;
 
 // What one combo on one board costs the sweep, in pair comparisons of the
 // pair tallies (measured); PLO combos carry fifteen card subsets, Hold'em three.
@@ -46,7 +47,7 @@ bool sums_stay_exact(const ComboList& hero, const ComboList& villain) {
     return total < std::ldexp(1.0, EXACT_TOTAL_BITS);
 }
 
-// The singles of [first, end), at most a batch of them.
+// The single boards of items [first, end), at most a batch of them.
 template <class Number>
 typename ShowdownSweep<Number>::Batch single_batch(const BoardGroups& plan, std::size_t first, std::size_t end) noexcept {
     typename ShowdownSweep<Number>::Batch batch;
@@ -88,7 +89,7 @@ BlockShares<SweepShare<Number>> summed_shares(const MatchupInputs& inputs, const
     const std::size_t villains = inputs.villain.size();
     const BoardGroups plan = group_boards(boards, inputs.boards, LaneSweep<Number>::LANES);
     const std::size_t block_items =
-        std::max(MIN_BLOCK_BOARDS, BLOCK_ENTRIES / (whole_heroes(inputs) + whole_villains(inputs)));
+        std::max(MIN_BLOCK_ITEMS, BLOCK_ENTRIES / (whole_heroes(inputs) + whole_villains(inputs)));
     const std::size_t blocks = (plan.items() + block_items - 1) / block_items;
     auto sweep_block = [&](std::size_t block) {
         ShowdownSweep<Number> sweep(layout);
