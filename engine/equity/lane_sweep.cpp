@@ -36,7 +36,8 @@ RUVOK_INLINE inline std::uint64_t members_sum(const LaneVector<std::uint32_t>::V
     const LaneVector<std::uint32_t>::Vector p = share * members;
     const Eight eight = __builtin_convertvector(__builtin_shufflevector(p, p, 0, 1, 2, 3, 4, 5, 6, 7), Eight) +
                         __builtin_convertvector(__builtin_shufflevector(p, p, 8, 9, 10, 11, 12, 13, 14, 15), Eight);
-    const Four four = __builtin_shufflevector(eight, eight, 0, 1, 2, 3) + __builtin_shufflevector(eight, eight, 4, 5, 6, 7);
+    const Four four =
+        __builtin_shufflevector(eight, eight, 0, 1, 2, 3) + __builtin_shufflevector(eight, eight, 4, 5, 6, 7);
     const Two two = __builtin_shufflevector(four, four, 0, 1) + __builtin_shufflevector(four, four, 2, 3);
     return two[0] + two[1];
 }
@@ -205,7 +206,9 @@ void LaneSweep<Number>::add_group(const EvaluationCache& cache, std::span<const 
         const std::span<const std::size_t> rows = layout_.sides[s].rows;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             // Rows lie far apart; asking early for a later one hides most of the wait.
-            if (i + PREFETCH_ROWS < rows.size()) __builtin_prefetch(cache.row(rows[i + PREFETCH_ROWS]).data() + group[0].column);
+            if (i + PREFETCH_ROWS < rows.size()) {
+                __builtin_prefetch(cache.row(rows[i + PREFETCH_ROWS]).data() + group[0].column);
+            }
             const unsigned lanes = marks_[s][i] & every_lane;
             unsigned own = marks_[s][i] >> LANES;
             const PackedHandValue* cells = cache.row(rows[i]).data();
