@@ -38,7 +38,7 @@ FlushChance flush_chance(CardMask board, GameType game) noexcept {
     return {SUIT_RANKS << (RANKS * suit), game == GameType::Plo ? 2 : 5 - count};
 }
 
-std::span<const SweepBoard> BoardGroups::item(std::size_t i) const noexcept {
+std::span<const BoardClass> BoardGroups::item(std::size_t i) const noexcept {
     if (is_group(i)) {
         const std::size_t first = i == 0 ? 0 : group_ends[i - 1];
         return std::span(boards).subspan(first, group_ends[i] - first);
@@ -46,7 +46,7 @@ std::span<const SweepBoard> BoardGroups::item(std::size_t i) const noexcept {
     return std::span(boards).subspan(boards.size() - singles() + (i - group_ends.size()), 1);
 }
 
-BoardGroups group_boards(std::span<const SweepBoard> boards, std::span<const CardMask> masks, std::size_t lanes) {
+BoardGroups group_boards(std::span<const BoardClass> boards, std::span<const CardMask> masks, std::size_t lanes) {
     // Every board by ranks, then without a flush chance first, then by place.
     struct Candidate {
         std::uint64_t ranks;

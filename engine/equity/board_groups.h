@@ -13,14 +13,9 @@
 
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
+#include "engine/equity/suit_symmetry.h"
 
 namespace ruvok {
-
-// A board a sweep plays: a cache column and the completions it stands for.
-struct SweepBoard {
-    std::size_t column = 0;
-    std::uint32_t members = 1;
-};
 
 // Who may make a flush on a board: the combos with at least need cards of
 // suit (the suit's cards), where the board has three or more of them; no
@@ -31,13 +26,14 @@ struct FlushChance {
 };
 FlushChance flush_chance(CardMask board, GameType game) noexcept;
 
-// The boards of a sweep in the order it plays them: first the groups, then
+// The boards of a sweep (cache columns and the completions each stands
+// for: 1, or its class's size) in the order it plays them: first the groups, then
 // every other board alone, in the order given. A group has at most the
 // lanes asked for, at least MIN_GROUP_BOARDS of them without a flush chance.
 struct BoardGroups {
     static constexpr std::size_t MIN_GROUP_BOARDS = 2;
 
-    std::vector<SweepBoard> boards;
+    std::vector<BoardClass> boards;
     std::vector<std::size_t> group_ends;  // the end of each group in boards
 
     // Groups and single boards.
@@ -45,12 +41,12 @@ struct BoardGroups {
     std::size_t singles() const noexcept { return boards.size() - (group_ends.empty() ? 0 : group_ends.back()); }
     bool is_group(std::size_t item) const noexcept { return item < group_ends.size(); }
     // The boards of an item.
-    std::span<const SweepBoard> item(std::size_t i) const noexcept;
+    std::span<const BoardClass> item(std::size_t i) const noexcept;
 };
 
 // Groups boards whose masks (masks[board.column]) have the same ranks, those
 // without a flush chance first; the groups follow the order of their first
 // boards.
-BoardGroups group_boards(std::span<const SweepBoard> boards, std::span<const CardMask> masks, std::size_t lanes);
+BoardGroups group_boards(std::span<const BoardClass> boards, std::span<const CardMask> masks, std::size_t lanes);
 
 }  // namespace ruvok

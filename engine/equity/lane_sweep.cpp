@@ -17,14 +17,6 @@
 namespace ruvok {
 namespace {
 
-// How far ahead the gather asks for rows.
-constexpr std::size_t PREFETCH_ROWS = 16;
-
-RUVOK_INLINE inline std::size_t key_side(std::uint64_t key) noexcept { return key >> LANE_SIDE_SHIFT & 1u; }
-RUVOK_INLINE inline std::size_t key_combo(std::uint64_t key) noexcept { return key & LANE_COMBO_MASK; }
-RUVOK_INLINE inline unsigned key_lanes(std::uint64_t key) noexcept { return key >> LANE_MASK_SHIFT & 0xFFFF; }
-RUVOK_INLINE inline std::uint64_t key_value(std::uint64_t key) noexcept { return key >> LANE_VALUE_SHIFT; }
-
 // The sum of members[b] * share[b] over the lanes. Whole units: a share is
 // at most MAX_UNIT_TOTAL (2^24) and a board stands for at most 4! = 24
 // completions, so the products fit in 32 bits and their sum in 64.
@@ -81,45 +73,40 @@ RUVOK_INLINE inline void walk_lanes(const LaneWalk<Number>& w) noexcept {
     const std::array<SubsetSums<Lanes>, 2> sums = {SubsetSums<Lanes>{w.totals[0], w.sums[0].data()},
                                                    SubsetSums<Lanes>{w.totals[1], w.sums[1].data()}};
     const auto terms_of = [&](std::uint64_t key) RUVOK_INLINE {
-        return w.layout.sides[key_side(key)].terms.data() + key_combo(key) * w.layout.stride;
+        return w.layout.sides[lane_side_of(key)].terms.data() + lane_combo_of(key) * w.layout.stride;
     };
     const auto live_in = [&](std::uint64_t key) RUVOK_INLINE -> Mask {
-        return ((Mask{} + static_cast<Whole>(key_lanes(key))) & bits) != 0;
+        return ((Mask{} + static_cast<Whole>(lanes_of(key))) & bits) != 0;
     };
     const auto against = [&](std::uint64_t key) RUVOK_INLINE {
-        return sums[1 - key_side(key)].disjoint(terms_of(key));
+        return sums[1 - lane_side_of(key)].disjoint(terms_of(key));
     };
     const auto join = [&](std::uint64_t key) RUVOK_INLINE {
-        const Number weight = sweep_weight<Number>(w.layout.sides[key_side(key)], key_combo(key));
+        const Number weight = sweep_weight<Number>(w.layout.sides[lane_side_of(key)], lane_combo_of(key));
         Lanes kept;
         kept.lanes = live_in(key) ? kept.lanes + weight : kept.lanes;
-        sums[key_side(key)].add(terms_of(key), kept);
+        sums[lane_side_of(key)].add(terms_of(key), kept);
     };
     // times times the share in each lane where the combo is live, by the boards' members.
     const auto credit = [&](std::uint64_t key, const Lanes& share, Share times) RUVOK_INLINE {
         const typename Lanes::Vector kept = live_in(key) ? share.lanes : typename Lanes::Vector{};
-        w.shares[key_side(key)][key_combo(key)] += times * members_sum(kept, w.members);
+        w.shares[lane_side_of(key)][lane_combo_of(key)] += times * members_sum(kept, w.members);
     };
 
-    const std::size_t live = w.keys.size();
-    for (std::size_t first = 0; first < live;) {
-        const std::uint64_t value = key_value(w.keys[first]);
-        std::size_t end = first + 1;
-        unsigned sides = 1u << key_side(w.keys[first]);
-        while (end < live && key_value(w.keys[end]) == value) sides |= 1u << key_side(w.keys[end++]);
-        if (sides == 3u) {
-            // Both sides tie inside the group: half of the tied weight is the
-            // mean of the sums before and after the group joins them, so
-            // each is credited once.
-            for (std::size_t e = first; e < end; ++e) credit(w.keys[e], against(w.keys[e]), Share{1});
-            for (std::size_t e = first; e < end; ++e) join(w.keys[e]);
-            for (std::size_t e = first; e < end; ++e) credit(w.keys[e], against(w.keys[e]), Share{1});
-        } else {
-            for (std::size_t e = first; e < end; ++e) credit(w.keys[e], against(w.keys[e]), Share{2});
-            for (std::size_t e = first; e < end; ++e) join(w.keys[e]);
-        }
-        first = end;
-    }
+    for_each_value_run<LANE_VALUE_SHIFT, LANE_SIDE_SHIFT>(
+        w.keys.data(), w.keys.size(), [&](std::size_t first, std::size_t end, bool tie) RUVOK_INLINE {
+            const std::span<const std::uint64_t> keys = w.keys;
+            if (tie) {
+                // Half of the tied weight is the mean of the sums before and
+                // after the group joins them, so each is credited once.
+                for (std::size_t e = first; e < end; ++e) credit(keys[e], against(keys[e]), Share{1});
+                for (std::size_t e = first; e < end; ++e) join(keys[e]);
+                for (std::size_t e = first; e < end; ++e) credit(keys[e], against(keys[e]), Share{1});
+            } else {
+                for (std::size_t e = first; e < end; ++e) credit(keys[e], against(keys[e]), Share{2});
+                for (std::size_t e = first; e < end; ++e) join(keys[e]);
+            }
+        });
 }
 
 template <class Number>
@@ -162,7 +149,7 @@ LaneSweep<Number>::LaneSweep(const SweepLayout& layout, GameType game, LaneWidth
 }
 
 template <class Number>
-void LaneSweep<Number>::add_group(const EvaluationCache& cache, std::span<const SweepBoard> group,
+void LaneSweep<Number>::add_group(const EvaluationCache& cache, std::span<const BoardClass> group,
                                   std::span<const CardMask> masks, const std::array<std::span<Share>, 2>& shares) {
     // The lanes of the boards that hold each card, and of those where a suit has three.
     std::array<std::uint16_t, CARD_COUNT> touched{};
@@ -248,8 +235,8 @@ void LaneSweep<Number>::add_group(const EvaluationCache& cache, std::span<const 
     // of them when that is fewer writes.
     if (live * layout_.stride < layout_.slot_count) {
         for (std::size_t e = 0; e < live; ++e) {
-            const std::size_t s = key_side(keys_[e]);
-            const std::uint32_t* terms = layout_.sides[s].terms.data() + key_combo(keys_[e]) * layout_.stride;
+            const std::size_t s = lane_side_of(keys_[e]);
+            const std::uint32_t* terms = layout_.sides[s].terms.data() + lane_combo_of(keys_[e]) * layout_.stride;
             for (std::uint32_t k = 1; k <= all_terms(terms[0]); ++k) sums_[s][terms[k]] = Lanes{};
         }
     } else {

@@ -63,7 +63,7 @@ public:
     // it is live, members times twice its share on that board to
     // shares[side][combo], as ShowdownSweep::add_boards would. Allocates
     // only for a group with more keys than any before.
-    void add_group(const EvaluationCache& cache, std::span<const SweepBoard> group, std::span<const CardMask> masks,
+    void add_group(const EvaluationCache& cache, std::span<const BoardClass> group, std::span<const CardMask> masks,
                    const std::array<std::span<Share>, 2>& shares);
 
 private:

@@ -10,9 +10,6 @@
 namespace ruvok {
 namespace {
 
-// How far ahead the gather asks for rows.
-constexpr std::size_t PREFETCH_ROWS = 16;
-
 // For every combo of each side, the sum of amount(other side, j) over the
 // combos j of the other side that share no card with it.
 template <class Number, class Amount>
@@ -123,14 +120,10 @@ void ShowdownSweep<Number>::walk(std::uint64_t* keys, std::size_t live, Share me
         shares[side_of(key)][combo_of(key)] += members * twice_share;
     };
 
-    for (std::size_t first = 0; first < live;) {
-        const std::uint64_t value = value_of(keys[first]);
-        std::size_t end = first + 1;
-        unsigned sides = 1u << side_of(keys[first]);
-        while (end < live && value_of(keys[end]) == value) sides |= 1u << side_of(keys[end++]);
-        if (sides == 3u) {
-            // Both sides tie inside the group: half of the tied weight is the
-            // mean of the sums before and after the group joins them.
+    for_each_value_run<KEY_VALUE_SHIFT, KEY_SIDE_SHIFT>(keys, live, [&](std::size_t first, std::size_t end, bool tie) {
+        if (tie) {
+            // Half of the tied weight is the mean of the sums before and
+            // after the group joins them.
             for (std::size_t e = first; e < end; ++e) before_[e - first] = against(keys[e]);
             for (std::size_t e = first; e < end; ++e) join(keys[e]);
             for (std::size_t e = first; e < end; ++e) {
@@ -140,8 +133,7 @@ void ShowdownSweep<Number>::walk(std::uint64_t* keys, std::size_t live, Share me
             for (std::size_t e = first; e < end; ++e) credit(keys[e], Share{2} * static_cast<Share>(against(keys[e])));
             for (std::size_t e = first; e < end; ++e) join(keys[e]);
         }
-        first = end;
-    }
+    });
     // Back to zero for the next board: the slots that were touched, or all
     // of them when that is fewer writes.
     if (live * layout_.stride < layout_.slot_count) {

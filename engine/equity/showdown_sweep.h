@@ -60,6 +60,9 @@ std::vector<std::uint32_t> weight_units(std::span<const double> weights, double 
 template <class Number>
 using SweepShare = std::conditional_t<std::is_same_v<Number, double>, double, std::uint64_t>;
 
+// How far ahead a sweep's gather asks for cache rows, which lie far apart.
+inline constexpr std::size_t PREFETCH_ROWS = 16;
+
 // A combo's weight, or its whole units.
 template <class Number>
 Number sweep_weight(const SweepSide& side, std::size_t combo) noexcept {

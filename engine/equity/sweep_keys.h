@@ -18,7 +18,6 @@ inline std::uint64_t sweep_key(std::uint32_t value, std::size_t side, std::size_
 }
 inline std::size_t side_of(std::uint64_t key) noexcept { return key >> KEY_SIDE_SHIFT & 1u; }
 inline std::size_t combo_of(std::uint64_t key) noexcept { return key & KEY_COMBO_MASK; }
-inline std::uint64_t value_of(std::uint64_t key) noexcept { return key >> KEY_VALUE_SHIFT; }
 
 // The key of a lane sweep (lane_sweep.h): the value on top, then the lanes
 // of the boards where the combo has it, its side and its number (below
@@ -33,6 +32,33 @@ inline std::uint64_t lane_key(std::uint32_t value, unsigned lanes, std::size_t s
            static_cast<std::uint64_t>(side) << LANE_SIDE_SHIFT | combo;
 }
 inline std::uint64_t lane_bit(std::size_t lane) noexcept { return std::uint64_t{1} << (LANE_MASK_SHIFT + lane); }
+// Always inlined: the lane walk compiles whole for one vector width.
+__attribute__((always_inline)) inline std::size_t lane_side_of(std::uint64_t key) noexcept {
+    return key >> LANE_SIDE_SHIFT & 1u;
+}
+__attribute__((always_inline)) inline std::size_t lane_combo_of(std::uint64_t key) noexcept {
+    return key & LANE_COMBO_MASK;
+}
+__attribute__((always_inline)) inline unsigned lanes_of(std::uint64_t key) noexcept {
+    return key >> LANE_MASK_SHIFT & 0xFFFF;
+}
+
+// Calls visit(first, end, both_sides) for each run [first, end) of keys of
+// one value in keys[0, n), in order; both_sides tells whether the run holds
+// keys of both sides, which then tie. ValueShift and SideShift name the
+// layout. Always inlined, as the lane walk needs.
+template <int ValueShift, int SideShift, class Visit>
+__attribute__((always_inline)) inline void for_each_value_run(const std::uint64_t* keys, std::size_t n,
+                                                              Visit&& visit) {
+    for (std::size_t first = 0; first < n;) {
+        const std::uint64_t value = keys[first] >> ValueShift;
+        std::size_t end = first + 1;
+        unsigned sides = 1u << (keys[first] >> SideShift & 1u);
+        while (end < n && keys[end] >> ValueShift == value) sides |= 1u << (keys[end++] >> SideShift & 1u);
+        visit(first, end, sides == 3u);
+        first = end;
+    }
+}
 
 // Orders keys[0, n) by value (KEY_VALUE_SHIFT or LANE_VALUE_SHIFT: the
 // key's top bits), with spare room for n more; the order inside a value is

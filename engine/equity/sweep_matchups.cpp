@@ -53,7 +53,7 @@ typename ShowdownSweep<Number>::Batch single_batch(const BoardGroups& plan, std:
     typename ShowdownSweep<Number>::Batch batch;
     batch.count = std::min(ShowdownSweep<Number>::BATCH_BOARDS, end - first);
     for (std::size_t b = 0; b < batch.count; ++b) {
-        const SweepBoard board = plan.item(first + b)[0];
+        const BoardClass board = plan.item(first + b)[0];
         batch.columns[b] = board.column;
         batch.members[b] = board.members;
     }
@@ -82,7 +82,7 @@ std::vector<Share> gathered(const std::vector<Share>& shares, const std::vector<
 // permutations where there are any, in weights or in the opposing side's units.
 template <class Number>
 BlockShares<SweepShare<Number>> summed_shares(const MatchupInputs& inputs, const SweepLayout& layout,
-                                              std::span<const SweepBoard> boards, const SuitSymmetry* symmetry,
+                                              std::span<const BoardClass> boards, const SuitSymmetry* symmetry,
                                               LaneWidth width) {
     using Share = SweepShare<Number>;
     const std::size_t heroes = inputs.hero.size();
@@ -102,7 +102,7 @@ BlockShares<SweepShare<Number>> summed_shares(const MatchupInputs& inputs, const
             if (plan.is_group(item)) {
                 if (!lanes) lanes.emplace(layout, inputs.game, width);
                 lanes->add_group(inputs.cache, plan.item(item), inputs.boards, out);
-                for (const SweepBoard& board : plan.item(item)) members += board.members;
+                members += member_count(plan.item(item));
                 ++item;
             } else {
                 const auto batch = single_batch<Number>(plan, item, end);
@@ -138,7 +138,7 @@ std::vector<double> in_weights(const std::vector<std::uint64_t>& shares, double 
 }
 
 // Plays each board once (a column and the completions it stands for).
-MatchupTotals sweep_boards(const MatchupInputs& inputs, std::span<const SweepBoard> boards,
+MatchupTotals sweep_boards(const MatchupInputs& inputs, std::span<const BoardClass> boards,
                            const SuitSymmetry* symmetry, LaneWidth width = widest_lanes()) {
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
@@ -220,17 +220,13 @@ void add_sweep_aggregate(std::span<const double> hero_weights, MatchupTotals& to
 }
 
 MatchupTotals sweep_matchups(const MatchupInputs& inputs, LaneWidth width) {
-    std::vector<SweepBoard> boards(inputs.boards.size());
-    for (std::size_t j = 0; j < boards.size(); ++j) boards[j].column = j;
+    std::vector<BoardClass> boards(inputs.boards.size());
+    for (std::size_t j = 0; j < boards.size(); ++j) boards[j] = {static_cast<std::uint32_t>(j), 1};
     return sweep_boards(inputs, boards, nullptr, width);
 }
 
 MatchupTotals symmetric_sweep_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry) {
-    std::vector<SweepBoard> boards;
-    for (const BoardClass& board_class : board_classes(symmetry, inputs.board)) {
-        boards.push_back({board_class.column, board_class.members});
-    }
-    return sweep_boards(inputs, boards, &symmetry);
+    return sweep_boards(inputs, board_classes(symmetry, inputs.board), &symmetry);
 }
 
 }  // namespace ruvok

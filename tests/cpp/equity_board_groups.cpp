@@ -16,9 +16,9 @@ using namespace ruvok;
 
 namespace {
 
-std::vector<SweepBoard> every_column(std::size_t count) {
-    std::vector<SweepBoard> boards(count);
-    for (std::size_t j = 0; j < count; ++j) boards[j] = {j, static_cast<std::uint32_t>(1 + j % 3)};
+std::vector<BoardClass> every_column(std::size_t count) {
+    std::vector<BoardClass> boards(count);
+    for (std::size_t j = 0; j < count; ++j) boards[j] = {static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(1 + j % 3)};
     return boards;
 }
 
@@ -37,7 +37,7 @@ TEST(BoardGroups, EveryTurnAndRiverOfARainbowFlopPlaysInOneGroupPerRankPair) {
     // without three cards of a suit.
     const BoardList list = range_equity_boards(mask_of("Jd7c2s"), 0, 0);
     ASSERT_EQ(list.boards.size(), 1176U);
-    const std::vector<SweepBoard> boards = every_column(list.boards.size());
+    const std::vector<BoardClass> boards = every_column(list.boards.size());
     const BoardGroups groups = group_boards(boards, list.boards, 16);
 
     EXPECT_EQ(groups.group_ends.size(), 91U);
@@ -46,12 +46,12 @@ TEST(BoardGroups, EveryTurnAndRiverOfARainbowFlopPlaysInOneGroupPerRankPair) {
     std::vector<bool> seen(boards.size(), false);
     for (std::size_t g = 0; g < groups.items(); ++g) {
         ASSERT_TRUE(groups.is_group(g));
-        const std::span<const SweepBoard> group = groups.item(g);
+        const std::span<const BoardClass> group = groups.item(g);
         ASSERT_GE(group.size(), BoardGroups::MIN_GROUP_BOARDS);
         ASSERT_LE(group.size(), 16U);
         std::size_t flushes = 0;
         std::size_t plain = 0;
-        for (const SweepBoard& board : group) {
+        for (const BoardClass& board : group) {
             EXPECT_FALSE(seen[board.column]) << board.column;
             seen[board.column] = true;
             EXPECT_EQ(board.members, boards[board.column].members);
@@ -89,7 +89,7 @@ TEST(BoardGroups, LaneLimitsSplitGroupsAndLoneBoardsPlayAloneInTheirOrder) {
         mask_of("9c8c7s5d2h"),  // 5
         mask_of("QsQdJc3h3s"),  // 6: alone with its ranks
     };
-    const std::vector<SweepBoard> boards = every_column(masks.size());
+    const std::vector<BoardClass> boards = every_column(masks.size());
     const BoardGroups groups = group_boards(boards, masks, 2);
     // Four boards without a flush chance in two groups of two; the flush board waits alone.
     ASSERT_EQ(groups.group_ends, (std::vector<std::size_t>{2, 4}));
