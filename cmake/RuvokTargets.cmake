@@ -1,6 +1,8 @@
 # Compiler settings shared by every target of the project.
 function(ruvok_apply_flags target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # No fused multiply-adds unless written: the kernels' wider forms, built
+  # with FMA, must give the same bits as the baseline's.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # The evaluator's tables are computed at compile time, which takes more
     # steps than clang allows by default.

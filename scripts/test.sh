@@ -24,6 +24,19 @@ build_cpp build/release -DCMAKE_BUILD_TYPE=Release -DRUVOK_BUILD_BENCH=ON
 cmake --build build/release --target ruvok_benchmarks -j "$jobs"
 build/release/ruvok_cpp_tests --gtest_brief=1
 
+# The kernels with a form per instruction set run in the widest form the
+# processor has; the suites run again with each narrower set it has forced
+# (RUVOK_ISA), so that every form meets the same expectations.
+forced_sets=()
+grep -qw avx2 /proc/cpuinfo && forced_sets+=(portable)
+grep -qw avx512f /proc/cpuinfo && forced_sets+=(avx2)
+for set in "${forced_sets[@]}"; do
+  echo "== C++ tests, release build, RUVOK_ISA=$set"
+  RUVOK_ISA=$set build/release/ruvok_cpp_tests --gtest_brief=1
+done
+echo "== AVX registers only in the wider forms"
+python scripts/wide_instructions.py build/release/ruvok_cpp_tests
+
 echo "== C++ tests, AddressSanitizer and UndefinedBehaviorSanitizer build"
 build_cpp build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVOK_SANITIZE=ON
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 build/sanitize/ruvok_cpp_tests --gtest_brief=1
@@ -43,23 +56,32 @@ threaded_suites+=":Runs/ObserverTargetPrecision.UnreachedTargetRunsEveryIteratio
 TSAN_OPTIONS=halt_on_error=1 setarch "$(uname -m)" -R \
   build/tsan/ruvok_cpp_tests --gtest_brief=1 --gtest_filter="$threaded_suites"
 
-echo "== Fuzz targets, ${RUVOK_FUZZ_SECONDS:=20} seconds each"
+echo "== Fuzz targets: checked-in corpus under each instruction set, then ${RUVOK_FUZZ_SECONDS:=20} seconds each"
 # Only the engine, the waist and the targets are built with clang.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DRUVOK_BUILD_MODULE=OFF -DRUVOK_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/fuzz --target ruvok_fuzzers -j "$jobs"
+python scripts/wide_instructions.py build/fuzz/fuzz_*
+fuzz_failed() {
+  tail -n 60 "$1"
+  exit 1
+}
 for source in fuzz/*.cpp; do
   name=$(basename "$source" .cpp)
   dictionary=()
   [ -f "fuzz/$name.dict" ] && dictionary=(-dict="fuzz/$name.dict")
-  corpus=build/fuzz/corpus/$name
   log=build/fuzz/$name.log
-  mkdir -p "$corpus"
-  if ! build/fuzz/fuzz_"$name" -max_total_time="$RUVOK_FUZZ_SECONDS" -print_final_stats=1 "${dictionary[@]}" \
-      "$corpus" "fuzz/corpus/$name" >"$log" 2>&1; then
-    tail -n 60 "$log"
-    exit 1
-  fi
+  # A regression check first: every checked-in input, in every form.
+  for set in "" "${forced_sets[@]}"; do
+    RUVOK_ISA=$set build/fuzz/fuzz_"$name" fuzz/corpus/"$name"/* >"$log" 2>&1 || fuzz_failed "$log"
+  done
+  # Then exploration from the checked-in corpus with a fixed seed, so that a
+  # run can be repeated; what it finds goes to a scratch folder.
+  found=build/fuzz/found/$name
+  rm -rf "$found"
+  mkdir -p "$found"
+  build/fuzz/fuzz_"$name" -seed=1 -max_total_time="$RUVOK_FUZZ_SECONDS" -print_final_stats=1 "${dictionary[@]}" \
+    "$found" "fuzz/corpus/$name" >"$log" 2>&1 || fuzz_failed "$log"
   grep '^stat::number_of_executed_units' "$log" | sed "s/^stat::number_of_executed_units:/$name: inputs run:/"
 done
 

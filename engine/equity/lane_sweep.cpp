@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/cpu/instruction_set.h"
 #include "engine/equity/subset_sums.h"
 #include "engine/equity/sweep_keys.h"
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define RUVOK_WIDE_LANES 1
-#endif
 
 // What the walk calls is always inlined, so that it compiles whole for the
 // vector width of the walk that calls it.
@@ -114,9 +111,9 @@ void walk_in_parts(const LaneWalk<Number>& w) noexcept {
     walk_lanes(w);
 }
 
-#ifdef RUVOK_WIDE_LANES
+#ifdef RUVOK_HAS_WIDE_FORMS
 template <class Number>
-__attribute__((target("avx512f"))) void walk_whole(const LaneWalk<Number>& w) noexcept {
+RUVOK_AVX512_FORM void walk_whole(const LaneWalk<Number>& w) noexcept {
     walk_lanes(w);
 }
 #endif
@@ -124,17 +121,7 @@ __attribute__((target("avx512f"))) void walk_whole(const LaneWalk<Number>& w) no
 }  // namespace
 
 LaneWidth widest_lanes() noexcept {
-#ifdef RUVOK_WIDE_LANES
-    // What the processor and the operating system enable (the latter must
-    // save the 512-bit registers).
-    static const LaneWidth widest = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") ? LaneWidth::Whole : LaneWidth::InParts;
-    }();
-    return widest;
-#else
-    return LaneWidth::InParts;
-#endif
+    return instruction_set() == InstructionSet::Avx512 ? LaneWidth::Whole : LaneWidth::InParts;
 }
 
 template <class Number>
@@ -221,7 +208,7 @@ void LaneSweep<Number>::add_group(const EvaluationCache& cache, std::span<const 
 
     LaneWalk<Number> walk{layout_, std::span(keys_).first(live), sums_, totals_, {}, shares};
     for (std::size_t b = 0; b < group.size(); ++b) walk.members[b] = static_cast<Number>(group[b].members);
-#ifdef RUVOK_WIDE_LANES
+#ifdef RUVOK_HAS_WIDE_FORMS
     if (width_ == LaneWidth::Whole) {
         walk_whole(walk);
     } else {

@@ -43,7 +43,7 @@ struct alignas(64) LaneVector {
 // has AVX-512, or in the parts the build's baseline has.
 enum class LaneWidth { Whole, InParts };
 
-// Whole where the processor and the operating system allow it.
+// Whole where the instruction set in use (instruction_set()) is AVX-512.
 LaneWidth widest_lanes() noexcept;
 
 template <class Number>

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/cpu/instruction_set.h"
 #include "engine/equity/chunks.h"
 #include "engine/equity/code_tiles.h"
 #include "engine/equity/completions.h"
@@ -87,7 +88,7 @@ inline std::uint32_t count_common(const std::uint64_t* a, const std::uint64_t* b
     return count;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef RUVOK_HAS_WIDE_FORMS
 // The same, counting bits in vectors: the rows are long (a bit per board).
 __attribute__((target("avx512f,avx512vpopcntdq")))
 std::uint32_t count_common_in_vectors(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) noexcept {
@@ -96,10 +97,8 @@ std::uint32_t count_common_in_vectors(const std::uint64_t* a, const std::uint64_
 #endif
 
 std::uint32_t common_hits(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) noexcept {
-#if defined(__x86_64__) && defined(__GNUC__)
-    // Asked at the first call, not while the program loads (see add_tile_scores).
-    static const bool vector_counts = __builtin_cpu_supports("avx512vpopcntdq");
-    if (vector_counts) return count_common_in_vectors(a, b, words);
+#ifdef RUVOK_HAS_WIDE_FORMS
+    if (vector_popcount()) return count_common_in_vectors(a, b, words);
 #endif
     return count_common(a, b, words);
 }
@@ -315,23 +314,23 @@ struct alignas(CLASS_LANES * sizeof(std::int32_t)) ClassLanes {
 // boards, lane by lane, into its orbit's lanes; a score as in add_tile_scores. An
 // orbit holds at most one pair per permutation, so that its lanes stay far
 // below overflow over a task.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
-void play_orbits(const ClassLanes* heroes, const ClassLanes* villains, const ClassLanes& members,
-                 const PairOrbits& orbits, ClassLanes* sums) noexcept {
-    for (std::size_t o = 0; o < orbits.count(); ++o) {
-        ClassVector sum{};
-        for (std::size_t p = orbits.begin[o]; p < orbits.begin[o + 1]; ++p) {
-            const ClassVector& a = heroes[orbits.hero[p]].lanes;
-            const ClassVector& b = villains[orbits.villain[p]].lanes;
-            // Written as selections, so that each can be one masked addition.
-            sum = a > b ? sum + members.lanes : sum;
-            sum = a >= b ? sum + members.lanes : sum;
+struct OrbitPlay {
+    __attribute__((always_inline)) static void run(const ClassLanes* heroes, const ClassLanes* villains,
+                                                   const ClassLanes& members, const PairOrbits& orbits,
+                                                   ClassLanes* sums) noexcept {
+        for (std::size_t o = 0; o < orbits.count(); ++o) {
+            ClassVector sum{};
+            for (std::size_t p = orbits.begin[o]; p < orbits.begin[o + 1]; ++p) {
+                const ClassVector& a = heroes[orbits.hero[p]].lanes;
+                const ClassVector& b = villains[orbits.villain[p]].lanes;
+                // Written as selections, so that each can be one masked addition.
+                sum = a > b ? sum + members.lanes : sum;
+                sum = a >= b ? sum + members.lanes : sum;
+            }
+            sums[o].lanes += sum;
         }
-        sums[o].lanes += sum;
     }
-}
+};
 
 // Members times the scores of the pairs of each orbit over classes.
 std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, const PairOrbits& orbits,
@@ -367,7 +366,7 @@ std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, const Pair
                 villain_cells[v].lanes[k] = cell == 0 ? VILLAIN_ABSENT : static_cast<std::int32_t>(cell);
             }
         }
-        play_orbits(hero_cells.data(), villain_cells.data(), members, orbits, sums.data());
+        run_kernel<OrbitPlay>(hero_cells.data(), villain_cells.data(), members, orbits, sums.data());
     }
     std::vector<std::uint64_t> scores(orbits.count(), 0);
     for (std::size_t o = 0; o < scores.size(); ++o) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "engine/cpu/instruction_set.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
@@ -88,20 +90,20 @@ void scalar_codes(const PackedHandValue* values, std::size_t n, ValueCode bias, 
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef RUVOK_HAS_WIDE_FORMS
 using ValueLanes = PackedHandValue __attribute__((vector_size(64)));
 using CodeLanes = ValueCode __attribute__((vector_size(32)));
 
 // 32 bits from each 16-bit entry of table at index: the upper half holds
 // the next entry. Gathered into zeros, so that no start value is undefined.
-__attribute__((target("avx512f,avx512bw"))) ValueLanes gather(ValueLanes index, const ValueCode* table) noexcept {
+RUVOK_AVX512_FORM ValueLanes gather(ValueLanes index, const ValueCode* table) noexcept {
     return reinterpret_cast<ValueLanes>(
         _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, reinterpret_cast<__m512i>(index), table, 2));
 }
 
 // Sixteen values at a time, both look-ups as gathers; the narrowing to 16
 // bits drops what the upper halves added.
-__attribute__((target("avx512f,avx512bw"))) void vector_codes(const PackedHandValue* values, std::size_t n, ValueCode bias,
+RUVOK_AVX512_FORM void vector_codes(const PackedHandValue* values, std::size_t n, ValueCode bias,
                                                      ValueCode* codes) noexcept {
     std::size_t j = 0;
     for (; j + 16 <= n; j += 16) {
@@ -122,10 +124,8 @@ ValueCode value_code(PackedHandValue value) noexcept {
 }
 
 void value_codes(const PackedHandValue* values, std::size_t n, ValueCode bias, ValueCode* codes) noexcept {
-#if defined(__x86_64__) && defined(__GNUC__)
-    // Asked at the first call, not while the program loads (ThreadSanitizer).
-    static const bool gathers = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    if (gathers) return vector_codes(values, n, bias, codes);
+#ifdef RUVOK_HAS_WIDE_FORMS
+    if (instruction_set() == InstructionSet::Avx512) return vector_codes(values, n, bias, codes);
 #endif
     scalar_codes(values, n, bias, codes);
 }

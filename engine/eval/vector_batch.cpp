@@ -4,11 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/cpu/instruction_set.h"
 #include "engine/eval/evaluator.h"
 #include "engine/eval/rank_keys.h"
 #include "engine/eval/rank_value_table.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#ifdef RUVOK_HAS_WIDE_FORMS
 #include <immintrin.h>
 #define RUVOK_VECTOR_EVALUATION 1
 #if !defined(__clang__)
@@ -151,15 +152,7 @@ RUVOK_VECTOR_TARGET std::size_t good_in_vectors(const CardMask* masks, std::size
 
 }  // namespace
 
-bool vector_evaluation_available() noexcept {
-    // The feature tests read what the processor and the operating system
-    // enable (the latter must save the 512-bit registers).
-    static const bool available = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
-    }();
-    return available;
-}
+bool vector_evaluation_available() noexcept { return vector_popcount(); }
 
 std::size_t evaluate_masks_in_vectors(const CardMask* masks, PackedHandValue* values, std::size_t count) noexcept {
     return evaluate_in_vectors(masks, values, count);
