@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/equity/split_equity.h"
+#include "engine/equity/hands/split_equity.h"
 #include "engine/equity/split_per_combo.h"
 #include "engine/equity/split_range_equity.h"
 #include "waist/conventions.h"

@@ -13,7 +13,7 @@
 #include "engine/equity/chunks.h"
 #include "engine/equity/chunks_until.h"
 #include "engine/equity/evaluation_cache.h"
-#include "engine/equity/multiway.h"
+#include "engine/equity/hands/multiway.h"
 #include "engine/equity/range_equity.h"
 #include "engine/observe/observer.h"
 #include "tests/cpp/card_text.h"

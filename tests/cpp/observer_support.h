@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/equity/multiway.h"
+#include "engine/equity/hands/multiway.h"
 #include "engine/equity/range_equity.h"
 #include "engine/observe/observer.h"
 

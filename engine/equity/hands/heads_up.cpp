@@ -3,8 +3,8 @@
 
 #include "engine/equity/chunks.h"
 #include "engine/equity/chunks_until.h"
-#include "engine/equity/equity_paths.h"
-#include "engine/equity/exact_tally.h"
+#include "engine/equity/hands/equity_paths.h"
+#include "engine/equity/hands/exact_tally.h"
 #include "engine/eval/evaluator.h"
 
 namespace ruvok {

@@ -1,4 +1,4 @@
-#include "engine/equity/exact_tally.h"
+#include "engine/equity/hands/exact_tally.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "engine/equity/multiway.h"
+#include "engine/equity/hands/multiway.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,8 +8,8 @@
 
 #include "engine/equity/board_checks.h"
 #include "engine/equity/chunks.h"
-#include "engine/equity/equity_paths.h"
-#include "engine/equity/exact_tally.h"
+#include "engine/equity/hands/equity_paths.h"
+#include "engine/equity/hands/exact_tally.h"
 #include "engine/eval/judge.h"
 
 namespace ruvok {

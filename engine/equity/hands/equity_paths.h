@@ -15,7 +15,7 @@
 #include "engine/cards/mask.h"
 #include "engine/equity/chunks_until.h"
 #include "engine/equity/completions.h"
-#include "engine/equity/multiway.h"
+#include "engine/equity/hands/multiway.h"
 #include "engine/observe/observer.h"
 
 namespace ruvok {

@@ -1,4 +1,4 @@
-#include "engine/equity/split_equity.h"
+#include "engine/equity/hands/split_equity.h"
 
 #include <stdexcept>
 #include <string>
