@@ -15,25 +15,12 @@
 #include "engine/cards/mask.h"
 #include "engine/equity/chunks_until.h"
 #include "engine/equity/completions.h"
-#include "engine/equity/hands/multiway.h"
+#include "engine/equity/hands/equity_job.h"
+#include "engine/equity/hands/equity_result.h"
+#include "engine/equity/options.h"
 #include "engine/observe/observer.h"
 
 namespace ruvok {
-
-// A checked equity question.
-struct EquityJob {
-    std::span<const CardMask> holes;  // low 52 bits only, distinct cards
-    CardMask board = 0;               // low 52 bits only
-    LiveCards live;                   // cards neither on the board nor held
-    int missing = 0;                  // board cards still to come
-    bool exact = true;                // visit every completion instead of sampling
-    std::int32_t iterations = 0;      // sampled boards when not exact
-    std::uint64_t seed = 0;           // resolved seed of a sampled run
-    std::int32_t threads = 0;         // requested workers
-    GameType game = GameType::Holdem;
-    double target_std_error = 0.0;    // sampled runs stop at the first chunk reaching it; 0 for none
-    Observer* observer = nullptr;     // progress in trials (sampled) or rank units (exact)
-};
 
 // Counts of one chunk, or of a whole exact run, of the general engine.
 struct EquityTally {

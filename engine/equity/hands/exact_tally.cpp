@@ -5,6 +5,7 @@
 #include <bit>
 #include <span>
 
+#include "engine/equity/hands/equity_result.h"
 #include "engine/eval/flush_table.h"
 #include "engine/eval/plo.h"
 #include "engine/eval/plo_rank_table.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/equity/hands/equity_paths.h"
+#include "engine/equity/hands/equity_job.h"
 #include "engine/eval/judge.h"
 
 namespace ruvok {
