@@ -9,6 +9,7 @@
 #include "engine/equity/combo_list.h"
 #include "engine/equity/per_combo.h"
 #include "engine/equity/range_question.h"
+#include "engine/equity/usable_combos.h"
 
 namespace ruvok {
 namespace {

@@ -17,6 +17,7 @@
 #include "engine/equity/completions.h"
 #include "engine/equity/matchups.h"
 #include "engine/equity/suit_symmetry.h"
+#include "engine/equity/usable_combos.h"
 #include "engine/range/range.h"
 #include "engine/range/starting_hands.h"
 #include "tests/cpp/card_text.h"

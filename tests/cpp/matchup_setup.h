@@ -14,6 +14,7 @@
 #include "engine/equity/combo_list.h"
 #include "engine/equity/evaluation_cache.h"
 #include "engine/equity/matchups.h"
+#include "engine/equity/usable_combos.h"
 #include "engine/range/range.h"
 #include "engine/range/starting_hands.h"
 #include "tests/cpp/card_text.h"

@@ -1,4 +1,4 @@
-#include "engine/equity/combo_list.h"
+#include "engine/equity/usable_combos.h"
 
 #include <algorithm>
 #include <array>
