@@ -13,7 +13,7 @@
 #include "engine/equity/board_list.h"
 #include "engine/equity/combo_list.h"
 #include "engine/equity/evaluation_cache.h"
-#include "engine/equity/matchups.h"
+#include "engine/equity/matchups/matchups.h"
 #include "engine/equity/options.h"
 #include "engine/equity/range_equity.h"
 #include "engine/observe/observer.h"

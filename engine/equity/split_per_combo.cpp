@@ -8,7 +8,7 @@
 #include "engine/equity/board_list.h"
 #include "engine/equity/chunks.h"
 #include "engine/equity/completions.h"
-#include "engine/equity/matchups.h"
+#include "engine/equity/matchups/matchups.h"
 #include "engine/equity/per_combo.h"
 #include "engine/equity/range_question.h"
 

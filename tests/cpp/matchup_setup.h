@@ -13,7 +13,7 @@
 #include "engine/equity/board_list.h"
 #include "engine/equity/combo_list.h"
 #include "engine/equity/evaluation_cache.h"
-#include "engine/equity/matchups.h"
+#include "engine/equity/matchups/matchups.h"
 #include "engine/equity/usable_combos.h"
 #include "engine/range/range.h"
 #include "engine/range/starting_hands.h"

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/equity/board_groups.h"
-#include "engine/equity/card_subsets.h"
 #include "engine/equity/chunks.h"
 #include "engine/equity/completions.h"
-#include "engine/equity/matchups.h"
-#include "engine/equity/lane_sweep.h"
-#include "engine/equity/showdown_sweep.h"
+#include "engine/equity/matchups/board_groups.h"
+#include "engine/equity/matchups/card_subsets.h"
+#include "engine/equity/matchups/lane_sweep.h"
+#include "engine/equity/matchups/matchups.h"
+#include "engine/equity/matchups/showdown_sweep.h"
+#include "engine/equity/matchups/suit_symmetry.h"
 #include "engine/equity/stage_threads.h"
-#include "engine/equity/suit_symmetry.h"
 
 namespace ruvok {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/equity/value_codes.h"
+#include "engine/equity/matchups/value_codes.h"
 #include "engine/eval/hand_value.h"
 
 namespace ruvok {

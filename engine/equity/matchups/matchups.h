@@ -15,8 +15,8 @@
 #include "engine/cards/mask.h"
 #include "engine/equity/combo_list.h"
 #include "engine/equity/evaluation_cache.h"
-#include "engine/equity/lane_sweep.h"
-#include "engine/equity/suit_symmetry.h"
+#include "engine/equity/matchups/lane_sweep.h"
+#include "engine/equity/matchups/suit_symmetry.h"
 #include "engine/observe/observer.h"
 
 namespace ruvok {

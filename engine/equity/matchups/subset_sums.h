@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "engine/equity/card_subsets.h"
+#include "engine/equity/matchups/card_subsets.h"
 
 namespace ruvok {
 

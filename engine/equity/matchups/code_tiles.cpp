@@ -1,4 +1,4 @@
-#include "engine/equity/code_tiles.h"
+#include "engine/equity/matchups/code_tiles.h"
 
 #include <algorithm>
 #include <cstring>

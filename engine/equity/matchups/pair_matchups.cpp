@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/equity/chunks.h"
-#include "engine/equity/code_tiles.h"
 #include "engine/equity/completions.h"
-#include "engine/equity/matchups.h"
+#include "engine/equity/matchups/code_tiles.h"
+#include "engine/equity/matchups/matchups.h"
+#include "engine/equity/matchups/suit_symmetry.h"
 #include "engine/equity/stage_threads.h"
-#include "engine/equity/suit_symmetry.h"
 
 namespace ruvok {
 namespace {

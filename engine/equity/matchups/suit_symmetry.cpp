@@ -1,4 +1,4 @@
-#include "engine/equity/suit_symmetry.h"
+#include "engine/equity/matchups/suit_symmetry.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "engine/equity/card_subsets.h"
+#include "engine/equity/matchups/card_subsets.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "engine/equity/value_codes.h"
+#include "engine/equity/matchups/value_codes.h"
 
 #include <array>
 #include <cstring>

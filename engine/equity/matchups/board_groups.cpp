@@ -1,4 +1,4 @@
-#include "engine/equity/board_groups.h"
+#include "engine/equity/matchups/board_groups.h"
 
 #include <algorithm>
 #include <bit>

@@ -15,9 +15,9 @@
 
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
-#include "engine/equity/board_groups.h"
 #include "engine/equity/evaluation_cache.h"
-#include "engine/equity/showdown_sweep.h"
+#include "engine/equity/matchups/board_groups.h"
+#include "engine/equity/matchups/showdown_sweep.h"
 
 namespace ruvok {
 

@@ -1,4 +1,4 @@
-#include "engine/equity/sweep_keys.h"
+#include "engine/equity/matchups/sweep_keys.h"
 
 #include <algorithm>
 #include <array>

@@ -13,7 +13,7 @@
 
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
-#include "engine/equity/suit_symmetry.h"
+#include "engine/equity/matchups/suit_symmetry.h"
 
 namespace ruvok {
 

@@ -1,10 +1,10 @@
-#include "engine/equity/lane_sweep.h"
+#include "engine/equity/matchups/lane_sweep.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "engine/equity/subset_sums.h"
-#include "engine/equity/sweep_keys.h"
+#include "engine/equity/matchups/subset_sums.h"
+#include "engine/equity/matchups/sweep_keys.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define RUVOK_WIDE_LANES 1

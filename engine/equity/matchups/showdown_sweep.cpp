@@ -1,11 +1,11 @@
-#include "engine/equity/showdown_sweep.h"
+#include "engine/equity/matchups/showdown_sweep.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "engine/equity/subset_sums.h"
-#include "engine/equity/sweep_keys.h"
+#include "engine/equity/matchups/subset_sums.h"
+#include "engine/equity/matchups/sweep_keys.h"
 
 namespace ruvok {
 namespace {
