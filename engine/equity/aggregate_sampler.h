@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/cards/game.h"
-#include "engine/equity/combo_list.h"
+#include "engine/equity/matchups/combo_list.h"
 #include "engine/observe/observer.h"
 
 namespace ruvok {

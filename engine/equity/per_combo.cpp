@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/equity/evaluation_cache.h"
+#include "engine/equity/matchups/evaluation_cache.h"
 
 namespace ruvok {
 namespace {

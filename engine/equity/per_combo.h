@@ -11,8 +11,8 @@
 
 #include "engine/cards/game.h"
 #include "engine/equity/board_list.h"
-#include "engine/equity/combo_list.h"
-#include "engine/equity/evaluation_cache.h"
+#include "engine/equity/matchups/combo_list.h"
+#include "engine/equity/matchups/evaluation_cache.h"
 #include "engine/equity/matchups/matchups.h"
 #include "engine/equity/options.h"
 #include "engine/equity/range_equity.h"

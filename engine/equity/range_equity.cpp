@@ -6,7 +6,7 @@
 #include "engine/equity/aggregate_sampler.h"
 #include "engine/equity/board_checks.h"
 #include "engine/equity/chunks.h"
-#include "engine/equity/combo_list.h"
+#include "engine/equity/matchups/combo_list.h"
 #include "engine/equity/per_combo.h"
 #include "engine/equity/range_question.h"
 #include "engine/equity/usable_combos.h"

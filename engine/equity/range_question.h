@@ -8,7 +8,7 @@
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
 #include "engine/equity/aggregate_sampler.h"
-#include "engine/equity/combo_list.h"
+#include "engine/equity/matchups/combo_list.h"
 #include "engine/equity/options.h"
 #include "engine/equity/range_equity.h"
 #include "engine/range/range.h"

@@ -4,7 +4,7 @@
 // range as given and with weights scaled for the engines.
 
 #include "engine/cards/mask.h"
-#include "engine/equity/combo_list.h"
+#include "engine/equity/matchups/combo_list.h"
 #include "engine/range/range.h"
 
 namespace ruvok {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/equity/board_list.h"
-#include "engine/equity/combo_list.h"
 #include "engine/equity/completions.h"
+#include "engine/equity/matchups/combo_list.h"
 #include "engine/equity/matchups/matchups.h"
 #include "engine/equity/matchups/suit_symmetry.h"
 #include "engine/equity/usable_combos.h"

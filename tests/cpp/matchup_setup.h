@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/equity/board_list.h"
-#include "engine/equity/combo_list.h"
-#include "engine/equity/evaluation_cache.h"
+#include "engine/equity/matchups/combo_list.h"
+#include "engine/equity/matchups/evaluation_cache.h"
 #include "engine/equity/matchups/matchups.h"
 #include "engine/equity/usable_combos.h"
 #include "engine/range/range.h"

@@ -15,8 +15,8 @@
 
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
-#include "engine/equity/evaluation_cache.h"
 #include "engine/equity/matchups/board_groups.h"
+#include "engine/equity/matchups/evaluation_cache.h"
 #include "engine/equity/matchups/showdown_sweep.h"
 
 namespace ruvok {

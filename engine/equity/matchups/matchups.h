@@ -13,8 +13,8 @@
 
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
-#include "engine/equity/combo_list.h"
-#include "engine/equity/evaluation_cache.h"
+#include "engine/equity/matchups/combo_list.h"
+#include "engine/equity/matchups/evaluation_cache.h"
 #include "engine/equity/matchups/lane_sweep.h"
 #include "engine/equity/matchups/suit_symmetry.h"
 #include "engine/observe/observer.h"

@@ -13,8 +13,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/equity/evaluation_cache.h"
 #include "engine/equity/matchups/card_subsets.h"
+#include "engine/equity/matchups/evaluation_cache.h"
 
 namespace ruvok {
 

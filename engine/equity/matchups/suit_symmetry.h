@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/cards/mask.h"
-#include "engine/equity/combo_list.h"
+#include "engine/equity/matchups/combo_list.h"
 
 namespace ruvok {
 

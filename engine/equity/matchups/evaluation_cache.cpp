@@ -1,4 +1,4 @@
-#include "engine/equity/evaluation_cache.h"
+#include "engine/equity/matchups/evaluation_cache.h"
 
 #include <algorithm>
 #include <array>
