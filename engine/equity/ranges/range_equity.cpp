@@ -1,15 +1,15 @@
-#include "engine/equity/range_equity.h"
+#include "engine/equity/ranges/range_equity.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "engine/equity/aggregate_sampler.h"
 #include "engine/equity/board_checks.h"
 #include "engine/equity/chunks.h"
 #include "engine/equity/matchups/combo_list.h"
-#include "engine/equity/per_combo.h"
-#include "engine/equity/range_question.h"
-#include "engine/equity/usable_combos.h"
+#include "engine/equity/ranges/aggregate_sampler.h"
+#include "engine/equity/ranges/per_combo.h"
+#include "engine/equity/ranges/range_question.h"
+#include "engine/equity/ranges/usable_combos.h"
 
 namespace ruvok {
 namespace {

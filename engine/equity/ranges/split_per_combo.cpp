@@ -1,16 +1,16 @@
-#include "engine/equity/split_per_combo.h"
+#include "engine/equity/ranges/split_per_combo.h"
 
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
 #include <string>
 
-#include "engine/equity/board_list.h"
 #include "engine/equity/chunks.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/matchups/matchups.h"
-#include "engine/equity/per_combo.h"
-#include "engine/equity/range_question.h"
+#include "engine/equity/ranges/board_list.h"
+#include "engine/equity/ranges/per_combo.h"
+#include "engine/equity/ranges/range_question.h"
 
 namespace ruvok {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/equity/per_combo.h"
+#include "engine/equity/ranges/per_combo.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "engine/equity/aggregate_sampler.h"
+#include "engine/equity/ranges/aggregate_sampler.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/equity/alias_picker.h"
 #include "engine/equity/chunks.h"
 #include "engine/equity/chunks_until.h"
 #include "engine/equity/completions.h"
+#include "engine/equity/ranges/alias_picker.h"
 #include "engine/eval/evaluator.h"
 #include "engine/eval/plo.h"
 

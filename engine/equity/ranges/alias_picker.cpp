@@ -1,4 +1,4 @@
-#include "engine/equity/alias_picker.h"
+#include "engine/equity/ranges/alias_picker.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "engine/cards/game.h"
-#include "engine/equity/board_list.h"
 #include "engine/equity/matchups/combo_list.h"
 #include "engine/equity/matchups/evaluation_cache.h"
 #include "engine/equity/matchups/matchups.h"
 #include "engine/equity/options.h"
-#include "engine/equity/range_equity.h"
+#include "engine/equity/ranges/board_list.h"
+#include "engine/equity/ranges/range_equity.h"
 #include "engine/observe/observer.h"
 
 namespace ruvok {
