@@ -3,6 +3,11 @@
 // Equity of fixed hands: how often each player wins, the share of the pot
 // each takes on average and how often the pot is split, over every
 // completion of the board or over sampled ones.
+//
+// The folder hands/ holds these calculations: the general and heads-up
+// engines, the exact rank-by-rank deal and the split-and-merge form. It uses
+// the shared core of engine/equity/, cards, the evaluator and the observer,
+// never ranges/ or matchups/.
 
 #include <span>
 

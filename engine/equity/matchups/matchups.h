@@ -5,6 +5,12 @@
 // range. Two ways, one meaning: a sweep per board for complete board lists,
 // where every compatible pair meets on the same number of boards, and pair
 // tallies for sampled lists, where each pair has its own count of boards.
+//
+// The folder matchups/ holds this stage and what it reads: the combo lists,
+// the evaluation cache, the sweeps and their keys, board groups, pair
+// tallies and their value codes, and suit symmetry. It uses the shared core
+// of engine/equity/, cards, the evaluator and the observer, never ranges/
+// or hands/.
 
 #include <cstddef>
 #include <cstdint>

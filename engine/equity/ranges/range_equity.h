@@ -3,6 +3,12 @@
 // Equity of one weighted range against another on a partial board: per
 // combo and in aggregate by the per-combo engine, or in aggregate only by
 // weighted sampling.
+//
+// The folder ranges/ holds range against range as a caller sees it: the
+// checked question, the per-combo engine with its board list, the
+// aggregate-only sampler and the split-and-merge of both modes. It uses
+// matchups/ for the matchup stage, the shared core of engine/equity/,
+// cards, ranges, the evaluator and the observer, never hands/.
 
 #include <cstdint>
 #include <vector>
