@@ -5,7 +5,7 @@
 
 #include <sys/resource.h>
 
-#include "engine/equity/range_equity.h"
+#include "engine/equity/ranges/range_equity.h"
 #include "engine/range/range.h"
 #include "engine/range/starting_hands.h"
 #include "tests/cpp/card_text.h"

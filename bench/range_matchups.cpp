@@ -9,8 +9,8 @@
 
 #include <ctime>
 
-#include "engine/equity/matchups.h"
-#include "engine/equity/range_equity.h"
+#include "engine/equity/matchups/matchups.h"
+#include "engine/equity/ranges/range_equity.h"
 #include "tests/cpp/matchup_setup.h"
 #include "tests/cpp/pairwise_matchups.h"
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/equity/range_equity.h"
+#include "engine/equity/ranges/range_equity.h"
 #include "waist/conventions.h"
-#include "waist/range_equity_handle.h"
 #include "waist/observed_calls.h"
+#include "waist/range_equity_handle.h"
 #include "waist/range_handle.h"
 #include "waist/sim_options.h"
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/equity/split_equity.h"
-#include "engine/equity/split_per_combo.h"
-#include "engine/equity/split_range_equity.h"
+#include "engine/equity/hands/split_equity.h"
+#include "engine/equity/ranges/split_per_combo.h"
+#include "engine/equity/ranges/split_range_equity.h"
 #include "waist/conventions.h"
 #include "waist/equity_io.h"
 #include "waist/range_equity_handle.h"

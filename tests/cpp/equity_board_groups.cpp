@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/equity/board_groups.h"
-#include "engine/equity/board_list.h"
+#include "engine/equity/matchups/board_groups.h"
+#include "engine/equity/ranges/board_list.h"
 #include "tests/cpp/card_text.h"
 
 using namespace ruvok;

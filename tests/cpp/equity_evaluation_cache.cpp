@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/equity/evaluation_cache.h"
+#include "engine/equity/matchups/evaluation_cache.h"
 #include "engine/eval/evaluator.h"
 #include "engine/eval/plo.h"
 

@@ -10,8 +10,8 @@
 
 #include "engine/cards/card.h"
 #include "engine/equity/chunks.h"
-#include "engine/equity/equity_paths.h"
-#include "engine/equity/multiway.h"
+#include "engine/equity/hands/equity_paths.h"
+#include "engine/equity/hands/multiway.h"
 #include "engine/eval/evaluator.h"
 #include "tests/cpp/card_text.h"
 #include "tests/cpp/equity_reference.h"

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/equity/board_list.h"
-#include "engine/equity/combo_list.h"
 #include "engine/equity/completions.h"
-#include "engine/equity/matchups.h"
-#include "engine/equity/suit_symmetry.h"
+#include "engine/equity/matchups/combo_list.h"
+#include "engine/equity/matchups/matchups.h"
+#include "engine/equity/matchups/suit_symmetry.h"
+#include "engine/equity/ranges/board_list.h"
+#include "engine/equity/ranges/usable_combos.h"
 #include "engine/range/range.h"
 #include "engine/range/starting_hands.h"
 #include "tests/cpp/card_text.h"

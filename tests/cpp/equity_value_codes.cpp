@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/cards/mask.h"
-#include "engine/equity/code_tiles.h"
-#include "engine/equity/value_codes.h"
+#include "engine/equity/matchups/code_tiles.h"
+#include "engine/equity/matchups/value_codes.h"
 #include "engine/eval/evaluator.h"
 #include "tests/cpp/hand_enumeration.h"
 

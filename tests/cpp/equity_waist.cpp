@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/equity/multiway.h"
+#include "engine/equity/hands/multiway.h"
 #include "tests/cpp/card_text.h"
 #include "waist/ruvok.h"
 

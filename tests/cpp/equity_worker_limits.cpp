@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "engine/equity/chunks.h"
-#include "engine/equity/multiway.h"
-#include "engine/equity/range_equity.h"
+#include "engine/equity/hands/multiway.h"
+#include "engine/equity/ranges/range_equity.h"
 #include "engine/equity/stage_threads.h"
 #include "tests/cpp/card_text.h"
 #include "tests/cpp/thread_environment.h"

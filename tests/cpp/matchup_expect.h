@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/equity/matchups.h"
+#include "engine/equity/matchups/matchups.h"
 
 namespace matchup_reference {
 

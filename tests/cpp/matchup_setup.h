@@ -10,10 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/equity/board_list.h"
-#include "engine/equity/combo_list.h"
-#include "engine/equity/evaluation_cache.h"
-#include "engine/equity/matchups.h"
+#include "engine/equity/matchups/combo_list.h"
+#include "engine/equity/matchups/evaluation_cache.h"
+#include "engine/equity/matchups/matchups.h"
+#include "engine/equity/ranges/board_list.h"
+#include "engine/equity/ranges/usable_combos.h"
 #include "engine/range/range.h"
 #include "engine/range/starting_hands.h"
 #include "tests/cpp/card_text.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/equity/multiway.h"
-#include "engine/equity/range_equity.h"
+#include "engine/equity/hands/multiway.h"
+#include "engine/equity/ranges/range_equity.h"
 #include "engine/observe/observer.h"
 
 namespace observer_support {

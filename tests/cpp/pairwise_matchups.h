@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/equity/matchups.h"
+#include "engine/equity/matchups/matchups.h"
 
 namespace matchup_reference {
 

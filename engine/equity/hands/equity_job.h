@@ -1,0 +1,30 @@
+#pragma once
+
+// A checked equity question of fixed hands, as the engines behind
+// calculate_equity and the exact rank-by-rank deal take it.
+
+#include <cstdint>
+#include <span>
+
+#include "engine/cards/game.h"
+#include "engine/cards/mask.h"
+#include "engine/equity/completions.h"
+#include "engine/observe/observer.h"
+
+namespace ruvok {
+
+struct EquityJob {
+    std::span<const CardMask> holes;  // low 52 bits only, distinct cards
+    CardMask board = 0;               // low 52 bits only
+    LiveCards live;                   // cards neither on the board nor held
+    int missing = 0;                  // board cards still to come
+    bool exact = true;                // visit every completion instead of sampling
+    std::int32_t iterations = 0;      // sampled boards when not exact
+    std::uint64_t seed = 0;           // resolved seed of a sampled run
+    std::int32_t threads = 0;         // requested workers
+    GameType game = GameType::Holdem;
+    double target_std_error = 0.0;    // sampled runs stop at the first chunk reaching it; 0 for none
+    Observer* observer = nullptr;     // progress in trials (sampled) or rank units (exact)
+};
+
+}  // namespace ruvok

@@ -1,0 +1,203 @@
+#include "engine/equity/hands/multiway.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/equity/board_checks.h"
+#include "engine/equity/chunks.h"
+#include "engine/equity/hands/equity_paths.h"
+#include "engine/equity/hands/exact_tally.h"
+#include "engine/eval/judge.h"
+
+namespace ruvok {
+namespace {
+
+void count_board(EquityTally& tally, WinnerMask winners) noexcept {
+    if (winners == 0) return;
+    const int sharers = std::popcount(winners);
+    if (sharers == 1) {
+        const int seat = std::countr_zero(winners);
+        ++tally.wins[seat];
+        tally.equity_sum[seat] += 1.0;
+        tally.equity_sq_sum[seat] += 1.0;
+    } else {
+        const double share = 1.0 / sharers;
+        for (WinnerMask rest = winners; rest != 0; rest &= rest - 1) {
+            const int seat = std::countr_zero(rest);
+            tally.equity_sum[seat] += share;
+            tally.equity_sq_sum[seat] += share * share;
+        }
+        ++tally.ties;
+    }
+    ++tally.trials;
+}
+
+// Standard error of a seat's equity over the trials so far.
+double seat_std_error(const EquityTally& total, std::size_t seat) noexcept {
+    const auto trials = static_cast<double>(total.trials);
+    const double equity = total.equity_sum[seat] / trials;
+    const double variance = total.equity_sq_sum[seat] / trials - equity * equity;
+    return std::sqrt(std::max(0.0, variance) / trials);
+}
+
+double largest_std_error(const EquityTally& total) noexcept {
+    double largest = 0.0;
+    for (std::size_t seat = 0; seat < total.wins.size(); ++seat) largest = std::max(largest, seat_std_error(total, seat));
+    return largest;
+}
+
+// The counts of one sampled chunk; cut short when a stop is requested.
+template <class Judge>
+EquityTally sampled_chunk(const EquityJob& job, Judge& judge, std::size_t chunk) {
+    EquityTally tally(job.holes.size());
+    CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
+    const std::uint64_t trials = chunk_trials(static_cast<std::uint64_t>(job.iterations), chunk);
+    for (std::uint64_t n = trials; n > 0; --n) {
+        if (n % STOP_CHECK_STEPS == 0 && stop_requested(job.observer)) break;
+        count_board(tally, judge(sampler.next()));
+    }
+    unit_done(job.observer, trials);
+    return tally;
+}
+
+// Calls visit with the judge of a sampled board in job's game.
+template <class Visit>
+auto with_judge(const EquityJob& job, Visit visit) {
+    if (job.game == GameType::Plo) return visit([&](CardMask board) { return judge_plo_mask(job.holes, board); });
+    return visit([&](CardMask board) { return judge_holdem_mask(job.holes, board); });
+}
+
+EquityResult exact_result(const ExactTally& total) {
+    EquityResult result;
+    result.players.resize(total.wins.size());
+    result.trials = total.trials;
+    result.exact = true;
+    if (total.trials == 0) return result;
+    const auto trials = static_cast<double>(total.trials);
+    for (std::size_t seat = 0; seat < result.players.size(); ++seat) {
+        result.players[seat].winrate = static_cast<double>(total.wins[seat]) / trials;
+        result.players[seat].equity = total.equity(seat);
+    }
+    result.chop_rate = static_cast<double>(total.ties) / trials;
+    return result;
+}
+
+[[noreturn]] void too_many_players(std::size_t limit, GameType game, std::size_t players) {
+    std::string message = "calculate_equity: at most ";
+    message += std::to_string(limit);
+    message += " players supported for ";
+    message += game_name(game);
+    message += " (got ";
+    message += std::to_string(players);
+    message += ")";
+    throw std::invalid_argument(message);
+}
+
+}  // namespace
+
+void EquityTally::add(const EquityTally& other) noexcept {
+    for (std::size_t seat = 0; seat < wins.size(); ++seat) {
+        wins[seat] += other.wins[seat];
+        equity_sum[seat] += other.equity_sum[seat];
+        equity_sq_sum[seat] += other.equity_sq_sum[seat];
+    }
+    ties += other.ties;
+    trials += other.trials;
+}
+
+EquityResult sampled_result(const EquityTally& total) {
+    EquityResult result;
+    result.players.resize(total.wins.size());
+    result.trials = total.trials;
+    if (total.trials == 0) return result;
+    const auto trials = static_cast<double>(total.trials);
+    for (std::size_t seat = 0; seat < result.players.size(); ++seat) {
+        PlayerEquity& player = result.players[seat];
+        player.winrate = static_cast<double>(total.wins[seat]) / trials;
+        player.equity = total.equity_sum[seat] / trials;
+        player.std_error = seat_std_error(total, seat);
+    }
+    result.chop_rate = static_cast<double>(total.ties) / trials;
+    return result;
+}
+
+std::vector<std::optional<EquityTally>> multiway_chunks(const EquityJob& job, std::size_t first, std::size_t last) {
+    const std::size_t workers = resolve_thread_count(job.threads, job.iterations, last - first);
+    return with_judge(job, [&](auto judge) {
+        return run_chunks(last - first, workers, [&](std::size_t slot) { return sampled_chunk(job, judge, first + slot); });
+    });
+}
+
+EquityResult simulate_multiway(const EquityJob& job) {
+    if (job.exact) return exact_result(tally_exact_boards(job));
+    const auto iterations = static_cast<std::uint64_t>(job.iterations);
+    const std::size_t chunks = chunk_count(iterations);
+    const std::size_t workers = resolve_thread_count(job.threads, job.iterations, chunks);
+    start_progress(job.observer, iterations);
+    EquityTally total(job.holes.size());
+    with_judge(job, [&](auto judge) {
+        auto run_chunk = [&](std::size_t chunk) { return sampled_chunk(job, judge, chunk); };
+        add_chunks(chunks, workers, run_chunk, total, job.target_std_error, largest_std_error, job.observer);
+    });
+    return sampled_result(total);
+}
+
+bool prepare_equity_job(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
+                        GameType game, std::vector<CardMask>& seats, EquityJob& job, double target_std_error) {
+    if (options.iterations < 0) throw std::runtime_error("calculate_equity: iterations must be >= 0");
+    check_target_std_error(target_std_error, options, "calculate_equity");
+    const std::uint64_t seed = options.iterations == 0 ? 0 : resolve_seed(options);
+    if (holes.empty()) return false;
+    check_board(board, "calculate_equity");
+    const std::size_t limit = game == GameType::Plo ? MAX_EQUITY_PLAYERS_PLO : MAX_EQUITY_PLAYERS_HOLDEM;
+    if (holes.size() > limit) too_many_players(limit, game, holes.size());
+    const CardMask dead = check_hole_masks(holes, board, "calculate_equity", hole_card_count(game));
+
+    seats.assign(holes.begin(), holes.end());
+    for (CardMask& seat : seats) seat &= FULL_DECK_MASK;
+    job.holes = seats;
+    job.board = board & FULL_DECK_MASK;
+    job.live = live_cards(dead);
+    job.missing = 5 - std::popcount(job.board);
+    // With fewer live cards than missing ones there is no completion: an
+    // exact run over nothing, which reports zero trials.
+    const std::uint64_t completions = binomial(job.live.count, job.missing);
+    job.exact = options.iterations == 0 || static_cast<std::uint64_t>(options.iterations) >= completions;
+    job.iterations = options.iterations;
+    job.seed = seed;
+    job.threads = options.threads;
+    job.game = game;
+    job.target_std_error = target_std_error;
+    return true;
+}
+
+namespace {
+
+EquityResult equity_of(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
+                       GameType game, double target_std_error, Observer* observer) {
+    std::vector<CardMask> seats;
+    EquityJob job;
+    if (!prepare_equity_job(holes, board, options, game, seats, job, target_std_error)) return {};
+    job.observer = observer;
+    return game == GameType::Holdem && seats.size() == 2 ? simulate_heads_up(job) : simulate_multiway(job);
+}
+
+}  // namespace
+
+EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
+                              GameType game) {
+    return calculate_equity(holes, board, options, game, 0.0, nullptr);
+}
+
+EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
+                              GameType game, double target_std_error, Observer* observer) {
+    return naming_cancellation("calculate_equity", [&] {
+        return naming_worker_failures(
+            "calculate_equity", [&] { return equity_of(holes, board, options, game, target_std_error, observer); });
+    });
+}
+
+}  // namespace ruvok

@@ -1,0 +1,115 @@
+#pragma once
+
+// The matchup stage of the per-combo engine: from the cached values of every
+// combo on every board to each combo's summed share against the opposing
+// range. Two ways, one meaning: a sweep per board for complete board lists,
+// where every compatible pair meets on the same number of boards, and pair
+// tallies for sampled lists, where each pair has its own count of boards.
+//
+// The folder matchups/ holds this stage and what it reads: the combo lists,
+// the evaluation cache, the sweeps and their keys, board groups, pair
+// tallies and their value codes, and suit symmetry. It uses the shared core
+// of engine/equity/, cards, the evaluator and the observer, never ranges/
+// or hands/.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/cards/game.h"
+#include "engine/cards/mask.h"
+#include "engine/equity/matchups/combo_list.h"
+#include "engine/equity/matchups/evaluation_cache.h"
+#include "engine/equity/matchups/lane_sweep.h"
+#include "engine/equity/matchups/suit_symmetry.h"
+#include "engine/observe/observer.h"
+
+namespace ruvok {
+
+struct MatchupInputs {
+    const ComboList& hero;
+    const ComboList& villain;
+    std::span<const std::size_t> hero_rows;     // evaluation-cache row of each hero combo
+    std::span<const std::size_t> villain_rows;  // the same for villain combos
+    const EvaluationCache& cache;
+    std::span<const CardMask> boards;           // the cache's columns
+    CardMask board = 0;                         // the fixed cards
+    GameType game = GameType::Holdem;
+    std::int32_t threads = 0;
+    // When these combos are a block of a larger question, its combo counts
+    // per side (0: the inputs are the whole question). The stage, its hero
+    // sum blocks and its board blocks follow them, so that each combo's
+    // figures come out as in the whole run.
+    std::size_t whole_heroes = 0;
+    std::size_t whole_villains = 0;
+    // The whole question's smallest weight per side (0: the inputs' own).
+    // The sweep counts weights in whole multiples of it where it can, so
+    // that a block adds up the way the whole run does.
+    double whole_hero_unit = 0.0;
+    double whole_villain_unit = 0.0;
+    // Progress in pair-board units (heroes * villains * boards in all); a
+    // requested stop throws StopRequested.
+    Observer* observer = nullptr;
+};
+
+inline std::size_t whole_heroes(const MatchupInputs& inputs) noexcept {
+    return inputs.whole_heroes != 0 ? inputs.whole_heroes : inputs.hero.size();
+}
+inline std::size_t whole_villains(const MatchupInputs& inputs) noexcept {
+    return inputs.whole_villains != 0 ? inputs.whole_villains : inputs.villain.size();
+}
+
+// The smallest weight of the list (0 for none).
+double smallest_weight(const ComboList& list) noexcept;
+
+// Per combo: sum of (opponent weight × pot share) and sum of opponent
+// weights over the compatible opponents that met it on some board; for the
+// whole range: sums of (pair weight × hero share) and of pair weights.
+struct MatchupTotals {
+    std::vector<double> hero_sum;
+    std::vector<double> hero_weight;
+    std::vector<double> villain_sum;
+    std::vector<double> villain_weight;
+    double equity_sum = 0.0;
+    double weight_sum = 0.0;
+};
+
+// Every completion of inputs.board is in inputs.boards exactly once. The
+// boards with the same ranks play together, in vectors of the width given
+// (the same figures either way).
+MatchupTotals sweep_matchups(const MatchupInputs& inputs, LaneWidth width = widest_lanes());
+
+// The range totals of the sweep from its hero lines, hero by hero.
+void add_sweep_aggregate(std::span<const double> hero_weights, MatchupTotals& totals) noexcept;
+
+// The same on one board per class of boards that symmetry relabels into
+// each other; the classes come from board_classes.
+MatchupTotals symmetric_sweep_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry);
+
+// How cheaper_matchups plays a whole question: the sweep or pair tallies,
+// on every board or, where symmetry is not trivial, on one board per class.
+struct MatchupPlan {
+    bool sweep = false;
+    SuitSymmetry symmetry;
+};
+MatchupPlan plan_matchups(const ComboList& hero, const ComboList& villain, CardMask board, GameType game,
+                          bool every_completion);
+
+// The cheaper of the two on the board list: the sweep where every
+// completion is listed once, both ranges are wide enough that its fixed
+// cost per combo and board (sorting, card removal) beats one vector lane
+// per pair and board, and the weights keep its running sums exact (whole
+// multiples of a small power of two, as equal weights are); pair tallies
+// otherwise. Either plays one board per class where the ranges and the
+// board are suit-symmetric. The inputs are a whole question (plan_matchups).
+MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completion);
+
+// Any board list, repeats allowed.
+MatchupTotals pair_matchups(const MatchupInputs& inputs);
+
+// Pair tallies on one board per class of boards that symmetry relabels into
+// each other, every completion listed once; the same figures as pair_matchups.
+MatchupTotals symmetric_pair_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry);
+
+}  // namespace ruvok

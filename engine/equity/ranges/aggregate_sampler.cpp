@@ -1,0 +1,144 @@
+#include "engine/equity/ranges/aggregate_sampler.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/equity/chunks.h"
+#include "engine/equity/chunks_until.h"
+#include "engine/equity/completions.h"
+#include "engine/equity/ranges/alias_picker.h"
+#include "engine/eval/evaluator.h"
+#include "engine/eval/plo.h"
+
+namespace ruvok {
+namespace {
+
+double standard_error(const ScoreSums& total) noexcept {
+    const double n = static_cast<double>(total.trials);
+    const double mean = total.sum / n;
+    return std::sqrt(std::max(0.0, total.sum_sq / n - mean * mean) / n);
+}
+
+// Pot share of hero against villain on a complete board: 1, 0.5 or 0.
+double showdown_score(CardMask hero, CardMask villain, CardMask board, GameType game) noexcept {
+    PackedHandValue a = 0;
+    PackedHandValue b = 0;
+    if (game == GameType::Plo) {
+        const PloBoard prepared(board);
+        a = prepared.best_value(hero);
+        b = prepared.best_value(villain);
+    } else {
+        a = evaluate_mask_unchecked(hero | board);
+        b = evaluate_mask_unchecked(board | villain);
+    }
+    return a > b ? 1.0 : (a == b ? 0.5 : 0.0);
+}
+
+// The draws of one run, chunk by chunk: chunk i is the same wherever it runs.
+class TripleSampler {
+public:
+    TripleSampler(const ComboList& hero, const ComboList& villain, CardMask board, std::int32_t iterations,
+                  std::uint64_t seed, GameType game, Observer* observer)
+        : hero_picker_(hero.masks, hero.weights),
+          villain_picker_(villain.masks, villain.weights),
+          live_(live_cards(board)),
+          board_(board),
+          missing_(5 - std::popcount(board)),
+          trials_(static_cast<std::uint64_t>(iterations)),
+          seed_(seed),
+          game_(game),
+          observer_(observer) {}
+
+    // The sums of one chunk; cut short when a stop is requested.
+    ScoreSums chunk(std::size_t chunk) const {
+        Xoshiro256PlusPlus rng(chunk_seed(seed_, chunk));
+        LiveCards cards = live_;
+        ScoreSums sums;
+        const std::uint64_t count = chunk_trials(trials_, chunk);
+        for (std::uint64_t t = 0; t < count; ++t) {
+            if (t % STOP_CHECK_STEPS == 0 && stop_requested(observer_)) break;
+            CardMask hero_mask = 0;
+            CardMask villain_mask = 0;
+            for (int attempts = 0;; ++attempts) {
+                if (attempts == MAX_PAIR_DRAWS) {
+                    throw std::runtime_error(
+                        "calculate_range_equity: no card-compatible hero/villain combo pair found after 10000 draws; "
+                        "the two ranges appear to block each other");
+                }
+                hero_mask = hero_picker_.pick(rng);
+                villain_mask = villain_picker_.pick(rng);
+                if ((hero_mask & villain_mask) == 0) break;
+            }
+            // Draw the missing cards from the live list, redrawing any card a hand holds.
+            const CardMask held = hero_mask | villain_mask;
+            CardMask full = board_;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(missing_);) {
+                const std::size_t pick = k + rng.bounded(static_cast<std::uint32_t>(cards.count - k));
+                const CardMask card = CardMask{1} << cards.ids[pick];
+                if ((card & held) != 0) continue;
+                std::swap(cards.ids[k], cards.ids[pick]);
+                full |= card;
+                ++k;
+            }
+            const double score = showdown_score(hero_mask, villain_mask, full, game_);
+            sums.sum += score;
+            sums.sum_sq += score * score;
+        }
+        unit_done(observer_, count);
+        sums.trials = count;
+        return sums;
+    }
+
+private:
+    AliasPicker hero_picker_;
+    AliasPicker villain_picker_;
+    LiveCards live_;
+    CardMask board_;
+    int missing_;
+    std::uint64_t trials_;
+    std::uint64_t seed_;
+    GameType game_;
+    Observer* observer_;
+};
+
+}  // namespace
+
+std::vector<ScoreSums> aggregate_chunk_sums(const ComboList& hero, const ComboList& villain, CardMask board,
+                                            std::int32_t iterations, std::uint64_t seed, std::int32_t threads,
+                                            GameType game, std::size_t first, std::size_t last) {
+    const TripleSampler sampler(hero, villain, board, iterations, seed, game, nullptr);
+    const std::size_t workers = resolve_thread_count(threads, iterations, last - first);
+    const auto chunk_sums =
+        run_chunks(last - first, workers, [&](std::size_t slot) { return sampler.chunk(first + slot); });
+    std::vector<ScoreSums> sums;
+    sums.reserve(chunk_sums.size());
+    for (const auto& chunk : chunk_sums) sums.push_back(*chunk);
+    return sums;
+}
+
+AggregateEstimate aggregate_estimate(const ScoreSums& total) noexcept {
+    AggregateEstimate estimate;
+    estimate.mean = total.sum / static_cast<double>(total.trials);
+    estimate.std_error = standard_error(total);
+    estimate.trials = total.trials;
+    return estimate;
+}
+
+AggregateEstimate sample_aggregate_equity(const ComboList& hero, const ComboList& villain, CardMask board,
+                                          std::int32_t iterations, std::uint64_t seed, std::int32_t threads,
+                                          GameType game, double target_std_error, Observer* observer) {
+    const TripleSampler sampler(hero, villain, board, iterations, seed, game, observer);
+    const auto trials = static_cast<std::uint64_t>(iterations);
+    const std::size_t chunks = chunk_count(trials);
+    const std::size_t workers = resolve_thread_count(threads, iterations, chunks);
+    start_progress(observer, trials);
+    auto run_chunk = [&](std::size_t chunk) { return sampler.chunk(chunk); };
+    ScoreSums total;
+    add_chunks(chunks, workers, run_chunk, total, target_std_error, standard_error, observer);
+    return aggregate_estimate(total);
+}
+
+}  // namespace ruvok

@@ -1,0 +1,80 @@
+#include "engine/equity/ranges/per_combo.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "engine/equity/matchups/evaluation_cache.h"
+
+namespace ruvok {
+namespace {
+
+// Row of every mask in the sorted distinct list.
+std::vector<std::size_t> rows_of(std::span<const CardMask> masks, std::span<const CardMask> distinct) {
+    std::vector<std::size_t> rows(masks.size());
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        rows[i] = static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), masks[i]) - distinct.begin());
+    }
+    return rows;
+}
+
+std::vector<CardMask> distinct_masks(const ComboList& hero, const ComboList& villain) {
+    std::vector<CardMask> masks;
+    masks.reserve(hero.size() + villain.size());
+    masks.insert(masks.end(), hero.masks.begin(), hero.masks.end());
+    masks.insert(masks.end(), villain.masks.begin(), villain.masks.end());
+    std::sort(masks.begin(), masks.end());
+    masks.erase(std::unique(masks.begin(), masks.end()), masks.end());
+    return masks;
+}
+
+void append_lines(const ComboList& list, std::span<const double> sums, std::span<const double> weights,
+                  std::vector<RangeEquityEntry>& lines) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (weights[i] > 0.0) lines.push_back({list.masks[i], sums[i] / weights[i], list.weights[i]});
+    }
+}
+
+}  // namespace
+
+CachedCombos::CachedCombos(const ComboList& hero, const ComboList& villain, std::span<const CardMask> boards,
+                           GameType game, std::int32_t threads)
+    : CachedCombos(distinct_masks(hero, villain), hero, villain, boards, game, threads, nullptr) {}
+
+CachedCombos::CachedCombos(const std::vector<CardMask>& distinct, const ComboList& hero, const ComboList& villain,
+                           std::span<const CardMask> boards, GameType game, std::int32_t threads, Observer* observer)
+    : hero_rows(rows_of(hero.masks, distinct)),
+      villain_rows(rows_of(villain.masks, distinct)),
+      cache(distinct, boards, game, threads, observer) {}
+
+RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villain, const MatchupTotals& totals,
+                                   const BoardList& boards) {
+    RangeEquityResult result;
+    result.trials = boards.boards.size();
+    result.exact = boards.exact;
+    append_lines(hero, totals.hero_sum, totals.hero_weight, result.hero);
+    append_lines(villain, totals.villain_sum, totals.villain_weight, result.villain);
+    if (totals.weight_sum > 0.0) {
+        result.hero_aggregate_equity = totals.equity_sum / totals.weight_sum;
+        result.villain_aggregate_equity = 1.0 - result.hero_aggregate_equity;
+    }
+    return result;
+}
+
+RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villain, CardMask board,
+                                   const SimulationOptions& options, std::uint64_t seed, GameType game,
+                                   Observer* observer) {
+    const BoardList boards = range_equity_boards(board, options.iterations, seed);
+    const std::vector<CardMask> distinct = distinct_masks(hero, villain);
+    const std::uint64_t board_count = boards.boards.size();
+    start_progress(observer, evaluation_cache_work(distinct.size() * board_count, game) +
+                                 static_cast<std::uint64_t>(hero.size()) * villain.size() * board_count);
+    const CachedCombos cached(distinct, hero, villain, boards.boards, game, options.threads, observer);
+    MatchupInputs inputs{hero,          villain, cached.hero_rows, cached.villain_rows, cached.cache,
+                         boards.boards, board,   game,             options.threads};
+    inputs.observer = observer;
+    return per_combo_result(hero, villain, cheaper_matchups(inputs, boards.exact), boards);
+}
+
+}  // namespace ruvok
