@@ -182,6 +182,11 @@ int32_t ruvok_deck_repr(ruvok_deck_t deck, int32_t* out_length, char* out_text, 
  * (bits 0..51 only). */
 int32_t ruvok_canonicalize_hero_and_board(uint64_t* out_hero_mask, uint64_t* out_board_mask, uint64_t hero_mask,
                                           uint64_t board_mask);
+/* Checks out_hero_mask, out_board_mask. Strict form: suits sorted by their
+ * board ranks, then their hero ranks, so every suit relabelling of a pair gives
+ * the same masks, the form canonical situations are listed in (bits 0..51 only). */
+int32_t ruvok_canonicalize_hero_and_board_strict(uint64_t* out_hero_mask, uint64_t* out_board_mask,
+                                                 uint64_t hero_mask, uint64_t board_mask);
 /* Checks out_board_mask. Suits sorted by their board rank sets; stores the relabelled mask. */
 int32_t ruvok_canonicalize_board(uint64_t* out_board_mask, uint64_t board_mask);
 /* Checks out_length, count >= 0, ids when count > 0. Text protocol: the class
@@ -259,6 +264,10 @@ int32_t ruvok_range_create_from_combos(ruvok_range_t* out_range, int32_t count, 
 /* Checks out_range, text, game. Parses the game's notation; bad notation
  * gives -1 with the parser's message. */
 int32_t ruvok_range_create_from_string(ruvok_range_t* out_range, const char* text, int32_t game);
+/* As ruvok_range_create_from_string, with Hold'em notation read strictly:
+ * every character of every comma-separated item is used, and a fault gives -1
+ * "range item '<item>': ..." with the fix where one is known. */
+int32_t ruvok_range_create_from_string_strict(ruvok_range_t* out_range, const char* text, int32_t game);
 /* Checks out_range, game. Every combo of the game (1326 or 270725), weight 1.0. */
 int32_t ruvok_range_create_all(ruvok_range_t* out_range, int32_t game);
 /* Checks out_range, text. Hold'em notation: a new range, or status 0 with
