@@ -65,6 +65,26 @@ ruvok_hand_value_t evaluate_hand(std::uint64_t board_mask, std::uint64_t hole_ma
     return value;
 }
 
+// Packed values are plain ints in Python: the cheapest result to hand back,
+// and they order as hands do.
+std::uint32_t evaluate_mask_packed(std::uint64_t mask) {
+    std::uint32_t value = 0;
+    check_status(ruvok_evaluate_mask_packed(&value, mask));
+    return value;
+}
+
+std::uint32_t evaluate_hand_packed(std::uint64_t board_mask, std::uint64_t hole_mask, PyGame game) {
+    std::uint32_t value = 0;
+    check_status(ruvok_evaluate_hand_packed(&value, game_code(game), board_mask, hole_mask));
+    return value;
+}
+
+ruvok_hand_value_t unpack_hand_value(std::uint32_t packed) {
+    ruvok_hand_value_t value{};
+    check_status(ruvok_unpack_hand_value(&value, packed));
+    return value;
+}
+
 std::vector<int> judge(const std::vector<std::uint64_t>& masks, std::uint64_t board_mask, PyGame game) {
     constexpr std::size_t inline_winners = 32;
     std::array<std::int32_t, inline_winners> small{};
@@ -142,6 +162,10 @@ void register_eval(py::module_& m) {
     m.def("evaluate_masks", &evaluate_masks, py::arg("masks"), py::arg("threads") = 1);
     m.def("evaluate_hand", &evaluate_hand, py::arg("board_mask"), py::arg("hole_mask"),
           py::arg("game") = PyGame::Holdem);
+    m.def("evaluate_mask_packed", &evaluate_mask_packed, py::arg("card_mask"));
+    m.def("evaluate_hand_packed", &evaluate_hand_packed, py::arg("board_mask"), py::arg("hole_mask"),
+          py::arg("game") = PyGame::Holdem);
+    m.def("unpack_hand_value", &unpack_hand_value, py::arg("value"));
     m.def("judge", &judge, py::arg("player_hole_masks"), py::arg("board_mask"), py::arg("game") = PyGame::Holdem);
     m.def("describe_hand", &describe, py::arg("value"));
 }

@@ -15,6 +15,32 @@ CardsLike: TypeAlias = str | Card | int | Iterable[str | Card]
 
 _ALL_CARDS = (1 << 52) - 1
 _SEPARATORS = re.compile(r"[\s,]+")
+_RANKS = "23456789TJQKA"
+_SUITS = "cdhs"
+# Every spelling of a card's two characters ("As", "as", "AS", "aS") and its
+# bit, so that plain text is read by dictionary lookups alone.
+_CARD_BITS = {
+    rank_text + suit_text: 1 << (suit * 13 + rank)
+    for rank, rank_char in enumerate(_RANKS)
+    for suit, suit_char in enumerate(_SUITS)
+    for rank_text in {rank_char, rank_char.lower()}
+    for suit_text in {suit_char, suit_char.upper()}
+}
+
+
+def text_mask(text: str) -> int | None:
+    """The mask of compact card text such as "AsKs", or None when the text is
+    anything else (separators, a bad or repeated card): the quick path, with
+    ``read_cards`` as the one that explains."""
+    size = len(text)
+    get = _CARD_BITS.get
+    mask = 0
+    for start in range(0, size, 2):
+        bit = get(text[start : start + 2])
+        if bit is None:
+            return None
+        mask |= bit
+    return mask if 2 * mask.bit_count() == size else None
 
 
 def parse_cards(cards: CardsLike) -> list[Card]:
@@ -41,6 +67,8 @@ def parse_cards(cards: CardsLike) -> list[Card]:
 def read_cards(cards: CardsLike) -> tuple[int, str]:
     """The mask and compact text of ``cards``, read once (iterators too): text
     and lists keep their order, masks show the highest rank first."""
+    if type(cards) is str and (mask := text_mask(cards)) is not None:
+        return mask, _compact(cards)
     parsed = parse_cards(cards)
     if isinstance(cards, int):
         parsed.sort(key=lambda card: (card.rank, card.suit), reverse=True)
@@ -58,6 +86,11 @@ def cards_mask(cards: CardsLike) -> int:
 def cards_text(cards: CardsLike) -> str:
     """Compact text of ``cards``, such as "AsKs"."""
     return read_cards(cards)[1]
+
+
+def _compact(text: str) -> str:
+    # Plain card text as cards print: rank upper case, suit lower case.
+    return "".join(text[start].upper() + text[start + 1].lower() for start in range(0, len(text), 2))
 
 
 def _cards_of_piece(piece: str | Card, whole: str | Card | list[str | Card]) -> Iterator[tuple[Card, str]]:

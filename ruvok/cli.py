@@ -5,6 +5,7 @@ from __future__ import annotations
 import argparse
 import importlib.util
 import json
+from importlib import metadata
 import os
 import sys
 from collections.abc import Callable, Iterator, Sequence
@@ -171,19 +172,18 @@ def _canonical(args: argparse.Namespace) -> tuple[str, object]:
 
 
 def _table(args: argparse.Namespace) -> tuple[str, object]:
-    import importlib.util
-
     # The cluster machinery is imported only by this command, to keep the others quick to start.
     from .distributed import read_jobs, table
 
     jobs = read_jobs(args.jobs)
-    shown = importlib.util.find_spec("tqdm") is not None
+    shown = sys.stderr.isatty() and importlib.util.find_spec("tqdm") is not None
     out = table(jobs, args.out, scheduler=args.scheduler, workers=args.workers, progress=shown)
     return f"{len(jobs)} jobs written to {out}", {"jobs": len(jobs), "out": str(out)}
 
 
-def _std_error(value: float, exact: bool) -> str:
-    return "-" if exact else percent(value)
+def _std_error(value: float | None, exact: bool) -> str:
+    # Exact answers have no error, and per-combo Monte Carlo runs measure none.
+    return "-" if exact or value is None else percent(value)
 
 
 _SAMPLING = (
@@ -199,6 +199,7 @@ def _build_parser() -> argparse.ArgumentParser:
         epilog="example:\n  ruvok equity AsKs QhQd --board Js8s2c",
         formatter_class=argparse.RawDescriptionHelpFormatter,
     )
+    parser.add_argument("--version", action="version", version=f"%(prog)s {metadata.version('ruvok')}")
     commands = parser.add_subparsers(title="commands", required=True, metavar="COMMAND")
 
     def command(name: str, run: Command, summary: str, example: str) -> argparse.ArgumentParser:
@@ -262,7 +263,7 @@ def _build_parser() -> argparse.ArgumentParser:
     tb = command(
         "table",
         _table,
-        "run a file of equity jobs on a Dask cluster and write the results as Parquet",
+        "run a file of equity jobs (here, or on a Dask cluster) and write the results as Parquet",
         "ruvok table jobs.csv --out results.parquet --workers 2",
     )
     tb.add_argument(
@@ -273,7 +274,9 @@ def _build_parser() -> argparse.ArgumentParser:
     )
     tb.add_argument("--out", required=True, metavar="FILE", help="the Parquet file to write; a stopped run resumes")
     tb.add_argument("--scheduler", metavar="ADDR", help="address of a running scheduler, such as tcp://host:8786")
-    tb.add_argument("--workers", type=int, help="worker processes of the local cluster (default: one per core)")
+    tb.add_argument(
+        "--workers", type=int, help="start a local Dask cluster of this many worker processes (default: run here)"
+    )
     return parser
 
 

@@ -15,10 +15,11 @@ from _ruvok.simulation import (
     calculate_range_equity,
 )
 
-from .cards import CardsLike, cards_mask, cards_text, read_cards
+from .cards import CardsLike, cards_text, read_cards
+from .checks import check_board, check_hands, hand_list
 from .games import Game, game_name, game_type
 from .progress import Progress
-from .ranges import RangeLike, as_range
+from .ranges import Range, RangeLike, as_range
 
 Mode: TypeAlias = Literal["per_combo", "aggregate"]
 
@@ -77,12 +78,13 @@ class ComboEquity:
 
 @dataclass(frozen=True)
 class RangeEquityResult:
-    """Range against range: aggregate equities, their standard error (sampled
-    aggregate runs only) and, in per-combo mode, one line per combo."""
+    """Range against range: aggregate equities, their standard error (0 when
+    exact, None for per-combo Monte Carlo, which does not measure it) and, in
+    per-combo mode, one line per combo."""
 
     hero_equity: float
     villain_equity: float
-    std_error: float
+    std_error: float | None
     trials: int
     exact: bool
     hero: tuple[ComboEquity, ...]
@@ -145,8 +147,9 @@ def equity(
     Ctrl-C interrupts a long call with ``KeyboardInterrupt``."""
     kind = game_type(game)
     options = simulation_options(trials, seed, threads)
-    holes = [read_cards(hand) for hand in hands]
+    holes = [read_cards(hand) for hand in hand_list(hands)]
     board_mask, board_text = read_cards(board)
+    check_hands(holes, (board_mask, board_text), kind)
     result = calculate_equity(
         [mask for mask, _ in holes],
         board_mask,
@@ -197,44 +200,42 @@ def range_equity(
         raise ValueError(f"mode must be 'per_combo' or 'aggregate', got {mode!r}")
     options = simulation_options(trials, seed, threads)
     hero_range, villain_range = as_range(hero, game), as_range(villain, game)
+    board_mask, board_text = read_cards(board)
+    check_board(board_mask, board_text)
+    check_ranges(hero_range, villain_range, board_mask, board_text)
     result = calculate_range_equity(
         hero_range.raw,
         villain_range.raw,
-        cards_mask(board),
+        board_mask,
         options,
         _MODES[mode],
         progress=progress,
         target_std_error=_target(target_std_error),
     )
-    return range_equity_result(result)
+    return range_equity_result(result, per_combo=mode == "per_combo")
 
 
-def range_equity_result(result: simulation.RangeEquityResult) -> RangeEquityResult:
-    """The package's result of an engine range-equity result."""
-    return RangeEquityResult(
-        hero_equity=result.hero_aggregate_equity,
-        villain_equity=result.villain_aggregate_equity,
-        std_error=result.aggregate_std_error,
-        trials=result.trials,
-        exact=result.exact,
-        hero=tuple(ComboEquity(cards_text(line.combo_mask), line.equity, line.weight) for line in result.hero),
-        villain=tuple(ComboEquity(cards_text(line.combo_mask), line.equity, line.weight) for line in result.villain),
-    )
+def check_ranges(hero: Range, villain: Range, board_mask: int, board_text: str) -> None:
+    """ValueError for an empty range, one with every combo blocked by the
+    board, or ranges no two combos of which can meet."""
+    masks = []
+    for side, side_range in (("hero", hero), ("villain", villain)):
+        name = f"{side} range {side_range.label}"
+        if len(side_range) == 0:
+            raise ValueError(f"{name} is empty")
+        live = [combo.mask for combo in side_range.raw.valid_combos(board_mask)]
+        if not live:
+            raise ValueError(f"{name} has no combo without a card of the board {board_text!r}")
+        masks.append(live)
+    if not _any_disjoint(masks[0], masks[1]):
+        raise ValueError(
+            f"no combo of hero range {hero.label} can meet a combo of villain range {villain.label}: "
+            "every pair shares a card"
+        )
 
 
-def _target(target_std_error: float | None) -> float | None:
-    if target_std_error is None:
-        return None
-    if isinstance(target_std_error, bool) or not isinstance(target_std_error, (int, float)):
-        raise TypeError(f"target_std_error must be a number, not {target_std_error!r}")
-    if not target_std_error > 0:
-        raise ValueError(f"target_std_error must be > 0, got {target_std_error}")
-    return float(target_std_error)
+def _any_disjoint(hero: list[int], villain: list[int]) -> bool:
+    import numpy as np
 
-
-def _check_int(name: str, value: int, low: int, high: int) -> None:
-    if isinstance(value, bool) or not isinstance(value, int):
-        raise TypeError(f"{name} must be an int, not {value!r}")
-    if not low <= value <= high:
-        raise ValueError(f"{name} must be between {low} and {high}, got {value}")
-
+    others = np.array(villain, dtype=np.uint64)
+    return any(bool(((others & np.uint64(mask)) == 0).any()) for mask in hero)

@@ -10,23 +10,71 @@ import _ruvok.eval as _eval
 from _ruvok.eval import HandCategory
 from _ruvok.simulation import GameType
 
-from .cards import CardsLike, cards_mask, read_cards
-from .games import Game, game_name, game_type
+from .cards import CardsLike, read_cards, text_mask
+from .checks import check_hands, hand_list
+from .games import Game, game_label, game_name, game_type
+
+_ALL_CARDS = (1 << 52) - 1
+_CATEGORY_SHIFT = 20
+_evaluate_mask = _eval.evaluate_mask_packed
 
 
-@dataclass(frozen=True)
 class HandValue:
-    """A hand's value: category, deciding ranks (most significant first) and its words."""
+    """A hand's value: ``value`` is the engine's packed integer, so values order
+    as hands do (``<``, ``max()``, sorting; equal values tie). The category,
+    deciding ranks (most significant first) and words are read when asked for."""
 
-    category: HandCategory
-    kickers: tuple[int, ...]
-    description: str
+    __slots__ = ("_value",)
+
+    def __init__(self, value: int) -> None:
+        self._value = value
+
+    @property
+    def value(self) -> int:
+        """The packed value: category in bits 20-23, ranks in the nibbles below."""
+        return self._value
+
+    @property
+    def category(self) -> HandCategory:
+        return HandCategory(self._value >> _CATEGORY_SHIFT)
+
+    @property
+    def kickers(self) -> tuple[int, ...]:
+        return tuple(_eval.unpack_hand_value(self._value).kickers)
+
+    @property
+    def description(self) -> str:
+        """The value in words, such as "Flush [14 13 11 8 2]"."""
+        return _eval.describe_hand(_eval.unpack_hand_value(self._value))
+
+    def __eq__(self, other: object) -> bool:
+        return self._value == other._value if isinstance(other, HandValue) else NotImplemented
+
+    def __lt__(self, other: HandValue) -> bool:
+        return self._value < other._value if isinstance(other, HandValue) else NotImplemented
+
+    def __le__(self, other: HandValue) -> bool:
+        return self._value <= other._value if isinstance(other, HandValue) else NotImplemented
+
+    def __gt__(self, other: HandValue) -> bool:
+        return self._value > other._value if isinstance(other, HandValue) else NotImplemented
+
+    def __ge__(self, other: HandValue) -> bool:
+        return self._value >= other._value if isinstance(other, HandValue) else NotImplemented
+
+    def __hash__(self) -> int:
+        return hash(self._value)
 
     def __repr__(self) -> str:
         return f"HandValue({self.description!r})"
 
     def to_dict(self) -> dict[str, object]:
-        return {"category": self.category.name, "kickers": list(self.kickers), "description": self.description}
+        return {
+            "value": self._value,
+            "category": self.category.name,
+            "kickers": list(self.kickers),
+            "description": self.description,
+        }
 
 
 @dataclass(frozen=True)
@@ -44,14 +92,29 @@ class Showdown:
 
 def evaluate(cards: CardsLike, board: CardsLike | None = None, *, game: Game = "holdem") -> HandValue:
     """The value of 5 to 7 cards, or of hole cards with a board of 3 to 5 (PLO: two from the hand)."""
+    # The common calls (one mask or one text of 5 to 7 cards) take the short way.
+    if board is None and game == "holdem":
+        if type(cards) is int and 0 <= cards <= _ALL_CARDS and 5 <= cards.bit_count() <= 7:
+            return HandValue(_evaluate_mask(cards))
+        if type(cards) is str and (mask := text_mask(cards)) is not None and 5 <= mask.bit_count() <= 7:
+            return HandValue(_evaluate_mask(mask))
     kind = game_type(game)
-    if board is not None:
-        value = _eval.evaluate_hand(cards_mask(board), cards_mask(cards), kind)
-    elif kind == GameType.Plo:
-        raise ValueError("a PLO hand is valued with its board: evaluate(hand, board, game='plo')")
-    else:
-        value = _eval.evaluate_mask(cards_mask(cards))
-    return _hand_value(value)
+    mask, text = read_cards(cards)
+    if board is None:
+        if kind == GameType.Plo:
+            raise ValueError("a PLO hand is valued with its board: evaluate(hand, board, game='plo')")
+        if not 5 <= mask.bit_count() <= 7:
+            raise ValueError(f"cards {text!r} are {mask.bit_count()} cards; a hand is valued from 5 to 7")
+        return HandValue(_evaluate_mask(mask))
+    board_mask, board_text = read_cards(board)
+    needed = 4 if kind == GameType.Plo else 2
+    if mask.bit_count() != needed:
+        raise ValueError(f"hand {text!r} has {mask.bit_count()} cards; a {game_label(kind)} hand has {needed}")
+    if not 3 <= board_mask.bit_count() <= 5:
+        raise ValueError(f"board {board_text!r} has {board_mask.bit_count()} cards; a board has 3, 4 or 5")
+    if shared := mask & board_mask:
+        raise ValueError(f"card {read_cards(shared & -shared)[1]} is in both the hand and the board")
+    return HandValue(_eval.evaluate_hand_packed(board_mask, mask, kind))
 
 
 def describe(value: HandValue | CardsLike, board: CardsLike | None = None, *, game: Game = "holdem") -> str:
@@ -64,8 +127,9 @@ def describe(value: HandValue | CardsLike, board: CardsLike | None = None, *, ga
 def showdown(hands: Sequence[CardsLike], board: CardsLike, *, game: Game = "holdem") -> Showdown:
     """The winners among ``hands`` on a board of 3 to 5 cards, ties included."""
     kind = game_type(game)
-    holes = [read_cards(hand) for hand in hands]
+    holes = [read_cards(hand) for hand in hand_list(hands)]
     board_mask, board_text = read_cards(board)
+    check_hands(holes, (board_mask, board_text), kind, board_sizes=(3, 4, 5))
     winners = _eval.judge([mask for mask, _ in holes], board_mask, kind)
     return Showdown(
         hands=tuple(text for _, text in holes),
@@ -73,7 +137,3 @@ def showdown(hands: Sequence[CardsLike], board: CardsLike, *, game: Game = "hold
         game=game_name(kind),
         winners=tuple(winners),
     )
-
-
-def _hand_value(value: _eval.HandValue) -> HandValue:
-    return HandValue(value.category, tuple(value.kickers), _eval.describe_hand(value))

@@ -112,6 +112,14 @@ int32_t ruvok_evaluate_mask(ruvok_hand_value_t* out_value, uint64_t mask);
 /* Checks out_value, game. Best hand of a player: any five of hole and board
  * in Hold'em, exactly two hole and three board cards in PLO. */
 int32_t ruvok_evaluate_hand(ruvok_hand_value_t* out_value, int32_t game, uint64_t board_mask, uint64_t hole_mask);
+/* Checks out_value. As ruvok_evaluate_mask, as the packed value that
+ * ruvok_evaluate_masks writes (values compare as hands do). */
+int32_t ruvok_evaluate_mask_packed(uint32_t* out_value, uint64_t mask);
+/* Checks out_value, game. As ruvok_evaluate_hand, as a packed value. */
+int32_t ruvok_evaluate_hand_packed(uint32_t* out_value, int32_t game, uint64_t board_mask, uint64_t hole_mask);
+/* Checks out_value. The record of a packed value: category from bits 20-23,
+ * ranks from the nibbles below, counted up to the lowest non-zero one. */
+int32_t ruvok_unpack_hand_value(ruvok_hand_value_t* out_value, uint32_t packed);
 /* Checks out_count, num_players >= 0, player_hole_masks and out_winners when
  * num_players > 0, winners_capacity >= num_players, game. Judges a checked
  * showdown and writes the winners' indices ascending with their count. */

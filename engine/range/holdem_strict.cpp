@@ -18,7 +18,7 @@ namespace ruvok {
 
 namespace {
 
-std::string quoted(std::string_view text) { return "\"" + excerpt(text) + "\""; }
+std::string quoted(std::string_view text) { return join({"\"", excerpt(text), "\""}); }
 
 // What is wrong with a class text ("AKs", "QQ") that the lenient reading
 // would take in part, or nothing when all of it is used or the lenient
@@ -98,7 +98,7 @@ bool reads_as_plo(std::string_view hand) {
 }
 
 [[noreturn]] void throw_item_fault(std::string_view item, std::string_view hand, const std::string& fault) {
-    const std::string_view reason = reads_as_plo(hand) ? "this is PLO notation; did you mean game='plo'?" : fault;
+    const std::string reason = reads_as_plo(hand) ? "this is PLO notation; did you mean game='plo'?" : fault;
     throw std::invalid_argument(sanitize_message(join({"Hold'em range item ", quoted(item), ": ", reason})));
 }
 

@@ -1,3 +1,4 @@
+import numpy as np
 import pytest
 
 from _ruvok import eval as raw_eval
@@ -33,25 +34,54 @@ def test_evaluate(
 def test_hand_value_repr_and_dict() -> None:
     value = evaluate("AsKsJs8s2s")
     assert repr(value) == "HandValue('Flush [14 13 11 8 2]')"
-    assert value.to_dict() == {"category": "Flush", "kickers": [14, 13, 11, 8, 2], "description": "Flush [14 13 11 8 2]"}
-    assert value == HandValue(HandCategory.Flush, (14, 13, 11, 8, 2), "Flush [14 13 11 8 2]")
+    assert value.to_dict() == {
+        "value": 0x6EDB82,
+        "category": "Flush",
+        "kickers": [14, 13, 11, 8, 2],
+        "description": "Flush [14 13 11 8 2]",
+    }
+    assert value == HandValue(0x6EDB82)
+    assert value.value == int(raw_eval.evaluate_masks(np.array([cards_mask("AsKsJs8s2s")], dtype=np.uint64))[0])
     with pytest.raises(AttributeError):
         value.kickers = ()  # type: ignore[misc]
+
+
+def test_hand_values_order_by_strength() -> None:
+    hands = ["2c3d4h5s7c", "AsKsJs8s2s", "AcAdKhKs2c", "AsKsQsJsTs", "2c3d4h5s6c", "2c3d4h5sAc"]
+    values = [evaluate(hand) for hand in hands]
+    assert [value.category for value in sorted(values)] == [
+        HandCategory.HighCard,
+        HandCategory.TwoPair,
+        HandCategory.Straight,
+        HandCategory.Straight,
+        HandCategory.Flush,
+        HandCategory.StraightFlush,
+    ]
+    assert max(values) == evaluate("AsKsQsJsTs")
+    # The wheel is the lowest straight; equal values tie.
+    assert evaluate("2c3d4h5sAc") < evaluate("2c3d4h5s6c")
+    assert evaluate("AsKsQsJs9d") == evaluate("AdKdQdJd9s")
+    assert len({evaluate("AsKsQsJs9d"), evaluate("AdKdQdJd9s")}) == 1
+    assert evaluate("AsKs", "Js8s2s") > evaluate("QhQd", "Js8s2s")
 
 
 @pytest.mark.parametrize(
     ("cards", "board", "game", "exception", "message"),
     [
-        ("AsKs", None, "holdem", RuntimeError, "evaluate_mask requires 5 to 7 cards"),
-        ("AsKs", "Js8s", "holdem", RuntimeError, "evaluate_hand requires 3 to 5 board cards"),
-        ("AsKs", "Js8s2c", "plo", RuntimeError, "evaluate_hand: PLO requires exactly 4 hole cards"),
+        ("AsKs", None, "holdem", ValueError, "cards 'AsKs' are 2 cards; a hand is valued from 5 to 7"),
+        ("AsKs", "Js8s", "holdem", ValueError, "board 'Js8s' has 2 cards; a board has 3, 4 or 5"),
+        ("AsKs", "Js8s2c", "plo", ValueError, "hand 'AsKs' has 2 cards; a PLO hand has 4"),
+        ("AsKsQs", "Js8s2c", "holdem", ValueError, "hand 'AsKsQs' has 3 cards; a Hold'em hand has 2"),
+        ("AsKs", "Js8s2cKs", "holdem", ValueError, "duplicate card 'Ks' in 'Js8s2cKs'"),
+        ("AsKs", "Js8s2cAs", "holdem", ValueError, "card As is in both the hand and the board"),
         ("AsKsQsJs", None, "plo", ValueError, "a PLO hand is valued with its board: evaluate(hand, board, game='plo')"),
         ("AsKsQsJsTs", None, "omaha", ValueError, "game must be 'holdem' or 'plo', got 'omaha'"),
         ("AsKsQsJsTx", None, "holdem", ValueError, "bad card 'Tx' in 'AsKsQsJsTx': Invalid suit char"),
+        (1 << 52 | 0x1F, None, "holdem", ValueError, f"bad card mask {1 << 52 | 0x1F}: only bits 0 to 51 may be set"),
     ],
 )
 def test_evaluate_errors(
-    cards: str, board: str | None, game: Game, exception: type[Exception], message: str
+    cards: CardsLike, board: str | None, game: Game, exception: type[Exception], message: str
 ) -> None:
     with pytest.raises(exception) as info:
         evaluate(cards, board, game=game)
@@ -75,7 +105,16 @@ def test_showdown(hands: list[str], board: str, game: Game, winners: tuple[int, 
     assert result.to_dict() == {"hands": hands, "board": board, "game": game, "winners": list(winners)}
 
 
-def test_showdown_errors_come_from_the_judge() -> None:
-    with pytest.raises(RuntimeError) as info:
-        showdown([], "AsKsQsJsTs")
-    assert str(info.value) == "judge (Hold'em) requires at least one player"
+@pytest.mark.parametrize(
+    ("hands", "board", "message"),
+    [
+        ([], "AsKsQsJsTs", "a question needs at least 2 hands, got 0"),
+        (["2c3d", "2c4h"], "AsKsQsJsTs", "card 2c is in both hand 1 ('2c3d') and hand 2 ('2c4h')"),
+        (["2c3d", "4c4h"], "AsKs", "board 'AsKs' has 2 cards; a board has 3, 4 or 5"),
+        (["2c3d", "4c4h"], "", "board '' has 0 cards; a board has 3, 4 or 5"),
+    ],
+)
+def test_showdown_errors(hands: list[str], board: str, message: str) -> None:
+    with pytest.raises(ValueError) as info:
+        showdown(hands, board)
+    assert str(info.value) == message
