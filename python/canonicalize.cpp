@@ -121,7 +121,8 @@ void register_canonicalize(py::module_& m) {
     m.def(
         "canonicalize_hero_and_board",
         [](const std::vector<PyCard>& hero_hand, const std::vector<PyCard>& board) {
-            const auto [hero, canonical_board] = hero_and_board_masks(mask_of_cards(hero_hand), mask_of_cards(board));
+            const auto [hero, canonical_board] =
+                hero_and_board_masks(mask_of_cards(hero_hand), mask_of_cards(board), false);
             return std::make_pair(cards_of_mask(hero), cards_of_mask(canonical_board));
         },
         py::arg("hero_hand"), py::arg("board"));

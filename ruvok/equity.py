@@ -239,3 +239,35 @@ def _any_disjoint(hero: list[int], villain: list[int]) -> bool:
 
     others = np.array(villain, dtype=np.uint64)
     return any(bool(((others & np.uint64(mask)) == 0).any()) for mask in hero)
+
+
+def range_equity_result(result: simulation.RangeEquityResult, *, per_combo: bool) -> RangeEquityResult:
+    """The package's result of an engine range-equity result; ``per_combo`` Monte
+    Carlo runs measure no standard error, so theirs is None."""
+    return RangeEquityResult(
+        hero_equity=result.hero_aggregate_equity,
+        villain_equity=result.villain_aggregate_equity,
+        std_error=None if per_combo and not result.exact else result.aggregate_std_error,
+        trials=result.trials,
+        exact=result.exact,
+        hero=tuple(ComboEquity(cards_text(line.combo_mask), line.equity, line.weight) for line in result.hero),
+        villain=tuple(ComboEquity(cards_text(line.combo_mask), line.equity, line.weight) for line in result.villain),
+    )
+
+
+def _target(target_std_error: float | None) -> float | None:
+    if target_std_error is None:
+        return None
+    if isinstance(target_std_error, bool) or not isinstance(target_std_error, (int, float)):
+        raise TypeError(f"target_std_error must be a number, not {target_std_error!r}")
+    if not target_std_error > 0:
+        raise ValueError(f"target_std_error must be > 0, got {target_std_error}")
+    return float(target_std_error)
+
+
+def _check_int(name: str, value: int, low: int, high: int) -> None:
+    if isinstance(value, bool) or not isinstance(value, int):
+        raise TypeError(f"{name} must be an int, not {value!r}")
+    if not low <= value <= high:
+        raise ValueError(f"{name} must be between {low} and {high}, got {value}")
+

@@ -125,7 +125,7 @@ def test_sampled_range_equity() -> None:
     expected = range_equity("QQ+", "22+", mode="aggregate", trials=20_000, seed=4)
     assert isinstance(data, dict)
     assert (data["hero_equity"], data["std_error"], data["hero"]) == (expected.hero_equity, expected.std_error, [])
-    assert expected.std_error > 0
+    assert expected.std_error is not None and expected.std_error > 0
 
 
 def test_canonical_form() -> None:

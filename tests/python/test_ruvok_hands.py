@@ -72,7 +72,7 @@ def test_hand_values_order_by_strength() -> None:
         ("AsKs", "Js8s", "holdem", ValueError, "board 'Js8s' has 2 cards; a board has 3, 4 or 5"),
         ("AsKs", "Js8s2c", "plo", ValueError, "hand 'AsKs' has 2 cards; a PLO hand has 4"),
         ("AsKsQs", "Js8s2c", "holdem", ValueError, "hand 'AsKsQs' has 3 cards; a Hold'em hand has 2"),
-        ("AsKs", "Js8s2cKs", "holdem", ValueError, "duplicate card 'Ks' in 'Js8s2cKs'"),
+        ("AsKs", "Js8s2cJs", "holdem", ValueError, "duplicate card 'Js' in 'Js8s2cJs'"),
         ("AsKs", "Js8s2cAs", "holdem", ValueError, "card As is in both the hand and the board"),
         ("AsKsQsJs", None, "plo", ValueError, "a PLO hand is valued with its board: evaluate(hand, board, game='plo')"),
         ("AsKsQsJsTs", None, "omaha", ValueError, "game must be 'holdem' or 'plo', got 'omaha'"),

@@ -67,34 +67,41 @@ def test_range_errors(make: Callable[[], object], message: str) -> None:
     assert str(info.value) == message
 
 
-# Texts the extension's default reading takes in part; the package reads
+# Texts the extension's default reading takes in part (lenient: how many
+# combos it makes of them, None when it refuses them too); the package reads
 # every character, so each is an error naming the item and the fix.
 @pytest.mark.parametrize(
-    ("notation", "message"),
+    ("notation", "lenient", "message"),
     [
-        ("QQ+ AKs", "Hold'em range item \"QQ+ AKs\": items are separated by ','; did you mean \"QQ+, AKs\"?"),
-        ("AA KK QQ", "Hold'em range item \"AA KK QQ\": items are separated by ','; did you mean \"AA, KK, QQ\"?"),
-        ("JJ-88 77", "Hold'em range item \"JJ-88 77\": items are separated by ','; did you mean \"JJ-88, 77\"?"),
-        ("QQ+junk", "Hold'em range item \"QQ+junk\": unexpected \"+junk\" after \"QQ\"; did you mean \"QQ+\"?"),
-        ("AKsxyz", "Hold'em range item \"AKsxyz\": unexpected \"xyz\" after \"AKs\"; did you mean \"AKs\"?"),
-        ("AAs", "Hold'em range item \"AAs\": a pair takes no 's' or 'o'; did you mean \"AA\"?"),
-        ("A2+", "Hold'em range item \"A2+\": '+' after a non-pair needs 's' or 'o'; did you mean \"A2s+, A2o+\"?"),
-        ("A9+", "Hold'em range item \"A9+\": '+' after a non-pair needs 's' or 'o'; did you mean \"A9s+, A9o+\"?"),
-        ("KQ+", "Hold'em range item \"KQ+\": '+' after a non-pair needs 's' or 'o'; did you mean \"KQs+, KQo+\"?"),
-        ("AA-KK-QQ", "Hold'em range item \"AA-KK-QQ\": a '-' span has two ends; did you mean \"AA-QQ\"?"),
-        ("AA**ds", "Hold'em range item \"AA**ds\": this is PLO notation; did you mean game='plo'?"),
-        ("KK**", "Hold'em range item \"KK**\": this is PLO notation; did you mean game='plo'?"),
-        ("AKs, AsKs", "Hold'em range item \"AsKs\": range contains duplicate combo"),
-        ("Z9", "Hold'em range item \"Z9\": invalid rank char"),
+        ("QQ+ AKs", 6, "Hold'em range item \"QQ+ AKs\": items are separated by ','; did you mean \"QQ+, AKs\"?"),
+        ("AA KK QQ", 6, "Hold'em range item \"AA KK QQ\": items are separated by ','; did you mean \"AA, KK, QQ\"?"),
+        ("JJ-88 77", 24, "Hold'em range item \"JJ-88 77\": items are separated by ','; did you mean \"JJ-88, 77\"?"),
+        ("QQ+junk", 6, "Hold'em range item \"QQ+junk\": unexpected \"+junk\" after \"QQ\"; did you mean \"QQ+\"?"),
+        ("AKsxyz", 4, "Hold'em range item \"AKsxyz\": unexpected \"xyz\" after \"AKs\"; did you mean \"AKs\"?"),
+        ("AAs", 6, "Hold'em range item \"AAs\": a pair takes no 's' or 'o'; did you mean \"AA\"?"),
+        ("A2+", 16, "Hold'em range item \"A2+\": '+' after a non-pair needs 's' or 'o'; did you mean \"A2s+, A2o+\"?"),
+        ("A9+", 16, "Hold'em range item \"A9+\": '+' after a non-pair needs 's' or 'o'; did you mean \"A9s+, A9o+\"?"),
+        ("KQ+", None, "Hold'em range item \"KQ+\": '+' after a non-pair needs 's' or 'o'; did you mean \"KQs+, KQo+\"?"),
+        ("AA-KK-QQ", 12, "Hold'em range item \"AA-KK-QQ\": a '-' span has two ends; did you mean \"AA-QQ\"?"),
+        ("AA**ds", 6, "Hold'em range item \"AA**ds\": this is PLO notation; did you mean game='plo'?"),
+        ("KK**", 6, "Hold'em range item \"KK**\": this is PLO notation; did you mean game='plo'?"),
+        ("AKs, AsKs", None, "Hold'em range item \"AsKs\": range contains duplicate combo"),
+        ("Z9", None, "Hold'em range item \"Z9\": invalid rank char"),
     ],
 )
-def test_range_text_is_read_strictly(notation: str, message: str) -> None:
+def test_range_text_is_read_strictly(notation: str, lenient: int | None, message: str) -> None:
     with pytest.raises(ValueError) as info:
         Range(notation)
     assert str(info.value) == message
+    with pytest.raises(ValueError) as strict:
+        raw_range.Range.from_string(notation, strict=True)
+    assert str(strict.value) == message
     # The extension's default reading is left as it was.
-    if "PLO" not in message and "duplicate" not in message and "rank char" not in message:
-        raw_range.Range.from_string(notation)
+    if lenient is None:
+        with pytest.raises(ValueError):
+            raw_range.Range.from_string(notation)
+    else:
+        assert raw_range.Range.from_string(notation).size() == lenient
 
 
 def test_range_needs_text() -> None:
@@ -135,8 +142,10 @@ def test_same_numbers_as_the_extension(
     options = SimulationOptions.exact() if trials is None else SimulationOptions.mc_seeded(trials, seed or 0)
     raw_mode = RangeEquityMode.PerCombo if mode == "per_combo" else RangeEquityMode.AggregateOnly
     raw = raw_range_equity(hero, villain, board, options, raw_mode, GameType.Plo if game == "plo" else GameType.Holdem)
+    # Per-combo Monte Carlo runs measure no standard error: None, not the engine's 0.
+    std_error = None if mode == "per_combo" and trials is not None else raw.aggregate_std_error
     assert (result.hero_equity, result.villain_equity, result.std_error) == (
-        raw.hero_aggregate_equity, raw.villain_aggregate_equity, raw.aggregate_std_error
+        raw.hero_aggregate_equity, raw.villain_aggregate_equity, std_error
     )
     assert (result.trials, result.exact) == (raw.trials, raw.exact)
     for lines, raw_lines in ((result.hero, raw.hero), (result.villain, raw.villain)):
