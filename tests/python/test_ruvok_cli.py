@@ -75,6 +75,7 @@ def test_eval() -> None:
         "hand": "AsKsQsJsTs",
         "board": None,
         "game": "holdem",
+        "value": 0x9E0000,
         "category": "StraightFlush",
         "kickers": [14],
         "description": "Straight Flush [14]",
