@@ -1,5 +1,7 @@
 // utils submodule: conversions between cards and masks.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "python/bindings.h"
@@ -16,9 +18,21 @@ std::vector<std::uint8_t> ids_of_mask(std::uint64_t mask) {
     });
 }
 
+// The mask of plain card text, or None when the text needs the explaining
+// reader (a bad or repeated card, or a NUL that the waist would stop at).
+std::optional<std::uint64_t> try_cards_text_to_mask(const std::string& text) {
+    if (text.find('\0') != std::string::npos) return std::nullopt;
+    std::uint64_t mask = 0;
+    std::int32_t found = 0;
+    check_status(ruvok_try_cards_text_to_mask(&mask, &found, text.c_str()));
+    if (found == 0) return std::nullopt;
+    return mask;
+}
+
 }  // namespace
 
 void register_utils(py::module_& m) {
+    m.def("try_cards_text_to_mask", &try_cards_text_to_mask, py::arg("text"));
     m.def(
         "card_to_mask",
         [](const PyCard& card) {

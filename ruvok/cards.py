@@ -7,7 +7,7 @@ from collections.abc import Iterable, Iterator
 from typing import TypeAlias
 
 from _ruvok.card import Card
-from _ruvok.utils import card_to_mask, mask_to_cards
+from _ruvok.utils import card_to_mask, mask_to_cards, try_cards_text_to_mask
 
 #: A card, hand or board: text such as "AsKs", "As Ks" or "as,ks", a ``Card``,
 #: a list of texts and cards, or a card mask (bit ``id`` set for each card).
@@ -15,32 +15,9 @@ CardsLike: TypeAlias = str | Card | int | Iterable[str | Card]
 
 _ALL_CARDS = (1 << 52) - 1
 _SEPARATORS = re.compile(r"[\s,]+")
-_RANKS = "23456789TJQKA"
-_SUITS = "cdhs"
-# Every spelling of a card's two characters ("As", "as", "AS", "aS") and its
-# bit, so that plain text is read by dictionary lookups alone.
-_CARD_BITS = {
-    rank_text + suit_text: 1 << (suit * 13 + rank)
-    for rank, rank_char in enumerate(_RANKS)
-    for suit, suit_char in enumerate(_SUITS)
-    for rank_text in {rank_char, rank_char.lower()}
-    for suit_text in {suit_char, suit_char.upper()}
-}
-
-
-def text_mask(text: str) -> int | None:
-    """The mask of compact card text such as "AsKs", or None when the text is
-    anything else (separators, a bad or repeated card): the quick path, with
-    ``read_cards`` as the one that explains."""
-    size = len(text)
-    get = _CARD_BITS.get
-    mask = 0
-    for start in range(0, size, 2):
-        bit = get(text[start : start + 2])
-        if bit is None:
-            return None
-        mask |= bit
-    return mask if 2 * mask.bit_count() == size else None
+# Rank and suit letters differ, so one byte table prints every card as cards
+# print: rank upper case, suit lower case.
+_PRINTED_CASE = bytes.maketrans(b"tjqkaCDHS", b"TJQKAcdhs")
 
 
 def parse_cards(cards: CardsLike) -> list[Card]:
@@ -67,8 +44,10 @@ def parse_cards(cards: CardsLike) -> list[Card]:
 def read_cards(cards: CardsLike) -> tuple[int, str]:
     """The mask and compact text of ``cards``, read once (iterators too): text
     and lists keep their order, masks show the highest rank first."""
-    if type(cards) is str and (mask := text_mask(cards)) is not None:
-        return mask, _compact(cards)
+    # Plain text is read in one call; parse_cards explains what is wrong with the rest.
+    if type(cards) is str and (mask := try_cards_text_to_mask(cards)) is not None:
+        plain = cards if 2 * mask.bit_count() == len(cards) else _SEPARATORS.sub("", cards)
+        return mask, plain.encode("ascii").translate(_PRINTED_CASE).decode("ascii")
     parsed = parse_cards(cards)
     if isinstance(cards, int):
         parsed.sort(key=lambda card: (card.rank, card.suit), reverse=True)
@@ -80,17 +59,14 @@ def read_cards(cards: CardsLike) -> tuple[int, str]:
 
 def cards_mask(cards: CardsLike) -> int:
     """The card mask of ``cards``, checked as ``parse_cards`` does."""
+    if type(cards) is str and (mask := try_cards_text_to_mask(cards)) is not None:
+        return mask
     return read_cards(cards)[0]
 
 
 def cards_text(cards: CardsLike) -> str:
     """Compact text of ``cards``, such as "AsKs"."""
     return read_cards(cards)[1]
-
-
-def _compact(text: str) -> str:
-    # Plain card text as cards print: rank upper case, suit lower case.
-    return "".join(text[start].upper() + text[start + 1].lower() for start in range(0, len(text), 2))
 
 
 def _cards_of_piece(piece: str | Card, whole: str | Card | list[str | Card]) -> Iterator[tuple[Card, str]]:

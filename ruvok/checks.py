@@ -46,13 +46,26 @@ def check_hands(
     more than the game seats, a hand of the wrong size, a card held twice, a
     board of the wrong size or too few cards left to complete it."""
     players = len(holes)
+    board_mask, board_text = board
+    needed = HOLE_CARDS[kind]
+    # The common, valid question is accepted without building any message.
+    seen = board_mask
+    for mask, _ in holes:
+        if mask & seen or mask.bit_count() != needed:
+            break
+        seen |= mask
+    else:
+        if (
+            2 <= players <= MAX_PLAYERS[kind]
+            and board_mask.bit_count() in board_sizes
+            and _DECK - seen.bit_count() >= 5 - board_mask.bit_count()
+        ):
+            return
     if players < 2:
         raise ValueError(f"a question needs at least 2 hands, got {players}")
     if players > MAX_PLAYERS[kind]:
         raise ValueError(f"{game_label(kind)} seats at most {MAX_PLAYERS[kind]} hands, got {players}")
-    board_mask, board_text = board
     check_board(board_mask, board_text, board_sizes)
-    needed = HOLE_CARDS[kind]
     for seat, (mask, text) in enumerate(holes, 1):
         if mask.bit_count() != needed:
             raise ValueError(

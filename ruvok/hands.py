@@ -9,9 +9,10 @@ from typing import Literal
 import _ruvok.eval as _eval
 from _ruvok.eval import HandCategory
 from _ruvok.simulation import GameType
+from _ruvok.utils import try_cards_text_to_mask
 
-from .cards import CardsLike, read_cards, text_mask
-from .checks import check_hands, hand_list
+from .cards import CardsLike, cards_text, read_cards
+from .checks import HOLE_CARDS, check_hands, hand_list
 from .games import Game, game_label, game_name, game_type
 
 _ALL_CARDS = (1 << 52) - 1
@@ -19,58 +20,38 @@ _CATEGORY_SHIFT = 20
 _evaluate_mask = _eval.evaluate_mask_packed
 
 
-class HandValue:
-    """A hand's value: ``value`` is the engine's packed integer, so values order
-    as hands do (``<``, ``max()``, sorting; equal values tie). The category,
-    deciding ranks (most significant first) and words are read when asked for."""
+class HandValue(int):
+    """A hand's value: the engine's packed integer (category in bits 20-23,
+    ranks in the nibbles below), so values order as hands do (``<``, ``max()``,
+    sorting; equal values tie). The category, deciding ranks (most
+    significant first) and words are read when asked for."""
 
-    __slots__ = ("_value",)
-
-    def __init__(self, value: int) -> None:
-        self._value = value
+    __slots__ = ()
 
     @property
     def value(self) -> int:
-        """The packed value: category in bits 20-23, ranks in the nibbles below."""
-        return self._value
+        """The packed value as a plain int."""
+        return int(self)
 
     @property
     def category(self) -> HandCategory:
-        return HandCategory(self._value >> _CATEGORY_SHIFT)
+        return HandCategory(self >> _CATEGORY_SHIFT)
 
     @property
     def kickers(self) -> tuple[int, ...]:
-        return tuple(_eval.unpack_hand_value(self._value).kickers)
+        return tuple(_eval.unpack_hand_value(self).kickers)
 
     @property
     def description(self) -> str:
         """The value in words, such as "Flush [14 13 11 8 2]"."""
-        return _eval.describe_hand(_eval.unpack_hand_value(self._value))
-
-    def __eq__(self, other: object) -> bool:
-        return self._value == other._value if isinstance(other, HandValue) else NotImplemented
-
-    def __lt__(self, other: HandValue) -> bool:
-        return self._value < other._value if isinstance(other, HandValue) else NotImplemented
-
-    def __le__(self, other: HandValue) -> bool:
-        return self._value <= other._value if isinstance(other, HandValue) else NotImplemented
-
-    def __gt__(self, other: HandValue) -> bool:
-        return self._value > other._value if isinstance(other, HandValue) else NotImplemented
-
-    def __ge__(self, other: HandValue) -> bool:
-        return self._value >= other._value if isinstance(other, HandValue) else NotImplemented
-
-    def __hash__(self) -> int:
-        return hash(self._value)
+        return _eval.describe_hand(_eval.unpack_hand_value(self))
 
     def __repr__(self) -> str:
         return f"HandValue({self.description!r})"
 
     def to_dict(self) -> dict[str, object]:
         return {
-            "value": self._value,
+            "value": int(self),
             "category": self.category.name,
             "kickers": list(self.kickers),
             "description": self.description,
@@ -92,12 +73,15 @@ class Showdown:
 
 def evaluate(cards: CardsLike, board: CardsLike | None = None, *, game: Game = "holdem") -> HandValue:
     """The value of 5 to 7 cards, or of hole cards with a board of 3 to 5 (PLO: two from the hand)."""
-    # The common calls (one mask or one text of 5 to 7 cards) take the short way.
+    # One mask or one plain text of 5 to 7 cards takes the short way; anything
+    # the engine refuses is read again below, to be explained.
     if board is None and game == "holdem":
-        if type(cards) is int and 0 <= cards <= _ALL_CARDS and 5 <= cards.bit_count() <= 7:
-            return HandValue(_evaluate_mask(cards))
-        if type(cards) is str and (mask := text_mask(cards)) is not None and 5 <= mask.bit_count() <= 7:
-            return HandValue(_evaluate_mask(mask))
+        mask = cards if type(cards) is int else try_cards_text_to_mask(cards) if type(cards) is str else None
+        if mask is not None and 0 <= mask <= _ALL_CARDS:
+            try:
+                return HandValue(_evaluate_mask(mask))
+            except RuntimeError:
+                pass
     kind = game_type(game)
     mask, text = read_cards(cards)
     if board is None:
@@ -107,13 +91,13 @@ def evaluate(cards: CardsLike, board: CardsLike | None = None, *, game: Game = "
             raise ValueError(f"cards {text!r} are {mask.bit_count()} cards; a hand is valued from 5 to 7")
         return HandValue(_evaluate_mask(mask))
     board_mask, board_text = read_cards(board)
-    needed = 4 if kind == GameType.Plo else 2
+    needed = HOLE_CARDS[kind]
     if mask.bit_count() != needed:
         raise ValueError(f"hand {text!r} has {mask.bit_count()} cards; a {game_label(kind)} hand has {needed}")
     if not 3 <= board_mask.bit_count() <= 5:
         raise ValueError(f"board {board_text!r} has {board_mask.bit_count()} cards; a board has 3, 4 or 5")
     if shared := mask & board_mask:
-        raise ValueError(f"card {read_cards(shared & -shared)[1]} is in both the hand and the board")
+        raise ValueError(f"card {cards_text(shared & -shared)} is in both the hand and the board")
     return HandValue(_eval.evaluate_hand_packed(board_mask, mask, kind))
 
 

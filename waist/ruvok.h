@@ -51,6 +51,10 @@ int32_t ruvok_try_suit_from_char(int32_t* out_suit, int32_t* out_found, char ch)
 int32_t ruvok_card_to_mask(uint64_t* out_mask, uint8_t id);
 /* Checks out_mask, count >= 0, ids when count > 0. Union of the ids' bits. */
 int32_t ruvok_cards_to_mask(uint64_t* out_mask, int32_t count, const uint8_t* ids);
+/* Checks out_mask, out_found, text. The mask of card text (two characters a
+ * card, whitespace or commas between cards) and found 1; 0 and 0 when a card
+ * is bad or repeated. Never fails after the checks. */
+int32_t ruvok_try_cards_text_to_mask(uint64_t* out_mask, int32_t* out_found, const char* text);
 /* Checks out_total. List protocol: ascending ids of bits 0..51. */
 int32_t ruvok_mask_to_ids(int32_t* out_total, uint64_t mask, uint8_t* out_ids, int32_t capacity);
 

@@ -40,8 +40,9 @@ def test_hand_value_repr_and_dict() -> None:
         "kickers": [14, 13, 11, 8, 2],
         "description": "Flush [14 13 11 8 2]",
     }
-    assert value == HandValue(0x6EDB82)
+    assert value == HandValue(0x6EDB82) == 0x6EDB82
     assert value.value == int(raw_eval.evaluate_masks(np.array([cards_mask("AsKsJs8s2s")], dtype=np.uint64))[0])
+    assert evaluate(cards_mask("AsKsJs8s2s"), game=GameType.Holdem) == value
     with pytest.raises(AttributeError):
         value.kickers = ()  # type: ignore[misc]
 
