@@ -4,16 +4,20 @@ from __future__ import annotations
 
 from collections.abc import Sequence
 from dataclasses import dataclass
-from typing import Literal
+from typing import TYPE_CHECKING, Literal
 
 import _ruvok.eval as _eval
 from _ruvok.eval import HandCategory
 from _ruvok.simulation import GameType
 from _ruvok.utils import try_cards_text_to_mask
 
-from .cards import CardsLike, cards_text, read_cards
+from .cards import CardsLike, cards_mask, cards_text, read_cards
 from .checks import HOLE_CARDS, check_hands, hand_list
 from .games import Game, game_label, game_name, game_type
+
+if TYPE_CHECKING:
+    import numpy as np
+    import numpy.typing as npt
 
 _ALL_CARDS = (1 << 52) - 1
 _CATEGORY_SHIFT = 20
@@ -99,6 +103,40 @@ def evaluate(cards: CardsLike, board: CardsLike | None = None, *, game: Game = "
     if shared := mask & board_mask:
         raise ValueError(f"card {cards_text(shared & -shared)} is in both the hand and the board")
     return HandValue(_eval.evaluate_hand_packed(board_mask, mask, kind))
+
+
+def evaluate_many(
+    hands: npt.NDArray[np.uint64] | Sequence[CardsLike],
+    boards: npt.NDArray[np.uint64] | Sequence[CardsLike] | None = None,
+    *,
+    threads: int = 1,
+) -> npt.NDArray[np.uint32]:
+    """Packed values (as ``HandValue`` holds them) of many Hold'em hands in one
+    engine call: ``hands`` is a numpy uint64 array of card masks (any shape)
+    or a sequence of cards; with ``boards`` of the same length, each hand is
+    valued with its board. ``threads`` 0 picks a count; values never depend on it."""
+    import numpy as np
+
+    masks = _mask_array(hands, "hands")
+    if boards is not None:
+        board_masks = _mask_array(boards, "boards")
+        if board_masks.shape != masks.shape:
+            raise ValueError(f"boards has shape {board_masks.shape} but hands has {masks.shape}; give one board a hand")
+        shared = np.flatnonzero(masks & board_masks)
+        if shared.size:
+            raise ValueError(f"hand {int(shared[0])} shares a card with its board")
+        masks = masks | board_masks
+    return _eval.evaluate_masks(masks, threads=threads)
+
+
+def _mask_array(values: npt.NDArray[np.uint64] | Sequence[CardsLike], name: str) -> npt.NDArray[np.uint64]:
+    import numpy as np
+
+    if isinstance(values, np.ndarray):
+        if values.dtype != np.uint64:
+            raise TypeError(f"{name} must be an array of uint64 card masks, not of {values.dtype}")
+        return np.ascontiguousarray(values)
+    return np.array([cards_mask(value) for value in values], dtype=np.uint64)
 
 
 def describe(value: HandValue | CardsLike, board: CardsLike | None = None, *, game: Game = "holdem") -> str:

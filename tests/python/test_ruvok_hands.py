@@ -3,6 +3,7 @@ import pytest
 
 from _ruvok import eval as raw_eval
 from _ruvok.simulation import GameType
+import ruvok
 from ruvok import CardsLike, Game, HandCategory, HandValue, Showdown, cards_mask, describe, evaluate, showdown
 
 
@@ -118,4 +119,29 @@ def test_showdown(hands: list[str], board: str, game: Game, winners: tuple[int, 
 def test_showdown_errors(hands: list[str], board: str, message: str) -> None:
     with pytest.raises(ValueError) as info:
         showdown(hands, board)
+    assert str(info.value) == message
+
+
+def test_evaluate_many_gives_the_values_of_evaluate() -> None:
+    hands = ["AsKs", "QhQd", "7c2d"]
+    boards = ["Js8s2sTd5h", "Js8s2sTd5h", "AcKc7h"]
+    values = ruvok.evaluate_many(hands, boards)
+    assert values.dtype == np.uint32
+    assert values.tolist() == [evaluate(hand, board) for hand, board in zip(hands, boards, strict=True)]
+    masks = np.array([[cards_mask("AsKsQsJsTs"), cards_mask("2c3d4h5s7c")]], dtype=np.uint64)
+    assert ruvok.evaluate_many(masks, threads=0).tolist() == [[evaluate("AsKsQsJsTs"), evaluate("2c3d4h5s7c")]]
+
+
+@pytest.mark.parametrize(
+    ("hands", "boards", "exception", "message"),
+    [
+        (["AsKs"], ["AsQsJs"], ValueError, "hand 0 shares a card with its board"),
+        (["AsKs", "QhQd"], ["Js8s2s"], ValueError, "boards has shape (1,) but hands has (2,); give one board a hand"),
+        (np.array([1, 2], dtype=np.int64), None, TypeError, "hands must be an array of uint64 card masks, not of int64"),
+        (["AsKs"], None, ValueError, "evaluate_masks: mask 0 holds 2 cards, not 5 to 7"),
+    ],
+)
+def test_evaluate_many_errors(hands: object, boards: object, exception: type[Exception], message: str) -> None:
+    with pytest.raises(exception) as info:
+        ruvok.evaluate_many(hands, boards)  # type: ignore[arg-type]
     assert str(info.value) == message
