@@ -68,14 +68,7 @@ void add_holdem_item(std::string_view token, HoldemComboSet& seen, std::vector<C
 std::vector<Combo> parse_holdem_range(std::string_view text) {
     std::vector<Combo> out;
     HoldemComboSet seen;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        // Empty pieces (",,", a trailing comma, blanks) are skipped.
-        const std::string_view token = trim_notation_space(text.substr(0, comma));
-        if (!token.empty()) add_holdem_item(token, seen, out);
-        if (comma == std::string_view::npos) break;
-        text.remove_prefix(comma + 1);
-    }
+    for_each_notation_item(text, [&](std::string_view token) { add_holdem_item(token, seen, out); });
     return out;
 }
 

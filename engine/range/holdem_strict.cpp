@@ -107,23 +107,17 @@ bool reads_as_plo(std::string_view hand) {
 std::vector<Combo> parse_holdem_range_strict(std::string_view text) {
     std::vector<Combo> out;
     HoldemComboSet seen;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        const std::string_view item = trim_notation_space(text.substr(0, comma));
-        if (!item.empty()) {
-            const std::string_view hand = trim_notation_space(item.substr(0, item.find(':')));
-            if (!hand.empty()) {
-                if (auto fault = hand_fault(hand, item)) throw_item_fault(item, hand, *fault);
-            }
-            try {
-                add_holdem_item(item, seen, out);
-            } catch (const std::invalid_argument& error) {
-                throw_item_fault(item, hand, error.what());
-            }
+    for_each_notation_item(text, [&](std::string_view item) {
+        const std::string_view hand = trim_notation_space(item.substr(0, item.find(':')));
+        if (!hand.empty()) {
+            if (auto fault = hand_fault(hand, item)) throw_item_fault(item, hand, *fault);
         }
-        if (comma == std::string_view::npos) break;
-        text.remove_prefix(comma + 1);
-    }
+        try {
+            add_holdem_item(item, seen, out);
+        } catch (const std::invalid_argument& error) {
+            throw_item_fault(item, hand, error.what());
+        }
+    });
     return out;
 }
 
