@@ -95,7 +95,7 @@ def _equity(args: argparse.Namespace) -> tuple[str, object]:
     ]
     how = f"exact over {result.trials} boards" if result.exact else f"{result.trials} sampled boards"
     footer = f"board {result.board or '(none)'}, {result.game}, {how}, chop rate {percent(result.chop_rate)}"
-    return render_table(["hand", "equity", "win", "std error"], rows) + "\n" + footer, result.to_dict()
+    return render_table(["hand", "equity", "win rate", "std error"], rows) + "\n" + footer, result.to_dict()
 
 
 def _range(args: argparse.Namespace) -> tuple[str, object]:

@@ -18,6 +18,8 @@ import importlib.util
 import itertools
 import logging
 import secrets
+import signal
+import threading
 from collections.abc import Iterator, Sequence
 from typing import TYPE_CHECKING
 
@@ -258,14 +260,28 @@ def connected_client(client: Client | None, scheduler: str | None, workers: int 
         return
     if isinstance(workers, bool) or not isinstance(workers, int) or workers < 1:
         raise ValueError(f"workers must be a positive int, got {workers!r}")
-    with (
-        LocalCluster(
+    with _ctrl_c_left_to_this_process():
+        cluster = LocalCluster(
             n_workers=workers,
             threads_per_worker=1,
             processes=True,
             dashboard_address=":0",
             silence_logs=logging.CRITICAL,
-        ) as cluster,
-        Client(cluster) as connected,
-    ):
+        )
+    with cluster, Client(cluster) as connected:
         yield connected
+
+
+@contextlib.contextmanager
+def _ctrl_c_left_to_this_process() -> Iterator[None]:
+    """Worker processes started inside ignore Ctrl-C (an ignored signal stays
+    ignored in a child), so a Ctrl-C at the terminal stops this process alone,
+    which closes the cluster, and no worker prints a traceback of its own."""
+    if threading.current_thread() is not threading.main_thread():
+        yield
+        return
+    previous = signal.signal(signal.SIGINT, signal.SIG_IGN)
+    try:
+        yield
+    finally:
+        signal.signal(signal.SIGINT, previous)

@@ -253,6 +253,32 @@ def test_cli_table_runs_against_a_scheduler_address(client, tmp_path, capsys):
     assert main(["table", str(tmp_path / "missing.csv"), "--out", str(out)]) == 2
 
 
+@pytest.mark.parametrize(
+    ("rows", "message"),
+    [
+        ("AsKs,QhQd,Js8s2c,,\nAsKs,QhQx,,,\n",
+         "ruvok table: error: job 2, column 'villain': Hold'em range item \"QhQx\": invalid rank char"),
+        ("AsKs,QhQd,,100,abc\n", "ruvok table: error: job 1, column 'seed': 'abc' is not a whole number"),
+        ("AA,KK,AsAhAc,,\n", "ruvok table: error: job 1: hero range 'AA' has no combo without a card of the board 'AsAhAc'"),
+    ],
+)
+def test_cli_table_reports_a_bad_row_in_one_line_and_leaves_nothing(rows, message, tmp_path, capsys):
+    (tmp_path / "jobs.csv").write_text("hero,villain,board,trials,seed\n" + rows)
+    status = main(["table", str(tmp_path / "jobs.csv"), "--out", str(tmp_path / "out.parquet")])
+    captured = capsys.readouterr()
+    assert (status, captured.out, captured.err) == (2, "", message + "\n")
+    assert [path.name for path in tmp_path.iterdir()] == ["jobs.csv"]
+
+
+def test_cli_table_runs_in_this_process_by_default(tmp_path, capsys):
+    write_csv(tmp_path / "jobs.csv", JOBS)
+    out = tmp_path / "results.parquet"
+    assert main(["table", str(tmp_path / "jobs.csv"), "--out", str(out)]) == 0
+    captured = capsys.readouterr()
+    assert (captured.out, captured.err) == (f"{len(JOBS)} jobs written to {out}\n", "")
+    assert pq.read_table(out).to_pylist() == local_rows(JOBS)
+
+
 def test_dask_configuration_names_the_scheduler(client):
     import dask
 

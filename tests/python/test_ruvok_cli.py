@@ -33,9 +33,9 @@ def test_console_script_and_module_agree() -> None:
     module = run("equity", "AsKs", "QhQd", "--board", "Js8s2c")
     assert (script.returncode, script.stdout, script.stderr) == (0, module.stdout, "")
     assert module.stdout == (
-        "hand  equity  win     std error\n"
-        "AsKs  54.44%  54.44%  -\n"
-        "QhQd  45.56%  45.56%  -\n"
+        "hand  equity  win rate  std error\n"
+        "AsKs  54.44%  54.44%    -\n"
+        "QhQd  45.56%  45.56%    -\n"
         "board Js8s2c, holdem, exact over 990 boards, chop rate 0.00%\n"
     )
 
