@@ -22,6 +22,8 @@ _DECK = 52
 def hand_list(hands: Iterable[CardsLike]) -> list[CardsLike]:
     """``hands`` as a list; TypeError for a lone hand, whose text is iterable
     too but one player, not one per character."""
+    if type(hands) is list:
+        return hands
     if isinstance(hands, (str, int, Card)) or not isinstance(hands, Iterable):
         raise TypeError(f"hands must be a list of hands, such as ['AsKs', 'QhQd'], not {hands!r}")
     return list(hands)

@@ -4,7 +4,7 @@ from __future__ import annotations
 
 from collections.abc import Sequence
 from dataclasses import dataclass
-from typing import Literal, TypeAlias
+from typing import Literal, NamedTuple, TypeAlias
 
 from _ruvok import simulation
 from _ruvok.simulation import (
@@ -25,11 +25,12 @@ Mode: TypeAlias = Literal["per_combo", "aggregate"]
 
 _MODES = {"per_combo": RangeEquityMode.PerCombo, "aggregate": RangeEquityMode.AggregateOnly}
 _INT32_MAX = 2**31 - 1
+# Exact enumeration on automatic threads, the default question: made once, never changed.
+_EXACT = SimulationOptions.exact()
 _UINT64_MAX = 2**64 - 1
 
 
-@dataclass(frozen=True)
-class PlayerEquity:
+class PlayerEquity(NamedTuple):
     """One player's share: ``equity`` (average pot share, split pots shared),
     ``win_rate`` (sole wins) and the Monte Carlo ``std_error`` of equity (0 when exact)."""
 
@@ -42,8 +43,7 @@ class PlayerEquity:
         return {"hand": self.hand, "equity": self.equity, "win_rate": self.win_rate, "std_error": self.std_error}
 
 
-@dataclass(frozen=True)
-class EquityResult:
+class EquityResult(NamedTuple):
     """Equity of every player in seat order, the chop rate and how many boards were counted."""
 
     players: tuple[PlayerEquity, ...]
@@ -146,18 +146,18 @@ def equity(
     (``trials`` is then the most); ``progress`` as in ``ruvok.progress``.
     Ctrl-C interrupts a long call with ``KeyboardInterrupt``."""
     kind = game_type(game)
-    options = simulation_options(trials, seed, threads)
+    options = _EXACT if trials is None and seed is None and threads == 0 else simulation_options(trials, seed, threads)
     holes = [read_cards(hand) for hand in hand_list(hands)]
     board_mask, board_text = read_cards(board)
     check_hands(holes, (board_mask, board_text), kind)
-    result = calculate_equity(
-        [mask for mask, _ in holes],
-        board_mask,
-        options,
-        game=kind,
-        progress=progress,
-        target_std_error=_target(target_std_error),
-    )
+    masks = [mask for mask, _ in holes]
+    if progress is None and target_std_error is None:
+        # Each keyword argument costs the binding about as much as a river takes.
+        result = calculate_equity(masks, board_mask, options, game=kind)
+    else:
+        result = calculate_equity(
+            masks, board_mask, options, game=kind, progress=progress, target_std_error=_target(target_std_error)
+        )
     return equity_result([text for _, text in holes], board_text, kind, result)
 
 
@@ -165,17 +165,13 @@ def equity_result(
     hands: Sequence[str], board: str, kind: GameType, result: simulation.EquityResult
 ) -> EquityResult:
     """The package's result of an engine result for ``hands`` (their text) on ``board``."""
-    return EquityResult(
-        players=tuple(
+    players = tuple(
+        [
             PlayerEquity(text, player.equity, player.winrate, player.std_error)
             for text, player in zip(hands, result.players, strict=True)
-        ),
-        board=board,
-        game=game_name(kind),
-        chop_rate=result.chop_rate,
-        trials=result.trials,
-        exact=result.exact,
+        ]
     )
+    return EquityResult(players, board, game_name(kind), result.chop_rate, result.trials, result.exact)
 
 
 def range_equity(

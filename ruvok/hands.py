@@ -3,8 +3,7 @@
 from __future__ import annotations
 
 from collections.abc import Sequence
-from dataclasses import dataclass
-from typing import TYPE_CHECKING, Literal
+from typing import TYPE_CHECKING, Literal, NamedTuple
 
 import _ruvok.eval as _eval
 from _ruvok.eval import HandCategory
@@ -62,8 +61,7 @@ class HandValue(int):
         }
 
 
-@dataclass(frozen=True)
-class Showdown:
+class Showdown(NamedTuple):
     """Who wins a showdown: the indices of the players sharing the best hand."""
 
     hands: tuple[str, ...]
