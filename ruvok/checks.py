@@ -44,7 +44,7 @@ def check_hands(
     *,
     board_sizes: Sequence[int] = _BOARD_SIZES,
 ) -> None:
-    """ValueError for a table the engine cannot answer: fewer than 2 hands or
+    """ValueError for a question the engine cannot answer: fewer than 2 hands or
     more than the game seats, a hand of the wrong size, a card held twice, a
     board of the wrong size or too few cards left to complete it."""
     players = len(holes)
