@@ -151,9 +151,9 @@ def equity(
     board_mask, board_text = read_cards(board)
     check_hands(holes, (board_mask, board_text), kind)
     masks = [mask for mask, _ in holes]
-    if progress is None and target_std_error is None:
-        # Each keyword argument costs the binding about as much as a river takes.
-        result = calculate_equity(masks, board_mask, options, game=kind)
+    if progress is None and target_std_error is None and kind == GameType.Holdem:
+        # Each keyword argument costs the binding more than a river takes.
+        result = calculate_equity(masks, board_mask, options)
     else:
         result = calculate_equity(
             masks, board_mask, options, game=kind, progress=progress, target_std_error=_target(target_std_error)
