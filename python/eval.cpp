@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <pybind11/numpy.h>
 
 #include "python/bindings.h"
+#include "python/card_texts.h"
 #include "python/errors.h"
 #include "python/outputs.h"
 #include "waist/ruvok.h"
@@ -97,6 +99,17 @@ std::vector<int> judge(const std::vector<std::uint64_t>& masks, std::uint64_t bo
     return std::vector<int>(winners, winners + count);
 }
 
+// The winners of hands and a board given as plain card text, read and judged
+// in one call; None when any text is not plain card text, for the caller to
+// explain the slow way.
+std::optional<std::vector<int>> judge_texts(const py::typing::List<py::object>& hand_texts, py::handle board_text,
+                                            PyGame game) {
+    const std::optional<std::vector<std::uint64_t>> masks = text_objects_masks(hand_texts);
+    const std::optional<std::uint64_t> board_mask = text_object_mask(board_text);
+    if (!masks || !board_mask) return std::nullopt;
+    return judge(*masks, *board_mask, game);
+}
+
 // Whether a buffer format names an unsigned 64-bit integer in this
 // machine's byte order, as numpy's uint64 and array('Q') do.
 bool is_native_uint64(const py::buffer_info& info) {
@@ -167,6 +180,7 @@ void register_eval(py::module_& m) {
           py::arg("game") = PyGame::Holdem);
     m.def("unpack_hand_value", &unpack_hand_value, py::arg("value"));
     m.def("judge", &judge, py::arg("player_hole_masks"), py::arg("board_mask"), py::arg("game") = PyGame::Holdem);
+    m.def("judge_texts", &judge_texts, py::arg("hand_texts"), py::arg("board_text"), py::arg("game") = PyGame::Holdem);
     m.def("describe_hand", &describe, py::arg("value"));
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "python/bindings.h"
+#include "python/card_texts.h"
 #include "python/errors.h"
 #include "python/outputs.h"
 #include "waist/ruvok.h"
@@ -18,21 +19,17 @@ std::vector<std::uint8_t> ids_of_mask(std::uint64_t mask) {
     });
 }
 
-// The mask of plain card text, or None when the text needs the explaining
-// reader (a bad or repeated card, or a NUL that the waist would stop at).
+// The mask of plain card text, or None when the text needs the explaining reader.
 std::optional<std::uint64_t> try_cards_text_to_mask(const std::string& text) {
-    if (text.find('\0') != std::string::npos) return std::nullopt;
-    std::uint64_t mask = 0;
-    std::int32_t found = 0;
-    check_status(ruvok_try_cards_text_to_mask(&mask, &found, text.c_str()));
-    if (found == 0) return std::nullopt;
-    return mask;
+    return plain_text_mask(text.c_str(), text.size());
 }
 
 }  // namespace
 
 void register_utils(py::module_& m) {
     m.def("try_cards_text_to_mask", &try_cards_text_to_mask, py::arg("text"));
+    // A whole question's texts in one call; None when any needs the explaining reader.
+    m.def("try_cards_texts_to_masks", &text_objects_masks, py::arg("texts"));
     m.def(
         "card_to_mask",
         [](const PyCard& card) {

@@ -46,8 +46,7 @@ def read_cards(cards: CardsLike) -> tuple[int, str]:
     and lists keep their order, masks show the highest rank first."""
     # Plain text is read in one call; parse_cards explains what is wrong with the rest.
     if type(cards) is str and (mask := try_cards_text_to_mask(cards)) is not None:
-        plain = cards if 2 * mask.bit_count() == len(cards) else _SEPARATORS.sub("", cards)
-        return mask, plain.encode("ascii").translate(_PRINTED_CASE).decode("ascii")
+        return mask, printed_text(cards, 2 * mask.bit_count() == len(cards))
     parsed = parse_cards(cards)
     if isinstance(cards, int):
         parsed.sort(key=lambda card: (card.rank, card.suit), reverse=True)
@@ -55,6 +54,13 @@ def read_cards(cards: CardsLike) -> tuple[int, str]:
     for card in parsed:
         mask |= card_to_mask(card)
     return mask, "".join(str(card) for card in parsed)
+
+
+def printed_text(text: str, compact: bool = False) -> str:
+    """Card text that the engine reads (``try_cards_text_to_mask``) as cards
+    print, such as "AsKs" for "as ks"; ``compact`` when it has no separators."""
+    plain = text if compact else _SEPARATORS.sub("", text)
+    return plain.encode("ascii").translate(_PRINTED_CASE).decode("ascii")
 
 
 def cards_mask(cards: CardsLike) -> int:

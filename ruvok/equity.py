@@ -13,15 +13,21 @@ from _ruvok.simulation import (
     SimulationOptions,
     calculate_equity,
     calculate_range_equity,
+    equity_figures,
 )
+from _ruvok.utils import try_cards_texts_to_masks
 
-from .cards import CardsLike, cards_text, read_cards
+from .cards import CardsLike, cards_text, printed_text, read_cards
 from .checks import check_board, check_hands, hand_list
 from .games import Game, game_name, game_type
 from .progress import Progress
+from .records import BoardResult
 from .ranges import Range, RangeLike, as_range
 
 Mode: TypeAlias = Literal["per_combo", "aggregate"]
+#: One player's (equity, win rate, std error), and a whole result as the engine gives it.
+PlayerFigures: TypeAlias = tuple[float, float, float]
+EquityFigures: TypeAlias = tuple[tuple[PlayerFigures, ...], float, int, bool]
 
 _MODES = {"per_combo": RangeEquityMode.PerCombo, "aggregate": RangeEquityMode.AggregateOnly}
 _INT32_MAX = 2**31 - 1
@@ -43,15 +49,68 @@ class PlayerEquity(NamedTuple):
         return {"hand": self.hand, "equity": self.equity, "win_rate": self.win_rate, "std_error": self.std_error}
 
 
-class EquityResult(NamedTuple):
-    """Equity of every player in seat order, the chop rate and how many boards were counted."""
+class EquityResult(BoardResult):
+    """Equity of every player in seat order, the chop rate and how many boards
+    were counted. A result of ``equity`` keeps the engine's figures and builds
+    the players' lines when first read."""
 
-    players: tuple[PlayerEquity, ...]
-    board: str
-    game: Literal["holdem", "plo"]
-    chop_rate: float
-    trials: int
-    exact: bool
+    __slots__ = ("_players", "_hands", "_figures", "_chop_rate", "_trials", "_exact")
+    _fields = ("players", "board", "game", "chop_rate", "trials", "exact")
+
+    def __init__(
+        self,
+        players: Sequence[PlayerEquity],
+        board: str,
+        game: Literal["holdem", "plo"],
+        chop_rate: float,
+        trials: int,
+        exact: bool,
+    ):
+        self._players: tuple[PlayerEquity, ...] | None = tuple(players)
+        self._hands: Sequence[str] = ()
+        self._figures: tuple[PlayerFigures, ...] = ()
+        self._board = board
+        self._game = game
+        self._chop_rate = chop_rate
+        self._trials = trials
+        self._exact = exact
+
+    @classmethod
+    def _of_figures(
+        cls, hands: Sequence[str], board: str, game: Literal["holdem", "plo"], figures: EquityFigures
+    ) -> EquityResult:
+        """The result of ``hands`` and ``board`` (card text the engine reads) from
+        the engine's plain figures, one (equity, win rate, std error) a player."""
+        result = cls.__new__(cls)
+        result._figures, result._chop_rate, result._trials, result._exact = figures
+        result._players = None
+        result._hands = tuple(hands)
+        result._board = board
+        result._game = game
+        return result
+
+    @property
+    def players(self) -> tuple[PlayerEquity, ...]:
+        if self._players is None:
+            self._players = tuple(
+                [
+                    PlayerEquity(printed_text(hand), *figures)
+                    for hand, figures in zip(self._hands, self._figures, strict=True)
+                ]
+            )
+        return self._players
+
+    @property
+    def chop_rate(self) -> float:
+        return self._chop_rate
+
+    @property
+    def trials(self) -> int:
+        return self._trials
+
+    @property
+    def exact(self) -> bool:
+        return self._exact
 
     def to_dict(self) -> dict[str, object]:
         return {
@@ -145,19 +204,37 @@ def equity(
     65536 trials at which every player's standard error is at or below it
     (``trials`` is then the most); ``progress`` as in ``ruvok.progress``.
     Ctrl-C interrupts a long call with ``KeyboardInterrupt``."""
+    # The default question about two or more Hold'em hands as plain text is
+    # read in one call and answered as plain figures; anything else, or what
+    # the engine refuses, is read again below, to be explained.
+    if (
+        type(hands) is list
+        and len(hands) >= 2
+        and game == "holdem"
+        and trials is None
+        and seed is None
+        and threads == 0
+        and progress is None
+        and target_std_error is None
+    ):
+        masks = try_cards_texts_to_masks([*hands, board])
+        if masks is not None:
+            board_mask = masks.pop()
+            try:
+                figures = equity_figures(masks, board_mask, _EXACT)
+            except (RuntimeError, ValueError):
+                figures = None
+            if figures is not None:
+                return EquityResult._of_figures(hands, board, "holdem", figures)  # type: ignore[arg-type]  # all text
     kind = game_type(game)
-    options = _EXACT if trials is None and seed is None and threads == 0 else simulation_options(trials, seed, threads)
+    options = simulation_options(trials, seed, threads)
     holes = [read_cards(hand) for hand in hand_list(hands)]
     board_mask, board_text = read_cards(board)
     check_hands(holes, (board_mask, board_text), kind)
     masks = [mask for mask, _ in holes]
-    if progress is None and target_std_error is None and kind == GameType.Holdem:
-        # Each keyword argument costs the binding more than a river takes.
-        result = calculate_equity(masks, board_mask, options)
-    else:
-        result = calculate_equity(
-            masks, board_mask, options, game=kind, progress=progress, target_std_error=_target(target_std_error)
-        )
+    result = calculate_equity(
+        masks, board_mask, options, game=kind, progress=progress, target_std_error=_target(target_std_error)
+    )
     return equity_result([text for _, text in holes], board_text, kind, result)
 
 
@@ -165,13 +242,8 @@ def equity_result(
     hands: Sequence[str], board: str, kind: GameType, result: simulation.EquityResult
 ) -> EquityResult:
     """The package's result of an engine result for ``hands`` (their text) on ``board``."""
-    players = tuple(
-        [
-            PlayerEquity(text, player.equity, player.winrate, player.std_error)
-            for text, player in zip(hands, result.players, strict=True)
-        ]
-    )
-    return EquityResult(players, board, game_name(kind), result.chop_rate, result.trials, result.exact)
+    figures = tuple([(player.equity, player.winrate, player.std_error) for player in result.players])
+    return EquityResult._of_figures(hands, board, game_name(kind), (figures, result.chop_rate, result.trials, result.exact))
 
 
 def range_equity(

@@ -3,16 +3,17 @@
 from __future__ import annotations
 
 from collections.abc import Sequence
-from typing import TYPE_CHECKING, Literal, NamedTuple
+from typing import TYPE_CHECKING, Literal
 
 import _ruvok.eval as _eval
 from _ruvok.eval import HandCategory
 from _ruvok.simulation import GameType
 from _ruvok.utils import try_cards_text_to_mask
 
-from .cards import CardsLike, cards_mask, cards_text, read_cards
+from .cards import CardsLike, cards_mask, cards_text, printed_text, read_cards
 from .checks import HOLE_CARDS, check_hands, hand_list
 from .games import Game, game_label, game_name, game_type
+from .records import BoardResult
 
 if TYPE_CHECKING:
     import numpy as np
@@ -21,6 +22,7 @@ if TYPE_CHECKING:
 _ALL_CARDS = (1 << 52) - 1
 _CATEGORY_SHIFT = 20
 _evaluate_mask = _eval.evaluate_mask_packed
+_SHOWDOWN_BOARDS = (3, 4, 5)
 
 
 class HandValue(int):
@@ -61,13 +63,26 @@ class HandValue(int):
         }
 
 
-class Showdown(NamedTuple):
-    """Who wins a showdown: the indices of the players sharing the best hand."""
+class Showdown(BoardResult):
+    """Who wins a showdown: the indices of the players sharing the best hand.
+    The hands and board read as text such as "AsKs" (written so when read)."""
 
-    hands: tuple[str, ...]
-    board: str
-    game: Literal["holdem", "plo"]
-    winners: tuple[int, ...]
+    __slots__ = ("_hands", "_winners")
+    _fields = ("hands", "board", "game", "winners")
+
+    def __init__(self, hands: Sequence[str], board: str, game: Literal["holdem", "plo"], winners: Sequence[int]):
+        self._hands = tuple(hands)
+        self._board = board
+        self._game = game
+        self._winners = tuple(winners)
+
+    @property
+    def hands(self) -> tuple[str, ...]:
+        return tuple([printed_text(text) for text in self._hands])
+
+    @property
+    def winners(self) -> tuple[int, ...]:
+        return self._winners
 
     def to_dict(self) -> dict[str, object]:
         return {"hands": list(self.hands), "board": self.board, "game": self.game, "winners": list(self.winners)}
@@ -146,14 +161,19 @@ def describe(value: HandValue | CardsLike, board: CardsLike | None = None, *, ga
 
 def showdown(hands: Sequence[CardsLike], board: CardsLike, *, game: Game = "holdem") -> Showdown:
     """The winners among ``hands`` on a board of 3 to 5 cards, ties included."""
+    # Two or more Hold'em hands and a board as plain text are read and judged
+    # in one call; anything else, or what the engine refuses, is read again
+    # below, to be explained.
+    if type(hands) is list and len(hands) >= 2 and game == "holdem":
+        try:
+            winners = _eval.judge_texts(hands, board)
+        except (RuntimeError, ValueError):
+            winners = None
+        if winners is not None:
+            return Showdown(hands, board, "holdem", winners)  # type: ignore[arg-type]  # all plain text
     kind = game_type(game)
     holes = [read_cards(hand) for hand in hand_list(hands)]
     board_mask, board_text = read_cards(board)
-    check_hands(holes, (board_mask, board_text), kind, board_sizes=(3, 4, 5))
+    check_hands(holes, (board_mask, board_text), kind, board_sizes=_SHOWDOWN_BOARDS)
     winners = _eval.judge([mask for mask, _ in holes], board_mask, kind)
-    return Showdown(
-        hands=tuple(text for _, text in holes),
-        board=board_text,
-        game=game_name(kind),
-        winners=tuple(winners),
-    )
+    return Showdown(tuple(text for _, text in holes), board_text, game_name(kind), winners)

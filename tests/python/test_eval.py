@@ -17,6 +17,7 @@ from _ruvok.eval import (
     evaluate_mask,
     evaluate_masks,
     judge,
+    judge_texts,
 )
 from _ruvok.simulation import GameType
 from _ruvok.utils import cards_to_mask
@@ -186,6 +187,41 @@ def eleven_players():
 def test_judge_failures(players, board, game, message):
     with raises_exactly(RuntimeError, message):
         judge(players, board, game)
+
+
+@pytest.mark.parametrize(
+    ("hands", "board", "game"),
+    [
+        (["Ac Qd", "kh,kc"], "AhKd7c7s2h", GameType.Holdem),
+        (["3c4d", "3d4c", "QsJs"], " Ah Kd 7c 7s 2h ", GameType.Holdem),
+        (["QcQdJcJd", "AsKs4h5h"], "QsJsTs2c3d", GameType.Plo),
+    ],
+)
+def test_judge_texts_reads_and_judges_in_one_call(hands, board, game):
+    masks = [cards_to_mask([Card.from_string(t) for t in re.findall(r"[^\s,]{2}", hand)]) for hand in hands]
+    board_mask = cards_to_mask([Card.from_string(t) for t in re.findall(r"[^\s,]{2}", board)])
+    assert judge_texts(hands, board, game) == judge(masks, board_mask, game)
+
+
+@pytest.mark.parametrize(
+    ("hands", "board"),
+    [
+        (["AcQx", "KhKc"], "AhKd7c7s2h"),
+        (["AcAc", "KhKc"], "AhKd7c7s2h"),
+        (["AcQd", "KhKc"], "AhKd7c7s2"),
+        ([mask("Ac Qd"), "KhKc"], "AhKd7c7s2h"),
+        (["AcQd", "KhKc"], mask("Ah Kd 7c")),
+        (["AcQd", "Kh\0Kc"], "AhKd7c7s2h"),
+        (["AcQd", "KhKc"], "\ud800"),
+    ],
+)
+def test_judge_texts_leaves_other_input_to_its_caller(hands, board):
+    assert judge_texts(hands, board) is None
+
+
+def test_judge_texts_fails_as_judge():
+    with raises_exactly(RuntimeError, "judge (Hold'em): overlapping cards"):
+        judge_texts(["AsKs", "AsQs"], "2c3c4c")
 
 
 def test_judge_rejects_negative_masks():

@@ -1,10 +1,11 @@
 import json
+import pickle
 
 import pytest
 
 from _ruvok import simulation
 from _ruvok.simulation import GameType, SimulationOptions
-from ruvok import EquityResult, Game, PlayerEquity, cards_mask, equity
+from ruvok import Card, CardsLike, EquityResult, Game, PlayerEquity, cards_mask, equity
 
 
 def raw_equity(
@@ -120,6 +121,26 @@ def test_bad_hands(hands: list[str], board: str, game: Game, exception: type[Exc
     with pytest.raises(exception) as info:
         equity(hands, board, game=game)
     assert str(info.value) == message
+
+
+@pytest.mark.parametrize(
+    ("hands", "board"),
+    [
+        # Plain text is read in one call; cards, masks and tuples are read one by one.
+        (["as ks", "Qh,Qd"], " js 8s 2c 7d"),
+        ([[Card.from_string("As"), "Ks"], cards_mask("QhQd")], ["Js", "8s2c", "7d"]),
+        (("AsKs", "QhQd"), "Js8s2c7d"),
+    ],
+)
+def test_equity_of_any_form_of_cards(hands: list[CardsLike], board: CardsLike) -> None:
+    result = equity(hands, board)
+    raw = raw_equity(["AsKs", "QhQd"], "Js8s2c7d", None, None, "holdem")
+    players = tuple(PlayerEquity(hand, p.equity, p.winrate, 0.0) for hand, p in zip(["AsKs", "QhQd"], raw.players))
+    assert players[0].equity == 15 / 44
+    assert result == EquityResult(players, "Js8s2c7d", "holdem", 0.0, 44, True)
+    assert result.players == players and result.board == "Js8s2c7d"
+    assert pickle.loads(pickle.dumps(result)) == result
+    assert hash(result) == hash(EquityResult(players, "Js8s2c7d", "holdem", 0.0, 44, True))
 
 
 def test_hands_and_board_may_be_iterators() -> None:

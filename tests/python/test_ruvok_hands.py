@@ -1,10 +1,12 @@
+import pickle
+
 import numpy as np
 import pytest
 
 from _ruvok import eval as raw_eval
 from _ruvok.simulation import GameType
 import ruvok
-from ruvok import CardsLike, Game, HandCategory, HandValue, Showdown, cards_mask, describe, evaluate, showdown
+from ruvok import Card, CardsLike, Game, HandCategory, HandValue, Showdown, cards_mask, describe, evaluate, showdown
 
 
 @pytest.mark.parametrize(
@@ -105,6 +107,24 @@ def test_showdown(hands: list[str], board: str, game: Game, winners: tuple[int, 
     assert result.winners == winners == tuple(raw_eval.judge([cards_mask(h) for h in hands], cards_mask(board), kind))
     assert result == Showdown(tuple(hands), board, "plo" if game == "plo" else "holdem", winners)
     assert result.to_dict() == {"hands": hands, "board": board, "game": game, "winners": list(winners)}
+
+
+@pytest.mark.parametrize(
+    ("hands", "board"),
+    [
+        # Plain text is read in one call; cards, masks and tuples are read one by one.
+        (["as ks", "Qh,Qd", "9c7c"], " js 8s 2c td 5h"),
+        ([[Card.from_string("As"), "Ks"], cards_mask("QhQd"), "9c7c"], ["Js", "8s2c", "Td5h"]),
+        (("AsKs", "QhQd", "9c7c"), "Js8s2cTd5h"),
+    ],
+)
+def test_showdown_of_any_form_of_cards(hands: list[CardsLike], board: CardsLike) -> None:
+    result = showdown(hands, board)
+    assert result == Showdown(("AsKs", "QhQd", "9c7c"), "Js8s2cTd5h", "holdem", (2,))
+    assert (result.hands, result.board) == (("AsKs", "QhQd", "9c7c"), "Js8s2cTd5h")
+    assert pickle.loads(pickle.dumps(result)) == result
+    assert hash(result) == hash(Showdown(["AsKs", "QhQd", "9c7c"], "Js8s2cTd5h", "holdem", [2]))
+    assert repr(result) == "Showdown(hands=('AsKs', 'QhQd', '9c7c'), board='Js8s2cTd5h', game='holdem', winners=(2,))"
 
 
 @pytest.mark.parametrize(
