@@ -100,21 +100,14 @@ def _equity(args: argparse.Namespace) -> tuple[str, object]:
 
 def _range(args: argparse.Namespace) -> tuple[str, object]:
     parsed = Range(args.notation, args.game)
-    data: dict[str, object] = {
-        "notation": args.notation,
-        "game": parsed.game,
-        "size": len(parsed),
-        "total_weight": parsed.total_weight,
-    }
     text = render_pairs(
         [("notation", args.notation), ("game", parsed.game), ("combos", str(len(parsed))),
          ("total weight", f"{parsed.total_weight:g}")]
     )
     if args.list:
         combos = parsed.combos()
-        data["combos"] = [{"cards": combo.cards, "weight": combo.weight} for combo in combos]
         text += "\n\n" + render_table(["combo", "weight"], [[combo.cards, f"{combo.weight:g}"] for combo in combos])
-    return text, data
+    return text, parsed.to_dict(listed=args.list)
 
 
 def _range_equity(args: argparse.Namespace) -> tuple[str, object]:

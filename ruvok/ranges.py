@@ -94,13 +94,18 @@ class Range:
         shown = "" if self._notation is None else f"{self._notation!r}, "
         return f"Range({shown}game={self.game!r}, combos={len(self)}, total_weight={self.total_weight!r})"
 
-    def to_dict(self) -> dict[str, object]:
-        return {
+    def to_dict(self, *, listed: bool = True) -> dict[str, object]:
+        """The range as plain data: ``combos`` counts them, as ``len`` and the repr
+        do, and ``list`` holds each one unless ``listed`` is False."""
+        data: dict[str, object] = {
             "notation": self._notation,
             "game": self.game,
-            "combos": [combo.to_dict() for combo in self.combos()],
+            "combos": len(self),
             "total_weight": self.total_weight,
         }
+        if listed:
+            data["list"] = [combo.to_dict() for combo in self.combos()]
+        return data
 
 
 #: A range as text in the game's notation, a ``Range`` or an extension range.

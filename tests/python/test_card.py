@@ -110,3 +110,23 @@ def test_pickled_invalid_card_does_not_load():
     assert Card.from_id(255).__reduce__() == (Card, (10, "?"))
     with pytest.raises(ValueError, match="^Invalid suit char$"):
         pickle.loads(data)
+
+
+@pytest.mark.parametrize("text", ["As", "as", "2c", "tD"])
+def test_card_of_text_is_the_card_from_string(text):
+    assert Card(text) == Card(text=text) == Card.from_string(text)
+
+
+@pytest.mark.parametrize(
+    ("text", "message"),
+    [
+        ("Ax", "bad card 'Ax': Invalid suit char"),
+        ("1s", "bad card '1s': Invalid rank char"),
+        ("A", "bad card 'A': Card string must be 2 characters"),
+        ("As\0", "Card: text contains a NUL character"),
+    ],
+)
+def test_card_of_bad_text_names_the_text(text, message):
+    with pytest.raises(ValueError) as info:
+        Card(text)
+    assert str(info.value) == message

@@ -9,7 +9,7 @@ import pytest
 
 from _ruvok import simulation
 from _ruvok.simulation import SimulationOptions
-from ruvok import cards_mask, equity, range_equity
+from ruvok import Range, cards_mask, equity, range_equity
 
 CONSOLE_SCRIPT = str(Path(sys.executable).with_name("ruvok"))
 
@@ -92,9 +92,10 @@ def test_range() -> None:
     assert run_json("range", "AsAdKhKc", "--game", "plo") == {
         "notation": "AsAdKhKc",
         "game": "plo",
-        "size": 1,
+        "combos": 1,
         "total_weight": 1.0,
     }
+    assert run_json("range", "AKs, T9s:0.5", "--list") == Range("AKs, T9s:0.5").to_dict()
 
 
 def test_range_equity() -> None:

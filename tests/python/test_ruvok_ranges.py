@@ -42,9 +42,15 @@ def test_set_operations_repr_and_dict() -> None:
     assert repr(Range("AKs")) == "Range('AKs', game='holdem', combos=4, total_weight=4.0)"
     data = Range("AKs").to_dict()
     assert json.loads(json.dumps(data)) == data
-    assert data["combos"] == [
-        {"cards": f"A{s}K{s}", "mask": cards_mask(f"A{s}K{s}"), "weight": 1.0} for s in "cdhs"
-    ]
+    assert data == {
+        "notation": "AKs",
+        "game": "holdem",
+        "combos": 4,
+        "total_weight": 4.0,
+        "list": [{"cards": f"A{s}K{s}", "mask": cards_mask(f"A{s}K{s}"), "weight": 1.0} for s in "cdhs"],
+    }
+    data.pop("list")
+    assert Range("AKs").to_dict(listed=False) == data
     with pytest.raises(TypeError):
         Range("AA") | 5
 
