@@ -48,7 +48,7 @@ def test_from_string(text, card_id):
     assert Card.from_string(text).id == card_id
 
 
-@pytest.mark.parametrize(
+TEXT_FAILURES = pytest.mark.parametrize(
     ("text", "message"),
     [
         ("10s", "Card string must be 2 characters"),
@@ -60,6 +60,9 @@ def test_from_string(text, card_id):
         ("A\u00e9", "Card string must be 2 characters"),
     ],
 )
+
+
+@TEXT_FAILURES
 def test_from_string_failures(text, message):
     with pytest.raises(ValueError) as info:
         Card.from_string(text)
@@ -117,16 +120,14 @@ def test_card_of_text_is_the_card_from_string(text):
     assert Card(text) == Card(text=text) == Card.from_string(text)
 
 
-@pytest.mark.parametrize(
-    ("text", "message"),
-    [
-        ("Ax", "bad card 'Ax': Invalid suit char"),
-        ("1s", "bad card '1s': Invalid rank char"),
-        ("A", "bad card 'A': Card string must be 2 characters"),
-        ("As\0", "Card: text contains a NUL character"),
-    ],
-)
+@TEXT_FAILURES
 def test_card_of_bad_text_names_the_text(text, message):
     with pytest.raises(ValueError) as info:
         Card(text)
-    assert str(info.value) == message
+    assert str(info.value) == f"bad card '{text}': {message}"
+
+
+def test_card_of_text_with_a_nul():
+    with pytest.raises(ValueError) as info:
+        Card("As\0")
+    assert str(info.value) == "Card: text contains a NUL character"
