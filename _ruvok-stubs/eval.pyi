@@ -8,7 +8,7 @@ import collections.abc
 import numpy
 import numpy.typing
 import typing
-__all__: list[str] = ['HandCategory', 'HandValue', 'describe_hand', 'evaluate_cards', 'evaluate_hand', 'evaluate_hand_packed', 'evaluate_mask', 'evaluate_mask_packed', 'evaluate_masks', 'judge', 'judge_texts', 'unpack_hand_value']
+__all__: list[str] = ['HandCategory', 'HandValue', 'describe_hand', 'evaluate_cards', 'evaluate_hand', 'evaluate_hand_packed', 'evaluate_mask', 'evaluate_mask_packed', 'evaluate_masks', 'evaluate_text_packed', 'judge', 'judge_texts', 'unpack_hand_value']
 class HandCategory:
     """
     Members:
@@ -97,6 +97,8 @@ def evaluate_mask(card_mask: typing.SupportsInt | typing.SupportsIndex) -> HandV
 def evaluate_mask_packed(card_mask: typing.SupportsInt | typing.SupportsIndex) -> int:
     ...
 def evaluate_masks(masks: collections.abc.Buffer, threads: typing.SupportsInt | typing.SupportsIndex = 1) -> numpy.typing.NDArray[numpy.uint32]:
+    ...
+def evaluate_text_packed(text: typing.Any) -> int | None:
     ...
 def judge(player_hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, game: _ruvok.simulation.GameType = _ruvok.simulation.GameType.Holdem) -> list[int]:
     ...

@@ -75,6 +75,15 @@ std::uint32_t evaluate_mask_packed(std::uint64_t mask) {
     return value;
 }
 
+// The packed value of plain card text of 5 to 7 cards, read and valued in
+// one call; None when the text is not plain card text, for the caller to
+// explain the slow way.
+std::optional<std::uint32_t> evaluate_text_packed(py::handle text) {
+    const std::optional<std::uint64_t> mask = text_object_mask(text);
+    if (!mask) return std::nullopt;
+    return evaluate_mask_packed(*mask);
+}
+
 std::uint32_t evaluate_hand_packed(std::uint64_t board_mask, std::uint64_t hole_mask, PyGame game) {
     std::uint32_t value = 0;
     check_status(ruvok_evaluate_hand_packed(&value, game_code(game), board_mask, hole_mask));
@@ -176,6 +185,7 @@ void register_eval(py::module_& m) {
     m.def("evaluate_hand", &evaluate_hand, py::arg("board_mask"), py::arg("hole_mask"),
           py::arg("game") = PyGame::Holdem);
     m.def("evaluate_mask_packed", &evaluate_mask_packed, py::arg("card_mask"));
+    m.def("evaluate_text_packed", &evaluate_text_packed, py::arg("text"));
     m.def("evaluate_hand_packed", &evaluate_hand_packed, py::arg("board_mask"), py::arg("hole_mask"),
           py::arg("game") = PyGame::Holdem);
     m.def("unpack_hand_value", &unpack_hand_value, py::arg("value"));

@@ -8,7 +8,6 @@ from typing import TYPE_CHECKING, Literal
 import _ruvok.eval as _eval
 from _ruvok.eval import HandCategory
 from _ruvok.simulation import GameType
-from _ruvok.utils import try_cards_text_to_mask
 
 from .cards import CardsLike, cards_mask, cards_text, printed_text, read_cards
 from .checks import HOLE_CARDS, check_hands, hand_list
@@ -22,6 +21,7 @@ if TYPE_CHECKING:
 _ALL_CARDS = (1 << 52) - 1
 _CATEGORY_SHIFT = 20
 _evaluate_mask = _eval.evaluate_mask_packed
+_evaluate_text = _eval.evaluate_text_packed
 _SHOWDOWN_BOARDS = (3, 4, 5)
 
 
@@ -90,15 +90,19 @@ class Showdown(BoardResult):
 
 def evaluate(cards: CardsLike, board: CardsLike | None = None, *, game: Game = "holdem") -> HandValue:
     """The value of 5 to 7 cards, or of hole cards with a board of 3 to 5 (PLO: two from the hand)."""
-    # One mask or one plain text of 5 to 7 cards takes the short way; anything
-    # the engine refuses is read again below, to be explained.
+    # One mask, or one plain text of 5 to 7 cards read and valued in one call,
+    # takes the short way; anything the engine refuses is read again below,
+    # to be explained.
     if board is None and game == "holdem":
-        mask = cards if type(cards) is int else try_cards_text_to_mask(cards) if type(cards) is str else None
-        if mask is not None and 0 <= mask <= _ALL_CARDS:
-            try:
-                return HandValue(_evaluate_mask(mask))
-            except RuntimeError:
-                pass
+        try:
+            if type(cards) is str:
+                value = _evaluate_text(cards)
+                if value is not None:
+                    return HandValue(value)
+            elif type(cards) is int and 0 <= cards <= _ALL_CARDS:
+                return HandValue(_evaluate_mask(cards))
+        except RuntimeError:
+            pass
     kind = game_type(game)
     mask, text = read_cards(cards)
     if board is None:
