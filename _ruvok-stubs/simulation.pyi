@@ -5,7 +5,7 @@ from __future__ import annotations
 import _ruvok.range
 import collections.abc
 import typing
-__all__: list[str] = ['EquityResult', 'GameType', 'PlayerEquity', 'RangeEquityEntry', 'RangeEquityMode', 'RangeEquityResult', 'SimulationMode', 'SimulationOptions', 'calculate_equity', 'calculate_range_equity']
+__all__: list[str] = ['EquityResult', 'GameType', 'PlayerEquity', 'RangeEquityEntry', 'RangeEquityMode', 'RangeEquityResult', 'SimulationMode', 'SimulationOptions', 'calculate_equity', 'calculate_range_equity', 'equity_figures']
 class GameType:
     """
     Members:
@@ -241,4 +241,6 @@ class RangeEquityResult:
 def calculate_equity(hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, *, game: GameType = GameType.Holdem, progress: collections.abc.Callable[[int, int], None] | None = None, target_std_error: typing.SupportsFloat | typing.SupportsIndex | None = None) -> EquityResult:
     ...
 def calculate_range_equity(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, mode: RangeEquityMode = RangeEquityMode.PerCombo, *, progress: collections.abc.Callable[[int, int], None] | None = None, target_std_error: typing.SupportsFloat | typing.SupportsIndex | None = None) -> RangeEquityResult:
+    ...
+def equity_figures(hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, game: GameType = GameType.Holdem) -> tuple[tuple[tuple[float, float, float], ...], float, int, bool]:
     ...

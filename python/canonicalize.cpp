@@ -40,9 +40,12 @@ std::vector<PyCard> cards_of_mask(std::uint64_t mask) {
     return cards;
 }
 
-std::pair<std::uint64_t, std::uint64_t> hero_and_board_masks(std::uint64_t hero_mask, std::uint64_t board_mask) {
+// strict sorts suits by all their board and hero ranks (the situation list's form).
+std::pair<std::uint64_t, std::uint64_t> hero_and_board_masks(std::uint64_t hero_mask, std::uint64_t board_mask,
+                                                             bool strict) {
     std::pair<std::uint64_t, std::uint64_t> out;
-    check_status(ruvok_canonicalize_hero_and_board(&out.first, &out.second, hero_mask, board_mask));
+    const auto relabel = strict ? ruvok_canonicalize_hero_and_board_strict : ruvok_canonicalize_hero_and_board;
+    check_status(relabel(&out.first, &out.second, hero_mask, board_mask));
     return out;
 }
 
@@ -118,11 +121,13 @@ void register_canonicalize(py::module_& m) {
     m.def(
         "canonicalize_hero_and_board",
         [](const std::vector<PyCard>& hero_hand, const std::vector<PyCard>& board) {
-            const auto [hero, canonical_board] = hero_and_board_masks(mask_of_cards(hero_hand), mask_of_cards(board));
+            const auto [hero, canonical_board] =
+                hero_and_board_masks(mask_of_cards(hero_hand), mask_of_cards(board), false);
             return std::make_pair(cards_of_mask(hero), cards_of_mask(canonical_board));
         },
         py::arg("hero_hand"), py::arg("board"));
-    m.def("canonicalize_hero_and_board_masks", &hero_and_board_masks, py::arg("hero_mask"), py::arg("board_mask"));
+    m.def("canonicalize_hero_and_board_masks", &hero_and_board_masks, py::arg("hero_mask"), py::arg("board_mask"),
+          py::kw_only(), py::arg("strict") = false);
     m.def(
         "canonicalize_board",
         [](const std::vector<PyCard>& board) { return cards_of_mask(board_mask_of(mask_of_cards(board))); },

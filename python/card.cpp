@@ -20,6 +20,15 @@ PyCard card_from_rank_and_suit_char(std::int32_t rank, char suit_char) {
     return card;
 }
 
+// Card("As"), as other card libraries take it; a bad text names itself.
+PyCard card_from_text(const std::string& text) {
+    PyCard card;
+    if (const std::int32_t status = ruvok_card_from_string(waist_text("Card", text), &card.id)) {
+        raise_for_status(status, ("bad card '" + text + "': " + ruvok_last_error()).c_str());
+    }
+    return card;
+}
+
 int card_rank(const PyCard& card) { return card.id % 13 + 2; }
 
 std::string card_suit(const PyCard& card) {
@@ -38,6 +47,7 @@ std::string card_text(const PyCard& card) {
 void register_card(py::module_& m) {
     py::class_<PyCard>(m, "Card", py::release_gil_before_calling_cpp_dtor())
         .def(py::init(&card_from_rank_and_suit_char), py::arg("rank"), py::arg("suit"))
+        .def(py::init(&card_from_text), py::arg("text"))
         .def_property_readonly("rank", &card_rank)
         .def_property_readonly("suit", &card_suit)
         .def_property_readonly("id", [](const PyCard& card) { return static_cast<int>(card.id); })

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <pybind11/numpy.h>
 
 #include "python/bindings.h"
+#include "python/card_texts.h"
 #include "python/errors.h"
 #include "python/outputs.h"
 #include "waist/ruvok.h"
@@ -65,6 +67,35 @@ ruvok_hand_value_t evaluate_hand(std::uint64_t board_mask, std::uint64_t hole_ma
     return value;
 }
 
+// Packed values are plain ints in Python: the cheapest result to hand back,
+// and they order as hands do.
+std::uint32_t evaluate_mask_packed(std::uint64_t mask) {
+    std::uint32_t value = 0;
+    check_status(ruvok_evaluate_mask_packed(&value, mask));
+    return value;
+}
+
+// The packed value of plain card text of 5 to 7 cards, read and valued in
+// one call; None when the text is not plain card text, for the caller to
+// explain the slow way.
+std::optional<std::uint32_t> evaluate_text_packed(py::handle text) {
+    const std::optional<std::uint64_t> mask = text_object_mask(text);
+    if (!mask) return std::nullopt;
+    return evaluate_mask_packed(*mask);
+}
+
+std::uint32_t evaluate_hand_packed(std::uint64_t board_mask, std::uint64_t hole_mask, PyGame game) {
+    std::uint32_t value = 0;
+    check_status(ruvok_evaluate_hand_packed(&value, game_code(game), board_mask, hole_mask));
+    return value;
+}
+
+ruvok_hand_value_t unpack_hand_value(std::uint32_t packed) {
+    ruvok_hand_value_t value{};
+    check_status(ruvok_unpack_hand_value(&value, packed));
+    return value;
+}
+
 std::vector<int> judge(const std::vector<std::uint64_t>& masks, std::uint64_t board_mask, PyGame game) {
     constexpr std::size_t inline_winners = 32;
     std::array<std::int32_t, inline_winners> small{};
@@ -75,6 +106,17 @@ std::vector<int> judge(const std::vector<std::uint64_t>& masks, std::uint64_t bo
     check_status(ruvok_judge(&count, static_cast<std::int32_t>(masks.size()), masks.data(), winners, capacity,
                              game_code(game), board_mask));
     return std::vector<int>(winners, winners + count);
+}
+
+// The winners of hands and a board given as plain card text, read and judged
+// in one call; None when any text is not plain card text, for the caller to
+// explain the slow way.
+std::optional<std::vector<int>> judge_texts(const py::typing::List<py::object>& hand_texts, py::handle board_text,
+                                            PyGame game) {
+    const std::optional<std::vector<std::uint64_t>> masks = text_objects_masks(hand_texts);
+    const std::optional<std::uint64_t> board_mask = text_object_mask(board_text);
+    if (!masks || !board_mask) return std::nullopt;
+    return judge(*masks, *board_mask, game);
 }
 
 // Whether a buffer format names an unsigned 64-bit integer in this
@@ -142,7 +184,13 @@ void register_eval(py::module_& m) {
     m.def("evaluate_masks", &evaluate_masks, py::arg("masks"), py::arg("threads") = 1);
     m.def("evaluate_hand", &evaluate_hand, py::arg("board_mask"), py::arg("hole_mask"),
           py::arg("game") = PyGame::Holdem);
+    m.def("evaluate_mask_packed", &evaluate_mask_packed, py::arg("card_mask"));
+    m.def("evaluate_text_packed", &evaluate_text_packed, py::arg("text"));
+    m.def("evaluate_hand_packed", &evaluate_hand_packed, py::arg("board_mask"), py::arg("hole_mask"),
+          py::arg("game") = PyGame::Holdem);
+    m.def("unpack_hand_value", &unpack_hand_value, py::arg("value"));
     m.def("judge", &judge, py::arg("player_hole_masks"), py::arg("board_mask"), py::arg("game") = PyGame::Holdem);
+    m.def("judge_texts", &judge_texts, py::arg("hand_texts"), py::arg("board_text"), py::arg("game") = PyGame::Holdem);
     m.def("describe_hand", &describe, py::arg("value"));
 }
 

@@ -74,10 +74,12 @@ RangePtr create_from_combos(const std::vector<PyCombo>& combos, PyGame game) {
     return adopt(create, game, false);
 }
 
-RangePtr from_string(const std::string& text, PyGame game) {
+// strict reads Hold'em text with every character of every item used.
+RangePtr from_string(const std::string& text, PyGame game, bool strict) {
     const char* checked = waist_text("Range.from_string", text);
     const auto create = [&](ruvok_range_t* out) {
-        return ruvok_range_create_from_string(out, checked, static_cast<std::int32_t>(game));
+        const auto read = strict ? ruvok_range_create_from_string_strict : ruvok_range_create_from_string;
+        return read(out, checked, static_cast<std::int32_t>(game));
     };
     return adopt(create, game, true);
 }
@@ -163,7 +165,8 @@ void register_range(py::module_& m) {
     py::class_<PyRange>(m, "Range", py::release_gil_before_calling_cpp_dtor())
         .def(py::init(&create_empty))
         .def(py::init(&create_from_combos), py::arg("combos"), py::arg("game"))
-        .def_static("from_string", &from_string, py::arg("text"), py::arg("game") = PyGame::Holdem)
+        .def_static("from_string", &from_string, py::arg("text"), py::arg("game") = PyGame::Holdem, py::kw_only(),
+                    py::arg("strict") = false)
         .def_static("all", &all, py::arg("game") = PyGame::Holdem)
         .def("combos", [](PyRange& self) { return self.combos(); })
         .def(

@@ -6,7 +6,10 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <pybind11/typing.h>
 
 #include "python/bindings.h"
 #include "python/equity_results.h"
@@ -64,6 +67,24 @@ PyEquityResult calculate_equity(const std::vector<std::uint64_t>& hole_masks, st
         },
         equity_work(hole_masks.size(), board_mask, waist.iterations, game) >= WATCH_MIN_WORK, progress);
     return equity_result_of(hole_masks.size(), winrate, equity, std_error, summary);
+}
+
+using PlayerFigures = py::typing::Tuple<py::float_, py::float_, py::float_>;
+using EquityFigures =
+    py::typing::Tuple<py::typing::Tuple<PlayerFigures, py::ellipsis>, py::float_, py::int_, py::bool_>;
+
+// An exact or Monte Carlo equity run without progress or target, returned as
+// plain values, ((equity, winrate, std_error) per player, chop_rate, trials,
+// exact), so that a caller reads it without an attribute lookup per figure.
+EquityFigures equity_figures(const std::vector<std::uint64_t>& hole_masks, std::uint64_t board_mask,
+                         const PySimOptions& options, PyGame game) {
+    const PyEquityResult result = calculate_equity(hole_masks, board_mask, options, game, std::nullopt, std::nullopt);
+    py::tuple players(result.players.size());
+    for (std::size_t i = 0; i < result.players.size(); ++i) {
+        const PyPlayerEquity& player = result.players[i];
+        players[i] = py::make_tuple(player.equity, player.winrate, player.std_error);
+    }
+    return py::make_tuple(std::move(players), result.chop_rate, result.trials, result.exact);
 }
 
 // The request of one range-equity call, copied while the lock is held.
@@ -178,6 +199,8 @@ void register_calculate_equity(py::module_& simulation) {
     simulation.def("calculate_equity", &calculate_equity, py::arg("hole_masks"), py::arg("board_mask"),
                    py::arg("options").none(false), py::kw_only(), py::arg("game") = PyGame::Holdem,
                    py::arg("progress") = py::none(), py::arg("target_std_error") = py::none());
+    simulation.def("equity_figures", &equity_figures, py::arg("hole_masks"), py::arg("board_mask"),
+                   py::arg("options").none(false), py::arg("game") = PyGame::Holdem);
 }
 
 void register_range_equity_results(py::module_& simulation) {

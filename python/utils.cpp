@@ -1,8 +1,11 @@
 // utils submodule: conversions between cards and masks.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "python/bindings.h"
+#include "python/card_texts.h"
 #include "python/errors.h"
 #include "python/outputs.h"
 #include "waist/ruvok.h"
@@ -16,9 +19,17 @@ std::vector<std::uint8_t> ids_of_mask(std::uint64_t mask) {
     });
 }
 
+// The mask of plain card text, or None when the text needs the explaining reader.
+std::optional<std::uint64_t> try_cards_text_to_mask(const std::string& text) {
+    return plain_text_mask(text.c_str(), text.size());
+}
+
 }  // namespace
 
 void register_utils(py::module_& m) {
+    m.def("try_cards_text_to_mask", &try_cards_text_to_mask, py::arg("text"));
+    // A whole question's texts in one call; None when any needs the explaining reader.
+    m.def("try_cards_texts_to_masks", &text_objects_masks, py::arg("texts"));
     m.def(
         "card_to_mask",
         [](const PyCard& card) {

@@ -29,7 +29,7 @@ from .equity import (
     simulation_options,
 )
 from .games import Game
-from .hands import HandValue, Showdown, describe, evaluate, showdown
+from .hands import HandValue, Showdown, describe, evaluate, evaluate_many, showdown
 from .progress import Progress, progress_bar
 from .ranges import Combo, Range, RangeLike
 
@@ -60,6 +60,7 @@ __all__ = [
     "describe",
     "equity",
     "evaluate",
+    "evaluate_many",
     "hand_class",
     "parse_cards",
     "progress_bar",

@@ -7,7 +7,9 @@ from typing import TYPE_CHECKING, Literal, TypeAlias
 
 import _ruvok.canonicalize as _canonicalize
 
-from .cards import CardsLike, cards_mask, cards_text
+from .cards import CardsLike, cards_mask, cards_text, read_cards
+from .checks import HOLE_CARDS, check_board
+from .games import Game, game_label, game_type
 from .progress import Progress
 
 if TYPE_CHECKING:
@@ -30,10 +32,22 @@ class CanonicalForm:
         return {"hand": self.hand, "board": self.board}
 
 
-def canonical(hand: CardsLike, board: CardsLike = "") -> CanonicalForm:
-    """The canonical form of a hand with its board: suit-isomorphic inputs give equal forms."""
-    hero_mask, board_mask = _canonicalize.canonicalize_hero_and_board_masks(cards_mask(hand), cards_mask(board))
-    return CanonicalForm(cards_text(hero_mask), cards_text(board_mask))
+def canonical(hand: CardsLike, board: CardsLike = "", *, game: Game = "holdem") -> CanonicalForm:
+    """The canonical form of a hand (2 cards, 4 in PLO) with its board (0 or 3
+    to 5 cards): two inputs get the same form exactly when one is a suit
+    relabelling of the other, and a Hold'em form with a board is a row of
+    ``canonical_situations`` for its street."""
+    kind = game_type(game)
+    hand_mask, hand_text = read_cards(hand)
+    board_mask, board_text = read_cards(board)
+    needed = HOLE_CARDS[kind]
+    if hand_mask.bit_count() != needed:
+        raise ValueError(f"hand {hand_text!r} has {hand_mask.bit_count()} cards; a {game_label(kind)} hand has {needed}")
+    check_board(board_mask, board_text)
+    if shared := hand_mask & board_mask:
+        raise ValueError(f"card {cards_text(shared & -shared)} is in both the hand and the board")
+    hero, relabelled_board = _canonicalize.canonicalize_hero_and_board_masks(hand_mask, board_mask, strict=True)
+    return CanonicalForm(cards_text(hero), cards_text(relabelled_board))
 
 
 def hand_class(hand: CardsLike) -> str:

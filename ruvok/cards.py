@@ -7,7 +7,7 @@ from collections.abc import Iterable, Iterator
 from typing import TypeAlias
 
 from _ruvok.card import Card
-from _ruvok.utils import card_to_mask, mask_to_cards
+from _ruvok.utils import card_to_mask, mask_to_cards, try_cards_text_to_mask
 
 #: A card, hand or board: text such as "AsKs", "As Ks" or "as,ks", a ``Card``,
 #: a list of texts and cards, or a card mask (bit ``id`` set for each card).
@@ -15,6 +15,9 @@ CardsLike: TypeAlias = str | Card | int | Iterable[str | Card]
 
 _ALL_CARDS = (1 << 52) - 1
 _SEPARATORS = re.compile(r"[\s,]+")
+# Rank and suit letters differ, so one byte table prints every card as cards
+# print: rank upper case, suit lower case.
+_PRINTED_CASE = bytes.maketrans(b"tjqkaCDHS", b"TJQKAcdhs")
 
 
 def parse_cards(cards: CardsLike) -> list[Card]:
@@ -41,6 +44,9 @@ def parse_cards(cards: CardsLike) -> list[Card]:
 def read_cards(cards: CardsLike) -> tuple[int, str]:
     """The mask and compact text of ``cards``, read once (iterators too): text
     and lists keep their order, masks show the highest rank first."""
+    # Plain text is read in one call; parse_cards explains what is wrong with the rest.
+    if type(cards) is str and (mask := try_cards_text_to_mask(cards)) is not None:
+        return mask, printed_text(cards, 2 * mask.bit_count() == len(cards))
     parsed = parse_cards(cards)
     if isinstance(cards, int):
         parsed.sort(key=lambda card: (card.rank, card.suit), reverse=True)
@@ -50,8 +56,17 @@ def read_cards(cards: CardsLike) -> tuple[int, str]:
     return mask, "".join(str(card) for card in parsed)
 
 
+def printed_text(text: str, compact: bool = False) -> str:
+    """Card text that the engine reads (``try_cards_text_to_mask``) as cards
+    print, such as "AsKs" for "as ks"; ``compact`` when it has no separators."""
+    plain = text if compact else _SEPARATORS.sub("", text)
+    return plain.encode("ascii").translate(_PRINTED_CASE).decode("ascii")
+
+
 def cards_mask(cards: CardsLike) -> int:
     """The card mask of ``cards``, checked as ``parse_cards`` does."""
+    if type(cards) is str and (mask := try_cards_text_to_mask(cards)) is not None:
+        return mask
     return read_cards(cards)[0]
 
 

@@ -5,6 +5,7 @@ from __future__ import annotations
 import argparse
 import importlib.util
 import json
+from importlib import metadata
 import os
 import sys
 from collections.abc import Callable, Iterator, Sequence
@@ -94,26 +95,19 @@ def _equity(args: argparse.Namespace) -> tuple[str, object]:
     ]
     how = f"exact over {result.trials} boards" if result.exact else f"{result.trials} sampled boards"
     footer = f"board {result.board or '(none)'}, {result.game}, {how}, chop rate {percent(result.chop_rate)}"
-    return render_table(["hand", "equity", "win", "std error"], rows) + "\n" + footer, result.to_dict()
+    return render_table(["hand", "equity", "win rate", "std error"], rows) + "\n" + footer, result.to_dict()
 
 
 def _range(args: argparse.Namespace) -> tuple[str, object]:
     parsed = Range(args.notation, args.game)
-    data: dict[str, object] = {
-        "notation": args.notation,
-        "game": parsed.game,
-        "size": len(parsed),
-        "total_weight": parsed.total_weight,
-    }
     text = render_pairs(
         [("notation", args.notation), ("game", parsed.game), ("combos", str(len(parsed))),
          ("total weight", f"{parsed.total_weight:g}")]
     )
     if args.list:
         combos = parsed.combos()
-        data["combos"] = [{"cards": combo.cards, "weight": combo.weight} for combo in combos]
         text += "\n\n" + render_table(["combo", "weight"], [[combo.cards, f"{combo.weight:g}"] for combo in combos])
-    return text, data
+    return text, parsed.to_dict(listed=args.list)
 
 
 def _range_equity(args: argparse.Namespace) -> tuple[str, object]:
@@ -171,19 +165,18 @@ def _canonical(args: argparse.Namespace) -> tuple[str, object]:
 
 
 def _table(args: argparse.Namespace) -> tuple[str, object]:
-    import importlib.util
-
     # The cluster machinery is imported only by this command, to keep the others quick to start.
     from .distributed import read_jobs, table
 
     jobs = read_jobs(args.jobs)
-    shown = importlib.util.find_spec("tqdm") is not None
+    shown = sys.stderr.isatty() and importlib.util.find_spec("tqdm") is not None
     out = table(jobs, args.out, scheduler=args.scheduler, workers=args.workers, progress=shown)
     return f"{len(jobs)} jobs written to {out}", {"jobs": len(jobs), "out": str(out)}
 
 
-def _std_error(value: float, exact: bool) -> str:
-    return "-" if exact else percent(value)
+def _std_error(value: float | None, exact: bool) -> str:
+    # Exact answers have no error, and per-combo Monte Carlo runs measure none.
+    return "-" if exact or value is None else percent(value)
 
 
 _SAMPLING = (
@@ -199,6 +192,7 @@ def _build_parser() -> argparse.ArgumentParser:
         epilog="example:\n  ruvok equity AsKs QhQd --board Js8s2c",
         formatter_class=argparse.RawDescriptionHelpFormatter,
     )
+    parser.add_argument("--version", action="version", version=f"%(prog)s {metadata.version('ruvok')}")
     commands = parser.add_subparsers(title="commands", required=True, metavar="COMMAND")
 
     def command(name: str, run: Command, summary: str, example: str) -> argparse.ArgumentParser:
@@ -262,7 +256,7 @@ def _build_parser() -> argparse.ArgumentParser:
     tb = command(
         "table",
         _table,
-        "run a file of equity jobs on a Dask cluster and write the results as Parquet",
+        "run a file of equity jobs (here, or on a Dask cluster) and write the results as Parquet",
         "ruvok table jobs.csv --out results.parquet --workers 2",
     )
     tb.add_argument(
@@ -273,7 +267,9 @@ def _build_parser() -> argparse.ArgumentParser:
     )
     tb.add_argument("--out", required=True, metavar="FILE", help="the Parquet file to write; a stopped run resumes")
     tb.add_argument("--scheduler", metavar="ADDR", help="address of a running scheduler, such as tcp://host:8786")
-    tb.add_argument("--workers", type=int, help="worker processes of the local cluster (default: one per core)")
+    tb.add_argument(
+        "--workers", type=int, help="start a local Dask cluster of this many worker processes (default: run here)"
+    )
     return parser
 
 

@@ -4,7 +4,7 @@ from __future__ import annotations
 
 from collections.abc import Sequence
 from dataclasses import dataclass
-from typing import Literal, TypeAlias
+from typing import Literal, NamedTuple, TypeAlias
 
 from _ruvok import simulation
 from _ruvok.simulation import (
@@ -13,22 +13,30 @@ from _ruvok.simulation import (
     SimulationOptions,
     calculate_equity,
     calculate_range_equity,
+    equity_figures,
 )
+from _ruvok.utils import try_cards_texts_to_masks
 
-from .cards import CardsLike, cards_mask, cards_text, read_cards
+from .cards import CardsLike, cards_text, printed_text, read_cards
+from .checks import check_board, check_hands, hand_list
 from .games import Game, game_name, game_type
 from .progress import Progress
-from .ranges import RangeLike, as_range
+from .records import BoardResult
+from .ranges import Range, RangeLike, as_range
 
 Mode: TypeAlias = Literal["per_combo", "aggregate"]
+#: One player's (equity, win rate, std error), and a whole result as the engine gives it.
+PlayerFigures: TypeAlias = tuple[float, float, float]
+EquityFigures: TypeAlias = tuple[tuple[PlayerFigures, ...], float, int, bool]
 
 _MODES = {"per_combo": RangeEquityMode.PerCombo, "aggregate": RangeEquityMode.AggregateOnly}
 _INT32_MAX = 2**31 - 1
+# Exact enumeration on automatic threads, the default question: made once, never changed.
+_EXACT = SimulationOptions.exact()
 _UINT64_MAX = 2**64 - 1
 
 
-@dataclass(frozen=True)
-class PlayerEquity:
+class PlayerEquity(NamedTuple):
     """One player's share: ``equity`` (average pot share, split pots shared),
     ``win_rate`` (sole wins) and the Monte Carlo ``std_error`` of equity (0 when exact)."""
 
@@ -41,16 +49,68 @@ class PlayerEquity:
         return {"hand": self.hand, "equity": self.equity, "win_rate": self.win_rate, "std_error": self.std_error}
 
 
-@dataclass(frozen=True)
-class EquityResult:
-    """Equity of every player in seat order, the chop rate and how many boards were counted."""
+class EquityResult(BoardResult):
+    """Equity of every player in seat order, the chop rate and how many boards
+    were counted. A result of ``equity`` keeps the engine's figures and builds
+    the players' lines when first read."""
 
-    players: tuple[PlayerEquity, ...]
-    board: str
-    game: Literal["holdem", "plo"]
-    chop_rate: float
-    trials: int
-    exact: bool
+    __slots__ = ("_players", "_hands", "_figures", "_chop_rate", "_trials", "_exact")
+    _fields = ("players", "board", "game", "chop_rate", "trials", "exact")
+
+    def __init__(
+        self,
+        players: Sequence[PlayerEquity],
+        board: str,
+        game: Literal["holdem", "plo"],
+        chop_rate: float,
+        trials: int,
+        exact: bool,
+    ):
+        self._players: tuple[PlayerEquity, ...] | None = tuple(players)
+        self._hands: Sequence[str] = ()
+        self._figures: tuple[PlayerFigures, ...] = ()
+        self._board = board
+        self._game = game
+        self._chop_rate = chop_rate
+        self._trials = trials
+        self._exact = exact
+
+    @classmethod
+    def _of_figures(
+        cls, hands: Sequence[str], board: str, game: Literal["holdem", "plo"], figures: EquityFigures
+    ) -> EquityResult:
+        """The result of ``hands`` and ``board`` (card text the engine reads) from
+        the engine's plain figures, one (equity, win rate, std error) a player."""
+        result = cls.__new__(cls)
+        result._figures, result._chop_rate, result._trials, result._exact = figures
+        result._players = None
+        result._hands = tuple(hands)
+        result._board = board
+        result._game = game
+        return result
+
+    @property
+    def players(self) -> tuple[PlayerEquity, ...]:
+        if self._players is None:
+            self._players = tuple(
+                [
+                    PlayerEquity(printed_text(hand), *figures)
+                    for hand, figures in zip(self._hands, self._figures, strict=True)
+                ]
+            )
+        return self._players
+
+    @property
+    def chop_rate(self) -> float:
+        return self._chop_rate
+
+    @property
+    def trials(self) -> int:
+        return self._trials
+
+    @property
+    def exact(self) -> bool:
+        return self._exact
 
     def to_dict(self) -> dict[str, object]:
         return {
@@ -77,12 +137,13 @@ class ComboEquity:
 
 @dataclass(frozen=True)
 class RangeEquityResult:
-    """Range against range: aggregate equities, their standard error (sampled
-    aggregate runs only) and, in per-combo mode, one line per combo."""
+    """Range against range: aggregate equities, their standard error (0 when
+    exact, None for per-combo Monte Carlo, which does not measure it) and, in
+    per-combo mode, one line per combo."""
 
     hero_equity: float
     villain_equity: float
-    std_error: float
+    std_error: float | None
     trials: int
     exact: bool
     hero: tuple[ComboEquity, ...]
@@ -143,17 +204,36 @@ def equity(
     65536 trials at which every player's standard error is at or below it
     (``trials`` is then the most); ``progress`` as in ``ruvok.progress``.
     Ctrl-C interrupts a long call with ``KeyboardInterrupt``."""
+    # The default question about two or more Hold'em hands as plain text is
+    # read in one call and answered as plain figures; anything else, or what
+    # the engine refuses, is read again below, to be explained.
+    if (
+        type(hands) is list
+        and len(hands) >= 2
+        and game == "holdem"
+        and trials is None
+        and seed is None
+        and threads == 0
+        and progress is None
+        and target_std_error is None
+    ):
+        masks = try_cards_texts_to_masks([*hands, board])
+        if masks is not None:
+            board_mask = masks.pop()
+            try:
+                figures = equity_figures(masks, board_mask, _EXACT)
+            except (RuntimeError, ValueError):
+                figures = None
+            if figures is not None:
+                return EquityResult._of_figures(hands, board, "holdem", figures)  # type: ignore[arg-type]  # all text
     kind = game_type(game)
     options = simulation_options(trials, seed, threads)
-    holes = [read_cards(hand) for hand in hands]
+    holes = [read_cards(hand) for hand in hand_list(hands)]
     board_mask, board_text = read_cards(board)
+    check_hands(holes, (board_mask, board_text), kind)
+    masks = [mask for mask, _ in holes]
     result = calculate_equity(
-        [mask for mask, _ in holes],
-        board_mask,
-        options,
-        game=kind,
-        progress=progress,
-        target_std_error=_target(target_std_error),
+        masks, board_mask, options, game=kind, progress=progress, target_std_error=_target(target_std_error)
     )
     return equity_result([text for _, text in holes], board_text, kind, result)
 
@@ -162,17 +242,8 @@ def equity_result(
     hands: Sequence[str], board: str, kind: GameType, result: simulation.EquityResult
 ) -> EquityResult:
     """The package's result of an engine result for ``hands`` (their text) on ``board``."""
-    return EquityResult(
-        players=tuple(
-            PlayerEquity(text, player.equity, player.winrate, player.std_error)
-            for text, player in zip(hands, result.players, strict=True)
-        ),
-        board=board,
-        game=game_name(kind),
-        chop_rate=result.chop_rate,
-        trials=result.trials,
-        exact=result.exact,
-    )
+    figures = tuple([(player.equity, player.winrate, player.std_error) for player in result.players])
+    return EquityResult._of_figures(hands, board, game_name(kind), (figures, result.chop_rate, result.trials, result.exact))
 
 
 def range_equity(
@@ -197,24 +268,54 @@ def range_equity(
         raise ValueError(f"mode must be 'per_combo' or 'aggregate', got {mode!r}")
     options = simulation_options(trials, seed, threads)
     hero_range, villain_range = as_range(hero, game), as_range(villain, game)
+    board_mask, board_text = read_cards(board)
+    check_board(board_mask, board_text)
+    check_ranges(hero_range, villain_range, board_mask, board_text)
     result = calculate_range_equity(
         hero_range.raw,
         villain_range.raw,
-        cards_mask(board),
+        board_mask,
         options,
         _MODES[mode],
         progress=progress,
         target_std_error=_target(target_std_error),
     )
-    return range_equity_result(result)
+    return range_equity_result(result, per_combo=mode == "per_combo")
 
 
-def range_equity_result(result: simulation.RangeEquityResult) -> RangeEquityResult:
-    """The package's result of an engine range-equity result."""
+def check_ranges(hero: Range, villain: Range, board_mask: int, board_text: str) -> None:
+    """ValueError for an empty range, one with every combo blocked by the
+    board, or ranges no two combos of which can meet."""
+    masks = []
+    for side, side_range in (("hero", hero), ("villain", villain)):
+        name = f"{side} range {side_range.label}"
+        if len(side_range) == 0:
+            raise ValueError(f"{name} is empty")
+        live = [combo.mask for combo in side_range.raw.valid_combos(board_mask)]
+        if not live:
+            raise ValueError(f"{name} has no combo without a card of the board {board_text!r}")
+        masks.append(live)
+    if not _any_disjoint(masks[0], masks[1]):
+        raise ValueError(
+            f"no combo of hero range {hero.label} can meet a combo of villain range {villain.label}: "
+            "every pair shares a card"
+        )
+
+
+def _any_disjoint(hero: list[int], villain: list[int]) -> bool:
+    import numpy as np
+
+    others = np.array(villain, dtype=np.uint64)
+    return any(bool(((others & np.uint64(mask)) == 0).any()) for mask in hero)
+
+
+def range_equity_result(result: simulation.RangeEquityResult, *, per_combo: bool) -> RangeEquityResult:
+    """The package's result of an engine range-equity result; ``per_combo`` Monte
+    Carlo runs measure no standard error, so theirs is None."""
     return RangeEquityResult(
         hero_equity=result.hero_aggregate_equity,
         villain_equity=result.villain_aggregate_equity,
-        std_error=result.aggregate_std_error,
+        std_error=None if per_combo and not result.exact else result.aggregate_std_error,
         trials=result.trials,
         exact=result.exact,
         hero=tuple(ComboEquity(cards_text(line.combo_mask), line.equity, line.weight) for line in result.hero),

@@ -24,3 +24,8 @@ def game_type(game: Game) -> GameType:
 def game_name(game: GameType) -> Literal["holdem", "plo"]:
     """The package's name of ``game``."""
     return "plo" if game == GameType.Plo else "holdem"
+
+
+def game_label(game: GameType) -> str:
+    """The game's name in messages: "Hold'em" or "PLO"."""
+    return "PLO" if game == GameType.Plo else "Hold'em"

@@ -2,6 +2,7 @@
 
 from __future__ import annotations
 
+from collections.abc import Iterator
 from dataclasses import dataclass
 from typing import TypeAlias
 
@@ -33,9 +34,13 @@ class Range:
         if isinstance(notation, _range.Range):
             self._raw = notation
             self._notation: str | None = None
-        else:
-            self._raw = _range.Range.from_string(notation, game_type(game))
+        elif isinstance(notation, str):
+            # Every character of every item is read: "QQ+ AKs" is an error
+            # naming the missing comma, never the QQ alone.
+            self._raw = _range.Range.from_string(notation, game_type(game), strict=True)
             self._notation = notation
+        else:
+            raise TypeError(f"a range is text such as \"QQ+, AKs\" or a Range, not {notation!r}")
 
     @property
     def raw(self) -> _range.Range:
@@ -55,8 +60,16 @@ class Range:
     def total_weight(self) -> float:
         return self._raw.total_weight()
 
+    @property
+    def label(self) -> str:
+        """The range in messages: its text, or its size when built otherwise."""
+        return repr(self._notation) if self._notation is not None else f"<{len(self)} combos>"
+
     def __len__(self) -> int:
         return self._raw.size()
+
+    def __iter__(self) -> Iterator[Combo]:
+        return iter(self.combos())
 
     def combos(self) -> tuple[Combo, ...]:
         """Every combo in stored order."""
@@ -81,13 +94,18 @@ class Range:
         shown = "" if self._notation is None else f"{self._notation!r}, "
         return f"Range({shown}game={self.game!r}, combos={len(self)}, total_weight={self.total_weight!r})"
 
-    def to_dict(self) -> dict[str, object]:
-        return {
+    def to_dict(self, *, listed: bool = True) -> dict[str, object]:
+        """The range as plain data: ``combos`` counts them, as ``len`` and the repr
+        do, and ``list`` holds each one unless ``listed`` is False."""
+        data: dict[str, object] = {
             "notation": self._notation,
             "game": self.game,
-            "combos": [combo.to_dict() for combo in self.combos()],
+            "combos": len(self),
             "total_weight": self.total_weight,
         }
+        if listed:
+            data["list"] = [combo.to_dict() for combo in self.combos()]
+        return data
 
 
 #: A range as text in the game's notation, a ``Range`` or an extension range.

@@ -67,6 +67,17 @@ int32_t ruvok_canonicalize_hero_and_board(uint64_t* out_hero_mask, uint64_t* out
     return RUVOK_OK;
 }
 
+int32_t ruvok_canonicalize_hero_and_board_strict(uint64_t* out_hero_mask, uint64_t* out_board_mask,
+                                                 uint64_t hero_mask, uint64_t board_mask) {
+    constexpr std::string_view fn = "ruvok_canonicalize_hero_and_board_strict";
+    if (out_hero_mask == nullptr) return null_argument(fn, "out_hero_mask");
+    if (out_board_mask == nullptr) return null_argument(fn, "out_board_mask");
+    const HeroBoard canonical = canonicalize_strict(hero_mask, board_mask);
+    *out_hero_mask = canonical.hero_mask;
+    *out_board_mask = canonical.board_mask;
+    return RUVOK_OK;
+}
+
 int32_t ruvok_canonicalize_board(uint64_t* out_board_mask, uint64_t board_mask) {
     if (out_board_mask == nullptr) return null_argument("ruvok_canonicalize_board", "out_board_mask");
     *out_board_mask = canonicalize_board(board_mask);

@@ -1,6 +1,7 @@
 // Card and mask family.
 
 #include <cstring>
+#include <optional>
 
 #include "engine/cards/card.h"
 #include "engine/cards/mask.h"
@@ -59,6 +60,17 @@ int32_t ruvok_cards_to_mask(uint64_t* out_mask, int32_t count, const uint8_t* id
     if (out_mask == nullptr) return null_argument(fn, "out_mask");
     if (const int32_t status = check_id_array(fn, count, ids)) return status;
     return guarded_call([&] { *out_mask = cards_to_mask(sanitize_ids(ids, count)); });
+}
+
+int32_t ruvok_try_cards_text_to_mask(uint64_t* out_mask, int32_t* out_found, const char* text) {
+    constexpr std::string_view fn = "ruvok_try_cards_text_to_mask";
+    if (out_mask == nullptr) return null_argument(fn, "out_mask");
+    if (out_found == nullptr) return null_argument(fn, "out_found");
+    if (text == nullptr) return null_argument(fn, "text");
+    const std::optional<CardMask> mask = try_cards_text_mask(text);
+    *out_mask = mask.value_or(0);
+    *out_found = mask.has_value() ? 1 : 0;
+    return RUVOK_OK;
 }
 
 int32_t ruvok_mask_to_ids(int32_t* out_total, uint64_t mask, uint8_t* out_ids, int32_t capacity) {

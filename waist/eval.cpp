@@ -73,6 +73,26 @@ int32_t ruvok_evaluate_hand(ruvok_hand_value_t* out_value, int32_t game, uint64_
         [&] { *out_value = to_record(evaluate_hand(board_mask, hole_mask, static_cast<GameType>(game))); });
 }
 
+int32_t ruvok_evaluate_mask_packed(uint32_t* out_value, uint64_t mask) {
+    if (out_value == nullptr) return null_argument("ruvok_evaluate_mask_packed", "out_value");
+    return guarded_call_as_failure([&] { *out_value = evaluate_mask(mask); });
+}
+
+int32_t ruvok_evaluate_hand_packed(uint32_t* out_value, int32_t game, uint64_t board_mask, uint64_t hole_mask) {
+    constexpr std::string_view fn = "ruvok_evaluate_hand_packed";
+    if (out_value == nullptr) return null_argument(fn, "out_value");
+    if (!known_game(game)) return argument_error(fn, "unknown game");
+    return guarded_call_as_failure([&] {
+        *out_value = pack_hand_value(evaluate_hand(board_mask, hole_mask, static_cast<GameType>(game)));
+    });
+}
+
+int32_t ruvok_unpack_hand_value(ruvok_hand_value_t* out_value, uint32_t packed) {
+    if (out_value == nullptr) return null_argument("ruvok_unpack_hand_value", "out_value");
+    *out_value = to_record(PackedHandValue{packed});
+    return RUVOK_OK;
+}
+
 int32_t ruvok_judge(int32_t* out_count, int32_t num_players, const uint64_t* player_hole_masks,
                     int32_t* out_winners, int32_t winners_capacity, int32_t game, uint64_t board_mask) {
     constexpr std::string_view fn = "ruvok_judge";

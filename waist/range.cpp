@@ -46,6 +46,16 @@ int32_t set_operation(std::string_view fn, ruvok_range_t* out_range, ruvok_range
     return guarded_call([&] { hand_out(operation(left->range, right->range), out_range); });
 }
 
+// The checks and call shared by the two readings of range text.
+int32_t from_text(std::string_view fn, ruvok_range_t* out_range, const char* text, int32_t game,
+                  Range (*read)(std::string_view, GameType)) {
+    if (out_range == nullptr) return null_argument(fn, "out_range");
+    *out_range = nullptr;
+    if (text == nullptr) return null_argument(fn, "text");
+    if (!known_game(game)) return argument_error(fn, "unknown game");
+    return guarded_call([&] { hand_out(read(std::string_view(text), game_of(game)), out_range); });
+}
+
 }  // namespace
 
 extern "C" {
@@ -74,12 +84,11 @@ int32_t ruvok_range_create_from_combos(ruvok_range_t* out_range, int32_t count, 
 }
 
 int32_t ruvok_range_create_from_string(ruvok_range_t* out_range, const char* text, int32_t game) {
-    constexpr std::string_view fn = "ruvok_range_create_from_string";
-    if (out_range == nullptr) return null_argument(fn, "out_range");
-    *out_range = nullptr;
-    if (text == nullptr) return null_argument(fn, "text");
-    if (!known_game(game)) return argument_error(fn, "unknown game");
-    return guarded_call([&] { hand_out(Range::from_string(std::string_view(text), game_of(game)), out_range); });
+    return from_text("ruvok_range_create_from_string", out_range, text, game, &Range::from_string);
+}
+
+int32_t ruvok_range_create_from_string_strict(ruvok_range_t* out_range, const char* text, int32_t game) {
+    return from_text("ruvok_range_create_from_string_strict", out_range, text, game, &Range::from_string_strict);
 }
 
 int32_t ruvok_range_create_all(ruvok_range_t* out_range, int32_t game) {

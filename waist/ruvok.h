@@ -51,6 +51,10 @@ int32_t ruvok_try_suit_from_char(int32_t* out_suit, int32_t* out_found, char ch)
 int32_t ruvok_card_to_mask(uint64_t* out_mask, uint8_t id);
 /* Checks out_mask, count >= 0, ids when count > 0. Union of the ids' bits. */
 int32_t ruvok_cards_to_mask(uint64_t* out_mask, int32_t count, const uint8_t* ids);
+/* Checks out_mask, out_found, text. The mask of card text (two characters a
+ * card, whitespace or commas between cards) and found 1; 0 and 0 when a card
+ * is bad or repeated. Never fails after the checks. */
+int32_t ruvok_try_cards_text_to_mask(uint64_t* out_mask, int32_t* out_found, const char* text);
 /* Checks out_total. List protocol: ascending ids of bits 0..51. */
 int32_t ruvok_mask_to_ids(int32_t* out_total, uint64_t mask, uint8_t* out_ids, int32_t capacity);
 
@@ -112,6 +116,14 @@ int32_t ruvok_evaluate_mask(ruvok_hand_value_t* out_value, uint64_t mask);
 /* Checks out_value, game. Best hand of a player: any five of hole and board
  * in Hold'em, exactly two hole and three board cards in PLO. */
 int32_t ruvok_evaluate_hand(ruvok_hand_value_t* out_value, int32_t game, uint64_t board_mask, uint64_t hole_mask);
+/* Checks out_value. As ruvok_evaluate_mask, as the packed value that
+ * ruvok_evaluate_masks writes (values compare as hands do). */
+int32_t ruvok_evaluate_mask_packed(uint32_t* out_value, uint64_t mask);
+/* Checks out_value, game. As ruvok_evaluate_hand, as a packed value. */
+int32_t ruvok_evaluate_hand_packed(uint32_t* out_value, int32_t game, uint64_t board_mask, uint64_t hole_mask);
+/* Checks out_value. The record of a packed value: category from bits 20-23,
+ * ranks from the nibbles below, counted up to the lowest non-zero one. */
+int32_t ruvok_unpack_hand_value(ruvok_hand_value_t* out_value, uint32_t packed);
 /* Checks out_count, num_players >= 0, player_hole_masks and out_winners when
  * num_players > 0, winners_capacity >= num_players, game. Judges a checked
  * showdown and writes the winners' indices ascending with their count. */
@@ -182,6 +194,11 @@ int32_t ruvok_deck_repr(ruvok_deck_t deck, int32_t* out_length, char* out_text, 
  * (bits 0..51 only). */
 int32_t ruvok_canonicalize_hero_and_board(uint64_t* out_hero_mask, uint64_t* out_board_mask, uint64_t hero_mask,
                                           uint64_t board_mask);
+/* Checks out_hero_mask, out_board_mask. Strict form: suits sorted by their
+ * board ranks, then their hero ranks, so every suit relabelling of a pair gives
+ * the same masks, the form canonical situations are listed in (bits 0..51 only). */
+int32_t ruvok_canonicalize_hero_and_board_strict(uint64_t* out_hero_mask, uint64_t* out_board_mask,
+                                                 uint64_t hero_mask, uint64_t board_mask);
 /* Checks out_board_mask. Suits sorted by their board rank sets; stores the relabelled mask. */
 int32_t ruvok_canonicalize_board(uint64_t* out_board_mask, uint64_t board_mask);
 /* Checks out_length, count >= 0, ids when count > 0. Text protocol: the class
@@ -259,6 +276,10 @@ int32_t ruvok_range_create_from_combos(ruvok_range_t* out_range, int32_t count, 
 /* Checks out_range, text, game. Parses the game's notation; bad notation
  * gives -1 with the parser's message. */
 int32_t ruvok_range_create_from_string(ruvok_range_t* out_range, const char* text, int32_t game);
+/* As ruvok_range_create_from_string, with Hold'em notation read strictly:
+ * every character of every comma-separated item is used, and a fault gives -1
+ * "range item '<item>': ..." with the fix where one is known. */
+int32_t ruvok_range_create_from_string_strict(ruvok_range_t* out_range, const char* text, int32_t game);
 /* Checks out_range, game. Every combo of the game (1326 or 270725), weight 1.0. */
 int32_t ruvok_range_create_all(ruvok_range_t* out_range, int32_t game);
 /* Checks out_range, text. Hold'em notation: a new range, or status 0 with

@@ -37,4 +37,25 @@ std::vector<int> mask_to_ids(CardMask mask) { return collect_set_bits<int>(mask)
 
 std::vector<Card> mask_to_cards(CardMask mask) { return collect_set_bits<Card>(mask); }
 
+std::optional<CardMask> try_cards_text_mask(std::string_view text) noexcept {
+    const auto separator = [](char ch) {
+        return ch == ' ' || ch == ',' || (ch >= '\t' && ch <= '\r');
+    };
+    CardMask mask = 0;
+    std::size_t i = 0;
+    while (true) {
+        while (i < text.size() && separator(text[i])) ++i;
+        if (i == text.size()) break;
+        if (i + 1 == text.size()) return std::nullopt;
+        const CharLookup rank = rank_from_char(text[i]);
+        const CharLookup suit = suit_from_char(text[i + 1]);
+        if (!rank.found || !suit.found) return std::nullopt;
+        const CardMask bit = CardMask{1} << (suit.value * 13 + rank.value - 2);
+        if ((mask & bit) != 0) return std::nullopt;
+        mask |= bit;
+        i += 2;
+    }
+    return mask;
+}
+
 }  // namespace ruvok

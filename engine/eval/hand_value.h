@@ -58,6 +58,16 @@ constexpr PackedHandValue fill_kickers(RankSet set, int n, PackedHandValue base,
     return base;
 }
 
+// The counted kickers back in nibbles 4, 3, ... under the category: the
+// inverse of unpack_hand_value for the values the evaluators produce.
+constexpr PackedHandValue pack_hand_value(const UnpackedHandValue& value) noexcept {
+    PackedHandValue packed = PackedHandValue{value.category} << CATEGORY_SHIFT;
+    for (int i = 0; i < value.kicker_count && i < 5; ++i) {
+        packed |= PackedHandValue{value.kickers[static_cast<std::size_t>(i)]} << (4 * (4 - i));
+    }
+    return packed;
+}
+
 // Category from bits 20-27, kickers from nibbles 4..0, and the count of
 // kickers up to the lowest non-zero nibble.
 constexpr UnpackedHandValue unpack_hand_value(PackedHandValue value) noexcept {

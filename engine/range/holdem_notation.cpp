@@ -7,6 +7,7 @@
 
 #include "engine/cards/card.h"
 #include "engine/range/holdem_classes.h"
+#include "engine/range/holdem_items.h"
 #include "engine/range/notation_text.h"
 #include "engine/range/quoted_text.h"
 #include "engine/range/weight_text.h"
@@ -28,13 +29,14 @@ double token_weight(std::string_view text) {
     throw std::invalid_argument("range weight must be in (0.0, 1.0]");
 }
 
-// Rank, suit, rank, suit: one named combo such as "AhKh".
+}  // namespace
+
 bool is_exact_combo(std::string_view hand) noexcept {
     return hand.size() == 4 && rank_from_char(hand[0]).found && suit_from_char(hand[1]).found &&
            rank_from_char(hand[2]).found && suit_from_char(hand[3]).found;
 }
 
-void add_token(std::string_view token, HoldemComboSet& seen, std::vector<Combo>& out) {
+void add_holdem_item(std::string_view token, HoldemComboSet& seen, std::vector<Combo>& out) {
     std::string_view hand = token;
     double weight = 1.0;
     if (const std::size_t colon = token.find(':'); colon != std::string_view::npos) {
@@ -63,19 +65,10 @@ void add_token(std::string_view token, HoldemComboSet& seen, std::vector<Combo>&
     combos.for_each_mask(append);
 }
 
-}  // namespace
-
 std::vector<Combo> parse_holdem_range(std::string_view text) {
     std::vector<Combo> out;
     HoldemComboSet seen;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        // Empty pieces (",,", a trailing comma, blanks) are skipped.
-        const std::string_view token = trim_notation_space(text.substr(0, comma));
-        if (!token.empty()) add_token(token, seen, out);
-        if (comma == std::string_view::npos) break;
-        text.remove_prefix(comma + 1);
-    }
+    for_each_notation_item(text, [&](std::string_view token) { add_holdem_item(token, seen, out); });
     return out;
 }
 

@@ -33,6 +33,9 @@ public:
     static Range all(GameType game);
     // Parses the game's notation; throws invalid_argument on bad text.
     static Range from_string(std::string_view text, GameType game);
+    // As from_string, with Hold'em text read strictly (PLO's notation is
+    // strict already).
+    static Range from_string_strict(std::string_view text, GameType game);
 
     // The combos in stored order.
     std::span<const Combo> combos() const noexcept { return combos_; }

@@ -11,4 +11,9 @@ Range Range::from_string(std::string_view text, GameType game) {
     return Range(parse_holdem_range(text), GameType::Holdem);
 }
 
+Range Range::from_string_strict(std::string_view text, GameType game) {
+    if (game == GameType::Plo) return Range(parse_plo_range(text), GameType::Plo);
+    return Range(parse_holdem_range_strict(text), GameType::Holdem);
+}
+
 }  // namespace ruvok

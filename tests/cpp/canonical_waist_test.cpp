@@ -29,6 +29,18 @@ TEST(CanonicalWaist, RelabelsMasks) {
     EXPECT_EQ(board, mask_of("Ac 2c Kd"));
 }
 
+// Suits that tie on their board cards are told apart by the hero's cards, so
+// both spellings of one situation meet in one form.
+TEST(CanonicalWaist, StrictFormJoinsSuitsThatTieOnTheBoard) {
+    const uint64_t board = mask_of("Qd Qc Th");
+    for (const char* hand : {"7c 5c", "7d 5d"}) {
+        uint64_t hero_out = 0, board_out = 0;
+        ASSERT_EQ(ruvok_canonicalize_hero_and_board_strict(&hero_out, &board_out, mask_of(hand), board), RUVOK_OK);
+        EXPECT_EQ(hero_out, mask_of("7c 5c")) << hand;
+        EXPECT_EQ(board_out, mask_of("Qc Qd Th")) << hand;
+    }
+}
+
 struct NullCase {
     const char* name;
     int32_t (*call)();
@@ -63,6 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "ruvok_canonicalize_hero_and_board: out_hero_mask must not be NULL"},
         NullCase{"hero_and_board_board", [] { return ruvok_canonicalize_hero_and_board(&mask_out, nullptr, 1, 2); },
                  "ruvok_canonicalize_hero_and_board: out_board_mask must not be NULL"},
+        NullCase{"strict_hero", [] { return ruvok_canonicalize_hero_and_board_strict(nullptr, nullptr, 1, 2); },
+                 "ruvok_canonicalize_hero_and_board_strict: out_hero_mask must not be NULL"},
+        NullCase{"strict_board",
+                 [] { return ruvok_canonicalize_hero_and_board_strict(&mask_out, nullptr, 1, 2); },
+                 "ruvok_canonicalize_hero_and_board_strict: out_board_mask must not be NULL"},
         NullCase{"board", [] { return ruvok_canonicalize_board(nullptr, 1); },
                  "ruvok_canonicalize_board: out_board_mask must not be NULL"},
         NullCase{"hand_ids_length", [] { return ruvok_canonicalize_hand_ids(nullptr, -1, nullptr, nullptr, 0); },

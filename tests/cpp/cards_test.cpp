@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -130,6 +131,23 @@ TEST(Masks, MaskToIdsIsAscendingAndIgnoresHighBits) {
     ASSERT_EQ(cards.size(), 2U);
     EXPECT_EQ(cards[0].id(), 3);
     EXPECT_EQ(cards[1].id(), 51);
+}
+
+struct TextMaskCase {
+    const char* text;
+    std::optional<CardMask> mask;
+};
+
+// Ids: 2c = 0, 3c = 1, Kc = 11, Ac = 12, As = 51, Ks = 50.
+TEST(Masks, CardTextToMaskOrNothing) {
+    const CardMask as_ks = (CardMask{1} << 51) | (CardMask{1} << 50);
+    const TextMaskCase cases[] = {
+        {"AsKs", as_ks},      {"as ks", as_ks},   {"AS,\tkS", as_ks},  {" Ks  As ", as_ks},
+        {"", CardMask{0}},    {" , ", CardMask{0}}, {"2c3c", CardMask{3}},
+        {"AsAs", std::nullopt}, {"AsK", std::nullopt}, {"AsKx", std::nullopt}, {"A sKs", std::nullopt},
+        {"1c", std::nullopt},  {"AsKs;", std::nullopt},
+    };
+    for (const TextMaskCase& c : cases) EXPECT_EQ(try_cards_text_mask(c.text), c.mask) << c.text;
 }
 
 }  // namespace

@@ -43,6 +43,14 @@ TEST(HandValue, UnpackCountsKickersUpToTheLowestNonZeroNibble) {
     for (const UnpackCase& c : cases) EXPECT_EQ(unpack_hand_value(c.value), c.unpacked) << std::hex << c.value;
 }
 
+// Every value an evaluator produces has its counted kickers without gaps, so
+// packing its unpacked form gives it back.
+TEST(HandValue, PackUndoesUnpackForEvaluatorValues) {
+    for (const PackedHandValue value : {0x9E0000u, 0x2ED950u, 0x3D4E00u, 0x7ED000u, 0x6ED974u, 0x175432u, 0x550000u}) {
+        EXPECT_EQ(pack_hand_value(unpack_hand_value(value)), value) << std::hex << value;
+    }
+}
+
 // A straight's top, found by walking the ranks one at a time.
 int slow_straight_top(RankSet set) {
     const auto has = [set](int rank) { return (set >> ((rank == 1 ? 14 : rank) - 2) & 1) != 0; };

@@ -43,6 +43,7 @@ TEST(WaistEval, ArgumentChecksInOrder) {
     ruvok_hand_value_t six = {1, 6, {2, 3, 4, 5, 6}};
     ruvok_hand_value_t negative = {1, -1, {0, 0, 0, 0, 0}};
     int32_t length = -9;
+    uint32_t packed = 7;
     expect_statuses({
         {-1, "ruvok_evaluate_cards: out_value must not be NULL", [&] { return ruvok_evaluate_cards(nullptr, nullptr, -1); }},
         {-1, "ruvok_evaluate_cards: ids must not be NULL", [&] { return ruvok_evaluate_cards(&value, nullptr, -1); }},
@@ -52,6 +53,12 @@ TEST(WaistEval, ArgumentChecksInOrder) {
         {-1, "ruvok_evaluate_hand: out_value must not be NULL", [&] { return ruvok_evaluate_hand(nullptr, 7, 0, 0); }},
         {-1, "ruvok_evaluate_hand: unknown game", [&] { return ruvok_evaluate_hand(&value, 2, 0, 0); }},
         {-1, "ruvok_evaluate_hand: unknown game", [&] { return ruvok_evaluate_hand(&value, -1, 0, 0); }},
+        {-1, "ruvok_evaluate_mask_packed: out_value must not be NULL",
+         [&] { return ruvok_evaluate_mask_packed(nullptr, 0); }},
+        {-1, "ruvok_evaluate_hand_packed: out_value must not be NULL",
+         [&] { return ruvok_evaluate_hand_packed(nullptr, 7, 0, 0); }},
+        {-1, "ruvok_evaluate_hand_packed: unknown game", [&] { return ruvok_evaluate_hand_packed(&packed, 2, 0, 0); }},
+        {-1, "ruvok_unpack_hand_value: out_value must not be NULL", [&] { return ruvok_unpack_hand_value(nullptr, 0); }},
         {-1, "ruvok_judge: out_count must not be NULL",
          [&] { return ruvok_judge(nullptr, -1, nullptr, nullptr, 0, 9, 0); }},
         {-1, "ruvok_judge: num_players must not be negative",
@@ -75,6 +82,7 @@ TEST(WaistEval, ArgumentChecksInOrder) {
     EXPECT_EQ(count, -9);
     EXPECT_EQ(winners[0], -9);
     EXPECT_EQ(length, -9);
+    EXPECT_EQ(packed, 7u);
 }
 
 TEST(WaistEval, EngineFailuresWithTheirStatuses) {
@@ -88,6 +96,7 @@ TEST(WaistEval, EngineFailuresWithTheirStatuses) {
     std::vector<uint64_t> eleven;
     for (int p = 0; p < 11; ++p) eleven.push_back(uint64_t{1} << (10 + 2 * p) | uint64_t{1} << (11 + 2 * p));
     const uint64_t overlapping[2] = {mask_of("As Ks Qs Js"), mask_of("As Kd Qd Jd")};
+    uint32_t packed = 7;
     expect_statuses({
         {-4, "evaluate_cards requires 5 to 7 cards", [&] { return ruvok_evaluate_cards(&value, four.data(), 0); }},
         {-4, "evaluate_cards requires 5 to 7 cards", [&] { return ruvok_evaluate_cards(&value, four.data(), 4); }},
@@ -100,6 +109,10 @@ TEST(WaistEval, EngineFailuresWithTheirStatuses) {
          [&] { return ruvok_evaluate_hand(&value, 0, board, mask_of("As")); }},
         {-4, "evaluate_hand: PLO requires exactly 4 hole cards",
          [&] { return ruvok_evaluate_hand(&value, 1, board, mask_of("As Ks")); }},
+        {-4, "evaluate_mask requires 5 to 7 cards",
+         [&] { return ruvok_evaluate_mask_packed(&packed, mask_of("As Ks Qs Js")); }},
+        {-4, "evaluate_hand: PLO requires exactly 4 hole cards",
+         [&] { return ruvok_evaluate_hand_packed(&packed, 1, board, mask_of("As Ks")); }},
         {-4, "evaluate_hand: board and hole overlap", [&] { return ruvok_evaluate_hand(&value, 0, board, mask_of("2c Ks")); }},
         {-4, "judge (Hold'em) requires 3 to 5 board cards",
          [&] { return ruvok_judge(&count, 0, nullptr, nullptr, 0, 0, mask_of("2c")); }},
@@ -113,6 +126,21 @@ TEST(WaistEval, EngineFailuresWithTheirStatuses) {
     });
     EXPECT_TRUE(same_record(value, kUntouched));
     EXPECT_EQ(count, -9);
+    EXPECT_EQ(packed, 7u);
+}
+
+// The packed forms carry the same values as the records, and unpack to them.
+TEST(WaistEval, PackedEvaluationMatchesTheRecord) {
+    uint32_t packed = 0;
+    ruvok_hand_value_t value{};
+    ASSERT_EQ(ruvok_evaluate_mask_packed(&packed, mask_of("As Ks Qs Js Ts") | uint64_t{1} << 63), 0);
+    EXPECT_EQ(packed, 0x9E0000u);
+    ASSERT_EQ(ruvok_unpack_hand_value(&value, packed), 0);
+    EXPECT_TRUE(same_record(value, ruvok_hand_value_t{9, 1, {14, 0, 0, 0, 0}}));
+    ASSERT_EQ(ruvok_evaluate_hand_packed(&packed, 1, mask_of("Qs Js Ts 9s 8s"), mask_of("2c 2d 3c 3d")), 0);
+    EXPECT_EQ(packed, 0x23CBA0u);
+    ASSERT_EQ(ruvok_unpack_hand_value(&value, packed), 0);
+    EXPECT_TRUE(same_record(value, ruvok_hand_value_t{2, 4, {3, 12, 11, 10, 0}}));
 }
 
 TEST(WaistEval, EvaluationWritesTheUnpackedRecord) {

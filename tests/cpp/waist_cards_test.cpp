@@ -40,6 +40,12 @@ TEST(WaistCards, NullAndCountChecksReportTheFunctionAndParameter) {
         {"ruvok_cards_to_mask: count must not be negative", [&] { return ruvok_cards_to_mask(&mask, -1, ids); }},
         {"ruvok_cards_to_mask: ids must not be NULL when count > 0", [&] { return ruvok_cards_to_mask(&mask, 2, nullptr); }},
         {"ruvok_mask_to_ids: out_total must not be NULL", [&] { return ruvok_mask_to_ids(nullptr, 1, nullptr, 0); }},
+        {"ruvok_try_cards_text_to_mask: out_mask must not be NULL",
+         [&] { return ruvok_try_cards_text_to_mask(nullptr, nullptr, nullptr); }},
+        {"ruvok_try_cards_text_to_mask: out_found must not be NULL",
+         [&] { return ruvok_try_cards_text_to_mask(&mask, nullptr, nullptr); }},
+        {"ruvok_try_cards_text_to_mask: text must not be NULL",
+         [&] { return ruvok_try_cards_text_to_mask(&mask, &value, nullptr); }},
     });
     EXPECT_EQ(id, 0);
     EXPECT_EQ(mask, 0U);
@@ -91,6 +97,17 @@ TEST(WaistCards, SuccessfulConversions) {
     EXPECT_EQ(mask, 8193U);
     ASSERT_EQ(ruvok_card_to_mask(&mask, 51), RUVOK_OK);
     EXPECT_EQ(mask, 1ULL << 51);
+}
+
+TEST(WaistCards, CardTextToMaskReportsWhetherItWasFound) {
+    uint64_t mask = 7;
+    int32_t found = 7;
+    ASSERT_EQ(ruvok_try_cards_text_to_mask(&mask, &found, "As ks"), RUVOK_OK);
+    EXPECT_EQ(mask, (uint64_t{1} << 51) | (uint64_t{1} << 50));
+    EXPECT_EQ(found, 1);
+    ASSERT_EQ(ruvok_try_cards_text_to_mask(&mask, &found, "AsAs"), RUVOK_OK);
+    EXPECT_EQ(mask, 0U);
+    EXPECT_EQ(found, 0);
 }
 
 TEST(WaistCards, ReprTexts) {

@@ -48,7 +48,7 @@ def test_from_string(text, card_id):
     assert Card.from_string(text).id == card_id
 
 
-@pytest.mark.parametrize(
+TEXT_FAILURES = pytest.mark.parametrize(
     ("text", "message"),
     [
         ("10s", "Card string must be 2 characters"),
@@ -60,6 +60,9 @@ def test_from_string(text, card_id):
         ("A\u00e9", "Card string must be 2 characters"),
     ],
 )
+
+
+@TEXT_FAILURES
 def test_from_string_failures(text, message):
     with pytest.raises(ValueError) as info:
         Card.from_string(text)
@@ -110,3 +113,21 @@ def test_pickled_invalid_card_does_not_load():
     assert Card.from_id(255).__reduce__() == (Card, (10, "?"))
     with pytest.raises(ValueError, match="^Invalid suit char$"):
         pickle.loads(data)
+
+
+@pytest.mark.parametrize("text", ["As", "as", "2c", "tD"])
+def test_card_of_text_is_the_card_from_string(text):
+    assert Card(text) == Card(text=text) == Card.from_string(text)
+
+
+@TEXT_FAILURES
+def test_card_of_bad_text_names_the_text(text, message):
+    with pytest.raises(ValueError) as info:
+        Card(text)
+    assert str(info.value) == f"bad card '{text}': {message}"
+
+
+def test_card_of_text_with_a_nul():
+    with pytest.raises(ValueError) as info:
+        Card("As\0")
+    assert str(info.value) == "Card: text contains a NUL character"

@@ -15,7 +15,7 @@ pa = pytest.importorskip("pyarrow")
 pq = pytest.importorskip("pyarrow.parquet")
 
 import ruvok  # noqa: E402
-from ruvok import distributed  # noqa: E402
+from ruvok import cluster, distributed, tables  # noqa: E402
 from ruvok.cli import main  # noqa: E402
 from ruvok.distributed import Job  # noqa: E402
 
@@ -46,9 +46,10 @@ def test_split_range_equity_equals_the_local_run(client):
     per_combo = ruvok.range_equity("QQ+,AKs,T9s:0.5", "22+,AJs+", "2c7d9h", mode="per_combo")
     assert distributed.range_equity("QQ+,AKs,T9s:0.5", "22+,AJs+", "2c7d9h", mode="per_combo", client=client,
                                     parts=3) == per_combo
+    # A question with no answer is refused before anything is sent.
+    with pytest.raises(ValueError, match="^hero range 'AA' has no combo without a card of the board 'AsAhAc'$"):
+        distributed.range_equity("AA", "KK", "AsAhAc", mode="per_combo", client=client)
     # Calculations with nothing to split run whole as one task.
-    empty = ruvok.range_equity("AA", "KK", "AsAhAc", mode="per_combo")
-    assert distributed.range_equity("AA", "KK", "AsAhAc", mode="per_combo", client=client) == empty
     assert distributed.equity(["AsKs", "QhQd"], "2c7d9h", client=client) == ruvok.equity(["AsKs", "QhQd"], "2c7d9h")
 
 
@@ -63,7 +64,7 @@ JOBS = [
 
 def local_rows(jobs):
     """What each job gives in this process, as table rows."""
-    return [distributed._run_job(job) for job in jobs]
+    return [tables._run_job(job, 0) for job in jobs]
 
 
 def write_csv(path, jobs):
@@ -94,7 +95,7 @@ def test_a_stopped_table_resumes_from_its_finished_parts(client, tmp_path, monke
     jobs = distributed.class_jobs("QQ+,AKs", "Js8s2c")[:12]
     reference = distributed.table(jobs, tmp_path / "whole.parquet", client=client, part_rows=3)
 
-    write = distributed._PartFolder.write
+    write = tables._PartFolder.write
     written = []
 
     def stop_after_two(self, part, rows):
@@ -103,7 +104,7 @@ def test_a_stopped_table_resumes_from_its_finished_parts(client, tmp_path, monke
         write(self, part, rows)
         written.append(part)
 
-    monkeypatch.setattr(distributed._PartFolder, "write", stop_after_two)
+    monkeypatch.setattr(tables._PartFolder, "write", stop_after_two)
     with pytest.raises(KeyboardInterrupt):
         distributed.table(jobs, tmp_path / "resumed.parquet", client=client, part_rows=3)
     monkeypatch.undo()
@@ -113,9 +114,9 @@ def test_a_stopped_table_resumes_from_its_finished_parts(client, tmp_path, monke
     # A client killed while writing leaves a temporary file behind.
     (folder / "part-000003.parquet.999.tmp").write_bytes(b"half a part")
 
-    pending = distributed._PartFolder.pending
+    pending = tables._PartFolder.pending
     seen = []
-    monkeypatch.setattr(distributed._PartFolder, "pending", lambda self: seen.append(pending(self)) or seen[-1])
+    monkeypatch.setattr(tables._PartFolder, "pending", lambda self: seen.append(pending(self)) or seen[-1])
     resumed = distributed.table(jobs, tmp_path / "resumed.parquet", client=client, part_rows=3)
     assert seen == [sorted(set(range(4)) - set(written))]
     assert resumed.read_bytes() == reference.read_bytes()
@@ -154,15 +155,80 @@ def test_a_killed_worker_process_loses_nothing(client, tmp_path):
     assert pids[0] not in client.run(os.getpid).values()
 
 
-def test_table_checks_its_jobs(tmp_path):
-    with pytest.raises(ValueError, match="job 1: trials without a seed"):
-        distributed.table([Job("AA", "KK", trials=1000)], tmp_path / "out.parquet")
-    (tmp_path / "jobs.csv").write_text("hero,villain,stack\nAA,KK,100\n")
-    with pytest.raises(ValueError, match="job 1: unknown column 'stack'"):
+@pytest.mark.parametrize(
+    ("jobs", "message"),
+    [
+        ([Job("AA", "KK", trials=1000)],
+         "job 1, column 'seed': trials without a seed; a table's Monte Carlo jobs are seeded so that a resumed run "
+         "writes the same rows"),
+        # Text that is not a hand is read as range text.
+        ([Job("AsKs", "QhQd"), Job("AsKx", "QhQd")],
+         "job 2, column 'hero': Hold'em range item \"AsKx\": invalid rank char"),
+        ([Job("AsKs", "QQ+ AKs")],
+         "job 1, column 'villain': Hold'em range item \"QQ+ AKs\": items are separated by ','; "
+         "did you mean \"QQ+, AKs\"?"),
+        ([Job("AsKs", "QhQd", "Js8s")], "job 1, column 'board': board 'Js8s' has 2 cards; a board has 0, 3, 4 or 5"),
+        ([Job("AsKs", "QhQd", game="stud")], "job 1, column 'game': game must be 'holdem' or 'plo', got 'stud'"),
+        ([Job("AA", "KK", mode="all")], "job 1, column 'mode': mode must be 'per_combo' or 'aggregate', got 'all'"),
+        ([Job("AsKs", "AsQd")], "job 1: card As is in both hand 1 ('AsKs') and hand 2 ('AsQd')"),
+        ([Job("AA", "KK", "AsAhAc")], "job 1: hero range 'AA' has no combo without a card of the board 'AsAhAc'"),
+        ([Job("AA", "KK", trials=0, seed=1)], "job 1: trials must be between 1 and 2147483647, got 0"),
+    ],
+)
+def test_table_checks_every_job_before_any_runs(jobs, message, tmp_path):
+    with pytest.raises(ValueError) as info:
+        distributed.table(jobs, tmp_path / "out.parquet")
+    assert str(info.value) == message
+    assert list(tmp_path.iterdir()) == []
+
+
+@pytest.mark.parametrize(
+    ("csv_text", "message"),
+    [
+        ("hero,villain,stack\nAA,KK,100\n",
+         "job 1: unknown column 'stack' (columns: board, game, hero, mode, seed, trials, villain, weight)"),
+        ("hero,villain,trials\nAA,KK,1000\nAA,KK,abc\n", "job 2, column 'trials': 'abc' is not a whole number"),
+        ("hero,villain,weight\nAA,KK,heavy\n", "job 1, column 'weight': 'heavy' is not a number"),
+        ("hero,villain\nAA,\n", "job 1, column 'villain': missing"),
+    ],
+)
+def test_job_files_name_the_row_and_column(csv_text, message, tmp_path):
+    (tmp_path / "jobs.csv").write_text(csv_text)
+    with pytest.raises(ValueError) as info:
         distributed.read_jobs(tmp_path / "jobs.csv")
-    (tmp_path / "jobs.csv").write_text("hero,villain,trials\nAA,KK,many\n")
-    with pytest.raises(ValueError, match="job 1: invalid literal"):
-        distributed.read_jobs(tmp_path / "jobs.csv")
+    assert str(info.value) == message
+
+
+def test_without_a_cluster_everything_runs_in_this_process(tmp_path, monkeypatch):
+    def no_cluster(*args, **kwargs):
+        raise AssertionError("a cluster was started")
+
+    monkeypatch.setattr(cluster, "connected_client", no_cluster)
+    monkeypatch.setattr(tables, "connected_client", no_cluster)
+    out = distributed.table(JOBS, tmp_path / "out.parquet", part_rows=2)
+    assert pq.read_table(out).to_pylist() == local_rows(JOBS)
+    assert list(tmp_path.iterdir()) == [out]
+    hands = ["AsKs", "QhQd", "7c6c"]
+    assert distributed.equity(hands, trials=100_000, seed=9) == ruvok.equity(hands, trials=100_000, seed=9)
+    assert distributed.range_equity("QQ+", "AKs", trials=100_000, seed=9) == ruvok.range_equity(
+        "QQ+", "AKs", mode="aggregate", trials=100_000, seed=9
+    )
+
+
+def test_a_failed_run_leaves_no_parts_folder(tmp_path, monkeypatch):
+    def fail(job, threads):
+        raise KeyboardInterrupt
+
+    monkeypatch.setattr(tables, "_run_job", fail)
+    with pytest.raises(KeyboardInterrupt):
+        distributed.table(JOBS, tmp_path / "out.parquet")
+    assert list(tmp_path.iterdir()) == []
+
+
+def test_the_names_stay_importable_from_ruvok_distributed():
+    assert (distributed.equity, distributed.range_equity) == (cluster.equity, cluster.range_equity)
+    assert (distributed.Job, distributed.table, distributed.read_jobs) == (tables.Job, tables.table, tables.read_jobs)
+    assert (distributed.class_jobs, distributed.flop_jobs) == (tables.class_jobs, tables.flop_jobs)
 
 
 def test_table_helpers():
@@ -185,6 +251,32 @@ def test_cli_table_runs_against_a_scheduler_address(client, tmp_path, capsys):
     assert capsys.readouterr().out.strip() == f"2 jobs written to {out}"
     assert pq.read_table(out).to_pylist() == local_rows(JOBS[:2])
     assert main(["table", str(tmp_path / "missing.csv"), "--out", str(out)]) == 2
+
+
+@pytest.mark.parametrize(
+    ("rows", "message"),
+    [
+        ("AsKs,QhQd,Js8s2c,,\nAsKs,QhQx,,,\n",
+         "ruvok table: error: job 2, column 'villain': Hold'em range item \"QhQx\": invalid rank char"),
+        ("AsKs,QhQd,,100,abc\n", "ruvok table: error: job 1, column 'seed': 'abc' is not a whole number"),
+        ("AA,KK,AsAhAc,,\n", "ruvok table: error: job 1: hero range 'AA' has no combo without a card of the board 'AsAhAc'"),
+    ],
+)
+def test_cli_table_reports_a_bad_row_in_one_line_and_leaves_nothing(rows, message, tmp_path, capsys):
+    (tmp_path / "jobs.csv").write_text("hero,villain,board,trials,seed\n" + rows)
+    status = main(["table", str(tmp_path / "jobs.csv"), "--out", str(tmp_path / "out.parquet")])
+    captured = capsys.readouterr()
+    assert (status, captured.out, captured.err) == (2, "", message + "\n")
+    assert [path.name for path in tmp_path.iterdir()] == ["jobs.csv"]
+
+
+def test_cli_table_runs_in_this_process_by_default(tmp_path, capsys):
+    write_csv(tmp_path / "jobs.csv", JOBS)
+    out = tmp_path / "results.parquet"
+    assert main(["table", str(tmp_path / "jobs.csv"), "--out", str(out)]) == 0
+    captured = capsys.readouterr()
+    assert (captured.out, captured.err) == (f"{len(JOBS)} jobs written to {out}\n", "")
+    assert pq.read_table(out).to_pylist() == local_rows(JOBS)
 
 
 def test_dask_configuration_names_the_scheduler(client):

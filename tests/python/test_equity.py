@@ -10,6 +10,7 @@ from _ruvok import simulation
 GameType = simulation.GameType
 SimulationOptions = simulation.SimulationOptions
 calculate_equity = simulation.calculate_equity
+equity_figures = simulation.equity_figures
 
 
 def card_id(text):
@@ -163,7 +164,7 @@ ELEVEN = [mask("AsKs")] * 11
 THIRTY_THREE = [mask("AsKsQsJs")] * 33
 
 
-@pytest.mark.parametrize(
+FAILURES = pytest.mark.parametrize(
     ("holes", "board", "options", "game", "error", "message"),
     [
         ([mask("AsKs")], 0, SimulationOptions.mc_random(-1), GameType.Holdem, RuntimeError,
@@ -182,11 +183,38 @@ THIRTY_THREE = [mask("AsKsQsJs")] * 33
          "calculate_equity: overlapping cards between players or board"),
     ],
 )
+
+
+@FAILURES
 def test_failures(holes, board, options, game, error, message):
     with pytest.raises(error) as caught:
         calculate_equity(holes, board, options, game=game)
     assert str(caught.value) == message
     assert type(caught.value) is error
+
+
+@FAILURES
+def test_equity_figures_fails_as_calculate_equity(holes, board, options, game, error, message):
+    with pytest.raises(error) as caught:
+        equity_figures(holes, board, options, game)
+    assert str(caught.value) == message
+    assert type(caught.value) is error
+
+
+@pytest.mark.parametrize(
+    ("holes", "board", "options", "game"),
+    [
+        (["AsKs", "QhQd"], "Js8s2c", SimulationOptions.exact(), GameType.Holdem),
+        (["AsKs", "QhQd", "7c6c"], "Js8s2c7d3h", SimulationOptions.exact(), GameType.Holdem),
+        (["AsKs", "QhQd"], "", SimulationOptions.mc_seeded(5_000, 9), GameType.Holdem),
+        (["AsKsQhJh", "9c9d8c7d"], "Ts9h2s", SimulationOptions.exact(), GameType.Plo),
+    ],
+)
+def test_equity_figures_are_the_figures_of_calculate_equity(holes, board, options, game):
+    masks = [mask(hole) for hole in holes]
+    result = calculate_equity(masks, mask(board), options, game=game)
+    players = tuple((p.equity, p.winrate, p.std_error) for p in result.players)
+    assert equity_figures(masks, mask(board), options, game) == (players, result.chop_rate, result.trials, result.exact)
 
 
 @pytest.mark.parametrize(

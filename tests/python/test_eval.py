@@ -15,8 +15,11 @@ from _ruvok.eval import (
     evaluate_cards,
     evaluate_hand,
     evaluate_mask,
+    evaluate_mask_packed,
     evaluate_masks,
+    evaluate_text_packed,
     judge,
+    judge_texts,
 )
 from _ruvok.simulation import GameType
 from _ruvok.utils import cards_to_mask
@@ -28,6 +31,11 @@ def cards(text):
 
 def mask(text):
     return cards_to_mask(cards(text))
+
+
+def text_mask(text):
+    """The mask of card text written with or without separators."""
+    return cards_to_mask([Card.from_string(t) for t in re.findall(r"[^\s,]{2}", text)])
 
 
 def raises_exactly(kind, message):
@@ -186,6 +194,55 @@ def eleven_players():
 def test_judge_failures(players, board, game, message):
     with raises_exactly(RuntimeError, message):
         judge(players, board, game)
+
+
+@pytest.mark.parametrize("text", ["AsKsQsJsTs", "as ks qs js ts 2c 3d", "7c,5d,4h,3s,2c,9d"])
+def test_evaluate_text_packed_reads_and_values_in_one_call(text):
+    assert evaluate_text_packed(text) == evaluate_mask_packed(text_mask(text))
+
+
+@pytest.mark.parametrize("text", ["AsKsQsJsTx", "AsAsQsJsTs", "As\0KsQsJsTs", "\ud800", 5, None])
+def test_evaluate_text_packed_leaves_other_input_to_its_caller(text):
+    assert evaluate_text_packed(text) is None
+
+
+@pytest.mark.parametrize("text", ["AsKs", "AsKsQsJsTs2c3d4h", ""])
+def test_evaluate_text_packed_fails_as_evaluate_mask_packed(text):
+    with raises_exactly(RuntimeError, "evaluate_mask requires 5 to 7 cards"):
+        evaluate_text_packed(text)
+
+
+@pytest.mark.parametrize(
+    ("hands", "board", "game"),
+    [
+        (["Ac Qd", "kh,kc"], "AhKd7c7s2h", GameType.Holdem),
+        (["3c4d", "3d4c", "QsJs"], " Ah Kd 7c 7s 2h ", GameType.Holdem),
+        (["QcQdJcJd", "AsKs4h5h"], "QsJsTs2c3d", GameType.Plo),
+    ],
+)
+def test_judge_texts_reads_and_judges_in_one_call(hands, board, game):
+    assert judge_texts(hands, board, game) == judge([text_mask(hand) for hand in hands], text_mask(board), game)
+
+
+@pytest.mark.parametrize(
+    ("hands", "board"),
+    [
+        (["AcQx", "KhKc"], "AhKd7c7s2h"),
+        (["AcAc", "KhKc"], "AhKd7c7s2h"),
+        (["AcQd", "KhKc"], "AhKd7c7s2"),
+        ([mask("Ac Qd"), "KhKc"], "AhKd7c7s2h"),
+        (["AcQd", "KhKc"], mask("Ah Kd 7c")),
+        (["AcQd", "Kh\0Kc"], "AhKd7c7s2h"),
+        (["AcQd", "KhKc"], "\ud800"),
+    ],
+)
+def test_judge_texts_leaves_other_input_to_its_caller(hands, board):
+    assert judge_texts(hands, board) is None
+
+
+def test_judge_texts_fails_as_judge():
+    with raises_exactly(RuntimeError, "judge (Hold'em): overlapping cards"):
+        judge_texts(["AsKs", "AsQs"], "2c3c4c")
 
 
 def test_judge_rejects_negative_masks():

@@ -1,6 +1,7 @@
 import json
 import subprocess
 import sys
+from importlib import metadata
 from pathlib import Path
 
 import numpy as np
@@ -8,7 +9,7 @@ import pytest
 
 from _ruvok import simulation
 from _ruvok.simulation import SimulationOptions
-from ruvok import cards_mask, equity, range_equity
+from ruvok import Range, cards_mask, equity, range_equity
 
 CONSOLE_SCRIPT = str(Path(sys.executable).with_name("ruvok"))
 
@@ -32,9 +33,9 @@ def test_console_script_and_module_agree() -> None:
     module = run("equity", "AsKs", "QhQd", "--board", "Js8s2c")
     assert (script.returncode, script.stdout, script.stderr) == (0, module.stdout, "")
     assert module.stdout == (
-        "hand  equity  win     std error\n"
-        "AsKs  54.44%  54.44%  -\n"
-        "QhQd  45.56%  45.56%  -\n"
+        "hand  equity  win rate  std error\n"
+        "AsKs  54.44%  54.44%    -\n"
+        "QhQd  45.56%  45.56%    -\n"
         "board Js8s2c, holdem, exact over 990 boards, chop rate 0.00%\n"
     )
 
@@ -74,6 +75,7 @@ def test_eval() -> None:
         "hand": "AsKsQsJsTs",
         "board": None,
         "game": "holdem",
+        "value": 0x9E0000,
         "category": "StraightFlush",
         "kickers": [14],
         "description": "Straight Flush [14]",
@@ -90,9 +92,10 @@ def test_range() -> None:
     assert run_json("range", "AsAdKhKc", "--game", "plo") == {
         "notation": "AsAdKhKc",
         "game": "plo",
-        "size": 1,
+        "combos": 1,
         "total_weight": 1.0,
     }
+    assert run_json("range", "AKs, T9s:0.5", "--list") == Range("AKs, T9s:0.5").to_dict()
 
 
 def test_range_equity() -> None:
@@ -124,7 +127,7 @@ def test_sampled_range_equity() -> None:
     expected = range_equity("QQ+", "22+", mode="aggregate", trials=20_000, seed=4)
     assert isinstance(data, dict)
     assert (data["hero_equity"], data["std_error"], data["hero"]) == (expected.hero_equity, expected.std_error, [])
-    assert expected.std_error > 0
+    assert expected.std_error is not None and expected.std_error > 0
 
 
 def test_canonical_form() -> None:
@@ -147,10 +150,19 @@ def test_canonical_flop_situations(tmp_path: Path) -> None:
     ("args", "message"),
     [
         (["eval", "AsAx"], "ruvok eval: error: bad card 'Ax' in 'AsAx': Invalid suit char"),
-        (["eval", "AsKs"], "ruvok eval: error: evaluate_mask requires 5 to 7 cards"),
-        (["equity", "AsKs", "AsQd"], "ruvok equity: error: calculate_equity: overlapping cards between players or board"),
+        (["eval", "AsKs"], "ruvok eval: error: cards 'AsKs' are 2 cards; a hand is valued from 5 to 7"),
+        (["equity", "AsKs", "AsQd"], "ruvok equity: error: card As is in both hand 1 ('AsKs') and hand 2 ('AsQd')"),
         (["equity", "AsKs", "QhQd", "--board", "Js8s"],
-         "ruvok equity: error: calculate_equity: board must have 0 (preflop) or 3-5 (flop/turn/river) cards"),
+         "ruvok equity: error: board 'Js8s' has 2 cards; a board has 0, 3, 4 or 5"),
+        (["equity", "AsKs"], "ruvok equity: error: a question needs at least 2 hands, got 1"),
+        (["range-equity", "AA**ds", "KK**", "--board", "Ts9h2s"],
+         "ruvok range-equity: error: Hold'em range item \"AA**ds\": this is PLO notation; did you mean game='plo'?"),
+        (["range-equity", "QQ+ AKs", "JJ"],
+         "ruvok range-equity: error: Hold'em range item \"QQ+ AKs\": items are separated by ','; "
+         "did you mean \"QQ+, AKs\"?"),
+        (["range-equity", "AsKs, AsQs", "KK", "--board", "AsKsQs"],
+         "ruvok range-equity: error: hero range 'AsKs, AsQs' has no combo without a card of the board 'AsKsQs'"),
+        (["range-equity", "", "KK"], "ruvok range-equity: error: hero range '' is empty"),
         (["equity", "AsKs", "QhQd", "--seed", "1"], "ruvok equity: error: seed needs trials: exact enumeration draws nothing"),
         (["equity", "AsKs", "QhQd", "--trials", "0"], "ruvok equity: error: trials must be between 1 and 2147483647, got 0"),
         (["equity", "AsKs", "--trials", "many"],
@@ -159,7 +171,10 @@ def test_canonical_flop_situations(tmp_path: Path) -> None:
          "ruvok equity: error: argument --game: invalid choice: 'stud' (choose from 'holdem', 'plo') "
          "(see 'ruvok equity --help')"),
         (["equity"], "ruvok equity: error: the following arguments are required: HAND (see 'ruvok equity --help')"),
-        (["range", "AKx"], "ruvok range: error: non-pair starting hand must end with 's' or 'o': AKx"),
+        (["range", "AKx"], "ruvok range: error: Hold'em range item \"AKx\": non-pair starting hand must end with 's' or 'o': AKx"),
+        (["range", "A2+"],
+         "ruvok range: error: Hold'em range item \"A2+\": '+' after a non-pair needs 's' or 'o'; "
+         "did you mean \"A2s+, A2o+\"?"),
         (["range-equity", "AA", "AA**", "--game", "plo"],
          "ruvok range-equity: error: PLO range item \"AA\": \"AA\" has 2 rank symbol(s); a rank pattern is exactly "
          "4 symbols; pad the unknown cards with '*' (e.g. \"AA\" -> \"AA**\")"),
@@ -193,6 +208,21 @@ def test_help_shows_an_example(command: str, example: str) -> None:
     assert (done.returncode, done.stderr) == (0, "")
     assert done.stdout.startswith(f"usage: ruvok {command} ")
     assert done.stdout.endswith(f"example:\n  {example}\n")
+
+
+def test_version_comes_from_the_installed_package() -> None:
+    done = run("--version")
+    assert (done.returncode, done.stdout, done.stderr) == (0, f"ruvok {metadata.version('ruvok')}\n", "")
+
+
+def test_per_combo_monte_carlo_shows_no_standard_error() -> None:
+    done = run("range-equity", "QQ+", "AKs", "--per-combo", "--trials", "300", "--seed", "2")
+    assert (done.returncode, done.stderr) == (0, "")
+    hero_row, villain_row = done.stdout.splitlines()[1:3]
+    assert hero_row.startswith("hero ") and hero_row.endswith("  -")
+    assert villain_row.startswith("villain ") and villain_row.endswith("  -")
+    data = run_json("range-equity", "QQ+", "AKs", "--per-combo", "--trials", "300", "--seed", "2")
+    assert isinstance(data, dict) and data["std_error"] is None
 
 
 def test_top_level_help_lists_every_command() -> None:

@@ -1,10 +1,11 @@
 import json
+import pickle
 
 import pytest
 
 from _ruvok import simulation
 from _ruvok.simulation import GameType, SimulationOptions
-from ruvok import EquityResult, Game, PlayerEquity, cards_mask, equity
+from ruvok import Card, CardsLike, EquityResult, Game, PlayerEquity, cards_mask, equity
 
 
 def raw_equity(
@@ -95,18 +96,51 @@ def test_bad_options(keywords: dict[str, object], exception: type[Exception], me
 @pytest.mark.parametrize(
     ("hands", "board", "game", "exception", "message"),
     [
-        (["AsKs", "AsQd"], "", "holdem", RuntimeError, "calculate_equity: overlapping cards between players or board"),
-        (["AsKs", "QhQd"], "Ks8s2c", "holdem", RuntimeError, "calculate_equity: overlapping cards between players or board"),
-        (["AsKs", "QhQd"], "Js8s", "holdem", RuntimeError,
-         "calculate_equity: board must have 0 (preflop) or 3-5 (flop/turn/river) cards"),
-        (["AsKs", "QhQd"], "", "plo", RuntimeError, "calculate_equity: invalid hole mask card count"),
+        # Overlaps name the card and both holders.
+        (["AsKs", "AsQd"], "", "holdem", ValueError, "card As is in both hand 1 ('AsKs') and hand 2 ('AsQd')"),
+        (["AsKs", "QhQd"], "Ks8s2c", "holdem", ValueError,
+         "card Ks is in both the board ('Ks8s2c') and hand 1 ('AsKs')"),
+        (["AsKs", "QhQd", "QcQh"], "", "holdem", ValueError, "card Qh is in both hand 2 ('QhQd') and hand 3 ('QcQh')"),
+        # Counts: which hand, how many, how many needed.
+        (["AsKs", "QhQd"], "Js8s", "holdem", ValueError, "board 'Js8s' has 2 cards; a board has 0, 3, 4 or 5"),
+        (["AsKs", "QhQd"], "", "plo", ValueError, "hand 1 ('AsKs') has 2 cards; a PLO hand has 4"),
+        (["AsKsQh", "QhQd"], "", "plo", ValueError, "hand 1 ('AsKsQh') has 3 cards; a PLO hand has 4"),
+        (["AsKs", "QdJd", "Tc"], "", "holdem", ValueError, "hand 3 ('Tc') has 1 cards; a Hold'em hand has 2"),
+        # Players.
+        (["AsKs"], "", "holdem", ValueError, "a question needs at least 2 hands, got 1"),
+        ([], "", "holdem", ValueError, "a question needs at least 2 hands, got 0"),
+        ([f"{r}c{r}d" for r in "23456789TJQ"], "", "holdem", ValueError, "Hold'em seats at most 10 hands, got 11"),
+        # Twelve PLO hands hold 48 cards: no board is left.
+        ([f"{r}c{r}d{r}h{r}s" for r in "23456789TJQK"], "", "plo", ValueError,
+         "no board left to deal: 12 hands and the board hold 48 cards, leaving 4 for the 5 board cards to come"),
         (["AsKs", "QhQx"], "", "holdem", ValueError, "bad card 'Qx' in 'QhQx': Invalid suit char"),
+        ("AsKs", "", "holdem", TypeError, "hands must be a list of hands, such as ['AsKs', 'QhQd'], not 'AsKs'"),
     ],
 )
 def test_bad_hands(hands: list[str], board: str, game: Game, exception: type[Exception], message: str) -> None:
     with pytest.raises(exception) as info:
         equity(hands, board, game=game)
     assert str(info.value) == message
+
+
+@pytest.mark.parametrize(
+    ("hands", "board"),
+    [
+        # Plain text is read in one call; cards, masks and tuples are read one by one.
+        (["as ks", "Qh,Qd"], " js 8s 2c 7d"),
+        ([[Card.from_string("As"), "Ks"], cards_mask("QhQd")], ["Js", "8s2c", "7d"]),
+        (("AsKs", "QhQd"), "Js8s2c7d"),
+    ],
+)
+def test_equity_of_any_form_of_cards(hands: list[CardsLike], board: CardsLike) -> None:
+    result = equity(hands, board)
+    raw = raw_equity(["AsKs", "QhQd"], "Js8s2c7d", None, None, "holdem")
+    players = tuple(PlayerEquity(hand, p.equity, p.winrate, 0.0) for hand, p in zip(["AsKs", "QhQd"], raw.players))
+    assert players[0].equity == 15 / 44
+    assert result == EquityResult(players, "Js8s2c7d", "holdem", 0.0, 44, True)
+    assert result.players == players and result.board == "Js8s2c7d"
+    assert pickle.loads(pickle.dumps(result)) == result
+    assert hash(result) == hash(EquityResult(players, "Js8s2c7d", "holdem", 0.0, 44, True))
 
 
 def test_hands_and_board_may_be_iterators() -> None:

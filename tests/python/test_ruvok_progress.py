@@ -21,6 +21,7 @@ def test_range_equity_takes_progress_and_target() -> None:
         "QQ+", "AKs, 76s", mode="aggregate", trials=5_000_000, seed=2, target_std_error=0.003,
         progress=lambda done, total: calls.append((done, total)),
     )
+    assert result.std_error is not None
     assert result.trials % 65536 == 0 and result.std_error <= 0.003
     assert calls[-1] == (5_000_000, 5_000_000)
 

@@ -42,9 +42,15 @@ def test_set_operations_repr_and_dict() -> None:
     assert repr(Range("AKs")) == "Range('AKs', game='holdem', combos=4, total_weight=4.0)"
     data = Range("AKs").to_dict()
     assert json.loads(json.dumps(data)) == data
-    assert data["combos"] == [
-        {"cards": f"A{s}K{s}", "mask": cards_mask(f"A{s}K{s}"), "weight": 1.0} for s in "cdhs"
-    ]
+    assert data == {
+        "notation": "AKs",
+        "game": "holdem",
+        "combos": 4,
+        "total_weight": 4.0,
+        "list": [{"cards": f"A{s}K{s}", "mask": cards_mask(f"A{s}K{s}"), "weight": 1.0} for s in "cdhs"],
+    }
+    data.pop("list")
+    assert Range("AKs").to_dict(listed=False) == data
     with pytest.raises(TypeError):
         Range("AA") | 5
 
@@ -52,7 +58,7 @@ def test_set_operations_repr_and_dict() -> None:
 @pytest.mark.parametrize(
     ("make", "message"),
     [
-        (lambda: Range("AKx"), "non-pair starting hand must end with 's' or 'o': AKx"),
+        (lambda: Range("AKx"), "Hold'em range item \"AKx\": non-pair starting hand must end with 's' or 'o': AKx"),
         (lambda: Range("AA**,", "plo"),
          "PLO range: item 2 is empty; items are separated by ',' and every item must hold a hand, "
          "pattern or progression"),
@@ -65,6 +71,56 @@ def test_range_errors(make: Callable[[], object], message: str) -> None:
     with pytest.raises(ValueError) as info:
         make()
     assert str(info.value) == message
+
+
+# Texts the extension's default reading takes in part (lenient: how many
+# combos it makes of them, None when it refuses them too); the package reads
+# every character, so each is an error naming the item and the fix.
+@pytest.mark.parametrize(
+    ("notation", "lenient", "message"),
+    [
+        ("QQ+ AKs", 6, "Hold'em range item \"QQ+ AKs\": items are separated by ','; did you mean \"QQ+, AKs\"?"),
+        ("AA KK QQ", 6, "Hold'em range item \"AA KK QQ\": items are separated by ','; did you mean \"AA, KK, QQ\"?"),
+        ("JJ-88 77", 24, "Hold'em range item \"JJ-88 77\": items are separated by ','; did you mean \"JJ-88, 77\"?"),
+        ("QQ+junk", 6, "Hold'em range item \"QQ+junk\": unexpected \"+junk\" after \"QQ\"; did you mean \"QQ+\"?"),
+        ("AKsxyz", 4, "Hold'em range item \"AKsxyz\": unexpected \"xyz\" after \"AKs\"; did you mean \"AKs\"?"),
+        ("AAs", 6, "Hold'em range item \"AAs\": a pair takes no 's' or 'o'; did you mean \"AA\"?"),
+        ("A2+", 16, "Hold'em range item \"A2+\": '+' after a non-pair needs 's' or 'o'; did you mean \"A2s+, A2o+\"?"),
+        ("A9+", 16, "Hold'em range item \"A9+\": '+' after a non-pair needs 's' or 'o'; did you mean \"A9s+, A9o+\"?"),
+        ("KQ+", None, "Hold'em range item \"KQ+\": '+' after a non-pair needs 's' or 'o'; did you mean \"KQs+, KQo+\"?"),
+        ("AA-KK-QQ", 12, "Hold'em range item \"AA-KK-QQ\": a '-' span has two ends; did you mean \"AA-QQ\"?"),
+        ("AA**ds", 6, "Hold'em range item \"AA**ds\": this is PLO notation; did you mean game='plo'?"),
+        ("KK**", 6, "Hold'em range item \"KK**\": this is PLO notation; did you mean game='plo'?"),
+        ("AKs, AsKs", None, "Hold'em range item \"AsKs\": range contains duplicate combo"),
+        ("Z9", None, "Hold'em range item \"Z9\": invalid rank char"),
+    ],
+)
+def test_range_text_is_read_strictly(notation: str, lenient: int | None, message: str) -> None:
+    with pytest.raises(ValueError) as info:
+        Range(notation)
+    assert str(info.value) == message
+    with pytest.raises(ValueError) as strict:
+        raw_range.Range.from_string(notation, strict=True)
+    assert str(strict.value) == message
+    # The extension's default reading is left as it was.
+    if lenient is None:
+        with pytest.raises(ValueError):
+            raw_range.Range.from_string(notation)
+    else:
+        assert raw_range.Range.from_string(notation).size() == lenient
+
+
+def test_range_needs_text() -> None:
+    with pytest.raises(TypeError) as info:
+        Range(123)  # type: ignore[arg-type]
+    assert str(info.value) == 'a range is text such as "QQ+, AKs" or a Range, not 123'
+
+
+def test_range_iterates_over_its_combos() -> None:
+    aces = Range("AA:0.5")
+    assert list(aces) == list(aces.combos())
+    assert [combo.weight for combo in aces] == [0.5] * 6
+    assert max(aces, key=lambda combo: combo.mask).cards == "AsAh"
 
 
 def raw_range_equity(
@@ -92,13 +148,25 @@ def test_same_numbers_as_the_extension(
     options = SimulationOptions.exact() if trials is None else SimulationOptions.mc_seeded(trials, seed or 0)
     raw_mode = RangeEquityMode.PerCombo if mode == "per_combo" else RangeEquityMode.AggregateOnly
     raw = raw_range_equity(hero, villain, board, options, raw_mode, GameType.Plo if game == "plo" else GameType.Holdem)
+    # Per-combo Monte Carlo runs measure no standard error: None, not the engine's 0.
+    std_error = None if mode == "per_combo" and trials is not None else raw.aggregate_std_error
     assert (result.hero_equity, result.villain_equity, result.std_error) == (
-        raw.hero_aggregate_equity, raw.villain_aggregate_equity, raw.aggregate_std_error
+        raw.hero_aggregate_equity, raw.villain_aggregate_equity, std_error
     )
     assert (result.trials, result.exact) == (raw.trials, raw.exact)
     for lines, raw_lines in ((result.hero, raw.hero), (result.villain, raw.villain)):
         assert lines == tuple(ComboEquity(cards_text(e.combo_mask), e.equity, e.weight) for e in raw_lines)
     assert (len(result.hero) > 0) == (mode == "per_combo")
+
+
+@pytest.mark.parametrize(
+    ("mode", "trials", "std_error"),
+    [("per_combo", 300, None), ("per_combo", None, 0.0), ("aggregate", None, 0.0)],
+)
+def test_std_error_is_none_where_nothing_measures_it(mode: Mode, trials: int | None, std_error: float | None) -> None:
+    board, seed = ("Js8s2c", None) if trials is None else ("", 1)
+    result = range_equity("QQ+", "AKs", board, mode=mode, trials=trials, seed=seed)
+    assert result.std_error == std_error
 
 
 def test_range_objects_and_text_mix() -> None:
@@ -118,9 +186,17 @@ def test_range_objects_and_text_mix() -> None:
         (Range("AA"), Range("AA**", "plo"),
          "per_combo",
          "calculate_range_equity: hero range is Hold'em but villain range is PLO; both ranges must be the same game"),
+        ("", "KK", "per_combo", "hero range '' is empty"),
+        ("AA", ", ", "aggregate", "villain range ', ' is empty"),
+        (Range("AsKs, AsQs"), "KK", "per_combo", "hero range 'AsKs, AsQs' has no combo without a card of the board 'AsKsQs'"),
+        ("AsKs", "AsAd, AsQd, KsQh", "per_combo",
+         "no combo of hero range 'AsKs' can meet a combo of villain range 'AsAd, AsQd, KsQh': every pair shares a card"),
+        (Range(raw_range.Range.from_string("AsKs")), "AsQd", "aggregate",
+         "no combo of hero range <1 combos> can meet a combo of villain range 'AsQd': every pair shares a card"),
     ],
 )
 def test_range_equity_errors(hero: RangeLike, villain: RangeLike, mode: Mode, message: str) -> None:
+    board = "AsKsQs" if "board" in message else ""
     with pytest.raises(ValueError) as info:
-        range_equity(hero, villain, mode=mode)
+        range_equity(hero, villain, board, mode=mode)
     assert str(info.value) == message

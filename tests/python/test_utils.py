@@ -1,7 +1,14 @@
 import pytest
 
 from _ruvok.card import Card
-from _ruvok.utils import card_to_mask, cards_to_mask, mask_to_cards, mask_to_ids
+from _ruvok.utils import (
+    card_to_mask,
+    cards_to_mask,
+    mask_to_cards,
+    mask_to_ids,
+    try_cards_text_to_mask,
+    try_cards_texts_to_masks,
+)
 
 
 def cards(*texts):
@@ -61,3 +68,24 @@ def test_masks_must_be_unsigned_64_bit(mask):
 def test_round_trip_through_masks():
     hand = cards("As", "Kh", "Qd", "Jc", "Ts")
     assert mask_to_cards(cards_to_mask(hand)) == sorted(hand)
+
+
+@pytest.mark.parametrize(
+    "texts",
+    [[], ["AsKs"], ["AsKs", "qh qd", "Js,8s,2c", ""], [" 2c 3d ", "Tc\tJc"]],
+)
+def test_texts_to_masks_reads_each_text_as_one_text_is_read(texts):
+    assert try_cards_texts_to_masks(texts) == [try_cards_text_to_mask(text) for text in texts]
+
+
+@pytest.mark.parametrize(
+    "texts",
+    [["AsKs", "QhQx"], ["AsAs"], ["AsK"], ["AsKs", 3], [Card.from_string("As")], ["As\0Ks"], ["\ud800"]],
+)
+def test_texts_to_masks_is_none_when_any_text_needs_explaining(texts):
+    assert try_cards_texts_to_masks(texts) is None
+
+
+def test_texts_to_masks_takes_a_list():
+    with pytest.raises(TypeError):
+        try_cards_texts_to_masks(("AsKs",))
