@@ -11,6 +11,13 @@ import typing
 __all__: list[str] = ['HandCategory', 'HandValue', 'describe_hand', 'evaluate_cards', 'evaluate_hand', 'evaluate_mask', 'evaluate_masks', 'judge']
 class HandCategory:
     """
+    The kind of a five-card hand, from HighCard up to StraightFlush.
+    
+    Examples:
+        >>> HandCategory.Flush.name, int(HandCategory.Flush)
+        ('Flush', 6)
+    
+    
     Members:
     
       HighCard

@@ -15,13 +15,25 @@ if TYPE_CHECKING:
     import numpy.typing as npt
 
 Street: TypeAlias = Literal["flop", "turn", "river"]
+"""A street by name: "flop", "turn" or "river" (3, 4 or 5 board cards).
+
+Examples:
+    >>> ruvok.canonical_situations("flop").shape
+    (1286792, 2)
+"""
 
 BOARD_SIZES: dict[Street, int] = {"flop": 3, "turn": 4, "river": 5}
 
 
 @dataclass(frozen=True)
 class CanonicalForm:
-    """A hand and board with their suits relabelled to the canonical order."""
+    """A hand and board with their suits relabelled to the canonical order.
+
+    Examples:
+        >>> form = ruvok.canonical("AsKh", board="QhJhTc")
+        >>> form.hand, form.board
+        ('AhKc', 'QcJcTd')
+    """
 
     hand: str
     board: str
@@ -31,19 +43,35 @@ class CanonicalForm:
 
 
 def canonical(hand: CardsLike, board: CardsLike = "") -> CanonicalForm:
-    """The canonical form of a hand with its board: suit-isomorphic inputs give equal forms."""
+    """The canonical form of a hand with its board: suit-isomorphic inputs give equal forms.
+
+    Examples:
+        >>> ruvok.canonical("AsKh", board="QhJhTc") == ruvok.canonical("AdKs", board="QsJsTh")
+        True
+    """
     hero_mask, board_mask = _canonicalize.canonicalize_hero_and_board_masks(cards_mask(hand), cards_mask(board))
     return CanonicalForm(cards_text(hero_mask), cards_text(board_mask))
 
 
 def hand_class(hand: CardsLike) -> str:
-    """The starting-hand class of two cards: "AKs", "AKo" or "QQ"."""
+    """The starting-hand class of two cards: "AKs", "AKo" or "QQ".
+
+    Examples:
+        >>> ruvok.hand_class("KdAs"), ruvok.hand_class("KsAs"), ruvok.hand_class("QhQd")
+        ('AKo', 'AKs', 'QQ')
+    """
     return _canonicalize.canonicalize_hand_mask(cards_mask(hand))
 
 
 def canonical_situations(street: Street, *, progress: Progress | None = None) -> npt.NDArray[np.uint64]:
     """Every canonical (hero mask, board mask) pair of ``street`` as an (n, 2) uint64
-    array; ``progress`` as in ``ruvok.progress``, Ctrl-C interrupts it."""
+    array; ``progress`` as in ``ruvok.progress``, Ctrl-C interrupts it.
+
+    Examples:
+        >>> situations = ruvok.canonical_situations("flop")
+        >>> situations.shape, situations.dtype
+        ((1286792, 2), dtype('uint64'))
+    """
     if street not in BOARD_SIZES:
         raise ValueError(f"street must be 'flop', 'turn' or 'river', got {street!r}")
     # numpy is imported here, not at the top, to keep the command line quick to start.

@@ -16,7 +16,13 @@ from .games import Game, game_name, game_type
 
 @dataclass(frozen=True)
 class HandValue:
-    """A hand's value: category, deciding ranks (most significant first) and its words."""
+    """A hand's value: category, deciding ranks (most significant first) and its words.
+
+    Examples:
+        >>> value = ruvok.evaluate("AsKs", board="AhAdKd")
+        >>> value.category.name, value.kickers
+        ('FullHouse', (14, 13))
+    """
 
     category: HandCategory
     kickers: tuple[int, ...]
@@ -31,7 +37,12 @@ class HandValue:
 
 @dataclass(frozen=True)
 class Showdown:
-    """Who wins a showdown: the indices of the players sharing the best hand."""
+    """Who wins a showdown: the indices of the players sharing the best hand.
+
+    Examples:
+        >>> ruvok.showdown(["AsKs", "QhQd"], board="Js8s2cTd5h")
+        Showdown(hands=('AsKs', 'QhQd'), board='Js8s2cTd5h', game='holdem', winners=(1,))
+    """
 
     hands: tuple[str, ...]
     board: str
@@ -43,7 +54,12 @@ class Showdown:
 
 
 def evaluate(cards: CardsLike, board: CardsLike | None = None, *, game: Game = "holdem") -> HandValue:
-    """The value of 5 to 7 cards, or of hole cards with a board of 3 to 5 (PLO: two from the hand)."""
+    """The value of 5 to 7 cards, or of hole cards with a board of 3 to 5 (PLO: two from the hand).
+
+    Examples:
+        >>> ruvok.evaluate("AsKs", board="Js8s2cTd")
+        HandValue('High Card [14 13 11 10 8]')
+    """
     kind = game_type(game)
     if board is not None:
         value = _eval.evaluate_hand(cards_mask(board), cards_mask(cards), kind)
@@ -55,14 +71,24 @@ def evaluate(cards: CardsLike, board: CardsLike | None = None, *, game: Game = "
 
 
 def describe(value: HandValue | CardsLike, board: CardsLike | None = None, *, game: Game = "holdem") -> str:
-    """A hand value in words, such as "Flush [14 13 11 8 2]"; takes a value or cards."""
+    """A hand value in words, such as "Flush [14 13 11 8 2]"; takes a value or cards.
+
+    Examples:
+        >>> ruvok.describe("AsKsJs8s2s")
+        'Flush [14 13 11 8 2]'
+    """
     if isinstance(value, HandValue):
         return value.description
     return evaluate(value, board, game=game).description
 
 
 def showdown(hands: Sequence[CardsLike], board: CardsLike, *, game: Game = "holdem") -> Showdown:
-    """The winners among ``hands`` on a board of 3 to 5 cards, ties included."""
+    """The winners among ``hands`` on a board of 3 to 5 cards, ties included.
+
+    Examples:
+        >>> ruvok.showdown(["AsKs", "AdKd"], board="Js8s2cTd5h").winners
+        (0, 1)
+    """
     kind = game_type(game)
     holes = [read_cards(hand) for hand in hands]
     board_mask, board_text = read_cards(board)
