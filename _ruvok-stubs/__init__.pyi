@@ -11,4 +11,4 @@ from . import utils
 from . import canonicalize
 from . import split
 __all__: list[str] = ['canonicalize', 'card', 'deck', 'eval', 'range', 'simulation', 'split', 'utils']
-__version__: str = '0.1.0'
+__version__: str = '0.2.0'

@@ -5,6 +5,14 @@ from __future__ import annotations
 import typing
 __all__: list[str] = ['Card']
 class Card:
+    """
+    A playing card: rank 2 to 14 (ace) and suit 'c', 'd', 'h' or 's'.
+    
+    Examples:
+        >>> card = Card.from_string("As")
+        >>> card.rank, card.suit, str(card)
+        (14, 's', 'As')
+    """
     @staticmethod
     def from_id(arg0: typing.SupportsInt | typing.SupportsIndex) -> Card:
         ...

@@ -11,6 +11,13 @@ import typing
 __all__: list[str] = ['HandCategory', 'HandValue', 'describe_hand', 'evaluate_cards', 'evaluate_hand', 'evaluate_hand_packed', 'evaluate_mask', 'evaluate_mask_packed', 'evaluate_masks', 'evaluate_text_packed', 'judge', 'judge_texts', 'unpack_hand_value']
 class HandCategory:
     """
+    The kind of a five-card hand, from HighCard up to StraightFlush.
+    
+    Examples:
+        >>> HandCategory.Flush.name, int(HandCategory.Flush)
+        ('Flush', 6)
+    
+    
     Members:
     
       HighCard

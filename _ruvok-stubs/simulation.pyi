@@ -8,6 +8,13 @@ import typing
 __all__: list[str] = ['EquityResult', 'GameType', 'PlayerEquity', 'RangeEquityEntry', 'RangeEquityMode', 'RangeEquityResult', 'SimulationMode', 'SimulationOptions', 'calculate_equity', 'calculate_range_equity', 'equity_figures']
 class GameType:
     """
+    The game: Texas Hold'em or Pot-Limit Omaha (four hole cards, two of them played).
+    
+    Examples:
+        >>> GameType.Plo.name, int(GameType.Plo)
+        ('Plo', 1)
+    
+    
     Members:
     
       Holdem

@@ -45,7 +45,13 @@ std::string card_text(const PyCard& card) {
 }  // namespace
 
 void register_card(py::module_& m) {
-    py::class_<PyCard>(m, "Card", py::release_gil_before_calling_cpp_dtor())
+    py::class_<PyCard>(m, "Card",
+                       "A playing card: rank 2 to 14 (ace) and suit 'c', 'd', 'h' or 's'.\n\n"
+                       "Examples:\n"
+                       "    >>> card = Card.from_string(\"As\")\n"
+                       "    >>> card.rank, card.suit, str(card)\n"
+                       "    (14, 's', 'As')\n",
+                       py::release_gil_before_calling_cpp_dtor())
         .def(py::init(&card_from_rank_and_suit_char), py::arg("rank"), py::arg("suit"))
         .def(py::init(&card_from_text), py::arg("text"))
         .def_property_readonly("rank", &card_rank)

@@ -160,7 +160,11 @@ py::array_t<std::uint32_t> evaluate_masks(const py::buffer& masks, int threads) 
 }  // namespace
 
 void register_eval(py::module_& m) {
-    py::enum_<PyHandCategory>(m, "HandCategory")
+    py::enum_<PyHandCategory>(m, "HandCategory",
+                              "The kind of a five-card hand, from HighCard up to StraightFlush.\n\n"
+                              "Examples:\n"
+                              "    >>> HandCategory.Flush.name, int(HandCategory.Flush)\n"
+                              "    ('Flush', 6)\n")
         .value("HighCard", PyHandCategory::HighCard)
         .value("OnePair", PyHandCategory::OnePair)
         .value("TwoPair", PyHandCategory::TwoPair)

@@ -8,7 +8,7 @@ using namespace ruvok_py;
 
 PYBIND11_MODULE(_ruvok, m) {
     m.doc() = "Ruvok (experimental Python binding for the modern C++ API).";
-    m.attr("__version__") = "0.1.0";
+    m.attr("__version__") = RUVOK_VERSION;
     translate_std_errors();
 
     py::module_ card = m.def_submodule("card", "Card primitives");

@@ -236,7 +236,12 @@ void register_calculate_range_equity(py::module_& simulation) {
 }  // namespace
 
 void register_game_type(py::module_& simulation) {
-    py::enum_<PyGame>(simulation, "GameType").value("Holdem", PyGame::Holdem).value("Plo", PyGame::Plo);
+    py::enum_<PyGame>(simulation, "GameType",
+                      "The game: Texas Hold'em or Pot-Limit Omaha (four hole cards, two of them played).\n\n"
+                      "Examples:\n"
+                      "    >>> GameType.Plo.name, int(GameType.Plo)\n"
+                      "    ('Plo', 1)\n")
+        .value("Holdem", PyGame::Holdem).value("Plo", PyGame::Plo);
 }
 
 void register_simulation(py::module_& simulation) {

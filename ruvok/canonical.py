@@ -17,13 +17,25 @@ if TYPE_CHECKING:
     import numpy.typing as npt
 
 Street: TypeAlias = Literal["flop", "turn", "river"]
+"""A street by name: "flop", "turn" or "river" (3, 4 or 5 board cards).
+
+Examples:
+    >>> ruvok.canonical_situations("flop").shape
+    (1286792, 2)
+"""
 
 BOARD_SIZES: dict[Street, int] = {"flop": 3, "turn": 4, "river": 5}
 
 
 @dataclass(frozen=True)
 class CanonicalForm:
-    """A hand and board with their suits relabelled to the canonical order."""
+    """A hand and board with their suits relabelled to the canonical order.
+
+    Examples:
+        >>> form = ruvok.canonical("AsKh", board="QhJhTc")
+        >>> form.hand, form.board
+        ('AhKc', 'QcJcTd')
+    """
 
     hand: str
     board: str
@@ -36,7 +48,12 @@ def canonical(hand: CardsLike, board: CardsLike = "", *, game: Game = "holdem") 
     """The canonical form of a hand (2 cards, 4 in PLO) with its board (0 or 3
     to 5 cards): two inputs get the same form exactly when one is a suit
     relabelling of the other, and a Hold'em form with a board is a row of
-    ``canonical_situations`` for its street."""
+    ``canonical_situations`` for its street.
+
+    Examples:
+        >>> ruvok.canonical("AsKh", board="QhJhTc") == ruvok.canonical("AdKs", board="QsJsTh")
+        True
+    """
     kind = game_type(game)
     hand_mask, hand_text = read_cards(hand)
     board_mask, board_text = read_cards(board)
@@ -51,13 +68,24 @@ def canonical(hand: CardsLike, board: CardsLike = "", *, game: Game = "holdem") 
 
 
 def hand_class(hand: CardsLike) -> str:
-    """The starting-hand class of two cards: "AKs", "AKo" or "QQ"."""
+    """The starting-hand class of two cards: "AKs", "AKo" or "QQ".
+
+    Examples:
+        >>> ruvok.hand_class("KdAs"), ruvok.hand_class("KsAs"), ruvok.hand_class("QhQd")
+        ('AKo', 'AKs', 'QQ')
+    """
     return _canonicalize.canonicalize_hand_mask(cards_mask(hand))
 
 
 def canonical_situations(street: Street, *, progress: Progress | None = None) -> npt.NDArray[np.uint64]:
     """Every canonical (hero mask, board mask) pair of ``street`` as an (n, 2) uint64
-    array; ``progress`` as in ``ruvok.progress``, Ctrl-C interrupts it."""
+    array; ``progress`` as in ``ruvok.progress``, Ctrl-C interrupts it.
+
+    Examples:
+        >>> situations = ruvok.canonical_situations("flop")
+        >>> situations.shape, situations.dtype
+        ((1286792, 2), dtype('uint64'))
+    """
     if street not in BOARD_SIZES:
         raise ValueError(f"street must be 'flop', 'turn' or 'river', got {street!r}")
     # numpy is imported here, not at the top, to keep the command line quick to start.

@@ -9,9 +9,14 @@ from typing import TypeAlias
 from _ruvok.card import Card
 from _ruvok.utils import card_to_mask, mask_to_cards, try_cards_text_to_mask
 
-#: A card, hand or board: text such as "AsKs", "As Ks" or "as,ks", a ``Card``,
-#: a list of texts and cards, or a card mask (bit ``id`` set for each card).
 CardsLike: TypeAlias = str | Card | int | Iterable[str | Card]
+"""A card, hand or board: text such as "AsKs", "As Ks" or "as,ks", a ``Card``,
+a list of texts and cards, or a card mask (bit ``id`` set for each card).
+
+Examples:
+    >>> ruvok.cards_text(["As", ruvok.Card.from_string("Ks")])
+    'AsKs'
+"""
 
 _ALL_CARDS = (1 << 52) - 1
 _SEPARATORS = re.compile(r"[\s,]+")
@@ -21,7 +26,12 @@ _PRINTED_CASE = bytes.maketrans(b"tjqkaCDHS", b"TJQKAcdhs")
 
 
 def parse_cards(cards: CardsLike) -> list[Card]:
-    """The cards in the order given; ValueError naming the bad or repeated card."""
+    """The cards in the order given; ValueError naming the bad or repeated card.
+
+    Examples:
+        >>> ruvok.parse_cards("As kd")
+        [<Card As>, <Card Kd>]
+    """
     if isinstance(cards, bool):
         raise TypeError(f"cards must be text, a Card, a list of those or an int mask, not {cards!r}")
     if isinstance(cards, int):
@@ -43,7 +53,12 @@ def parse_cards(cards: CardsLike) -> list[Card]:
 
 def read_cards(cards: CardsLike) -> tuple[int, str]:
     """The mask and compact text of ``cards``, read once (iterators too): text
-    and lists keep their order, masks show the highest rank first."""
+    and lists keep their order, masks show the highest rank first.
+
+    Examples:
+        >>> ruvok.read_cards("As Ks")
+        (3377699720527872, 'AsKs')
+    """
     # Plain text is read in one call; parse_cards explains what is wrong with the rest.
     if type(cards) is str and (mask := try_cards_text_to_mask(cards)) is not None:
         return mask, printed_text(cards, 2 * mask.bit_count() == len(cards))
@@ -64,14 +79,24 @@ def printed_text(text: str, compact: bool = False) -> str:
 
 
 def cards_mask(cards: CardsLike) -> int:
-    """The card mask of ``cards``, checked as ``parse_cards`` does."""
+    """The card mask of ``cards``, checked as ``parse_cards`` does.
+
+    Examples:
+        >>> ruvok.cards_mask("2c") | ruvok.cards_mask("2d") == ruvok.cards_mask("2c2d")
+        True
+    """
     if type(cards) is str and (mask := try_cards_text_to_mask(cards)) is not None:
         return mask
     return read_cards(cards)[0]
 
 
 def cards_text(cards: CardsLike) -> str:
-    """Compact text of ``cards``, such as "AsKs"."""
+    """Compact text of ``cards``, such as "AsKs".
+
+    Examples:
+        >>> ruvok.cards_text("as, ks")
+        'AsKs'
+    """
     return read_cards(cards)[1]
 
 

@@ -25,6 +25,15 @@ from .records import BoardResult
 from .ranges import Range, RangeLike, as_range
 
 Mode: TypeAlias = Literal["per_combo", "aggregate"]
+"""How range against range reports: "per_combo" (a line per combo and the
+aggregate) or "aggregate" (the aggregate alone, which can be sampled).
+
+Examples:
+    >>> result = ruvok.range_equity("QQ+", "AKs", board="Js8s2c", mode="aggregate")
+    >>> result.hero, round(result.hero_equity, 4)
+    ((), 0.7517)
+"""
+
 #: One player's (equity, win rate, std error), and a whole result as the engine gives it.
 PlayerFigures: TypeAlias = tuple[float, float, float]
 EquityFigures: TypeAlias = tuple[tuple[PlayerFigures, ...], float, int, bool]
@@ -38,7 +47,12 @@ _UINT64_MAX = 2**64 - 1
 
 class PlayerEquity(NamedTuple):
     """One player's share: ``equity`` (average pot share, split pots shared),
-    ``win_rate`` (sole wins) and the Monte Carlo ``std_error`` of equity (0 when exact)."""
+    ``win_rate`` (sole wins) and the Monte Carlo ``std_error`` of equity (0 when exact).
+
+    Examples:
+        >>> ruvok.equity(["AsKs", "QhQd"], board="Js8s2c").players[1]
+        PlayerEquity(hand='QhQd', equity=0.4555555555555556, win_rate=0.4555555555555556, std_error=0.0)
+    """
 
     hand: str
     equity: float
@@ -52,7 +66,13 @@ class PlayerEquity(NamedTuple):
 class EquityResult(BoardResult):
     """Equity of every player in seat order, the chop rate and how many boards
     were counted. A result of ``equity`` keeps the engine's figures and builds
-    the players' lines when first read."""
+    the players' lines when first read.
+
+    Examples:
+        >>> result = ruvok.equity(["AsKs", "QhQd"], board="Js8s2c")
+        >>> result.exact, result.trials, round(result.chop_rate, 4)
+        (True, 990, 0.0)
+    """
 
     __slots__ = ("_players", "_hands", "_figures", "_chop_rate", "_trials", "_exact")
     _fields = ("players", "board", "game", "chop_rate", "trials", "exact")
@@ -125,7 +145,12 @@ class EquityResult(BoardResult):
 
 @dataclass(frozen=True)
 class ComboEquity:
-    """One combo's equity against the whole opposing range."""
+    """One combo's equity against the whole opposing range.
+
+    Examples:
+        >>> ruvok.range_equity("AA", "KK", board="Js8s2c").hero[0]
+        ComboEquity(cards='AdAc', equity=0.8939393939393939, weight=1.0)
+    """
 
     cards: str
     equity: float
@@ -139,7 +164,13 @@ class ComboEquity:
 class RangeEquityResult:
     """Range against range: aggregate equities, their standard error (0 when
     exact, None for per-combo Monte Carlo, which does not measure it) and, in
-    per-combo mode, one line per combo."""
+    per-combo mode, one line per combo.
+
+    Examples:
+        >>> result = ruvok.range_equity("QQ+, AKs", "TT+, AQs+", board="Js8s2c")
+        >>> round(result.hero_equity, 4), len(result.hero)
+        (0.5467, 22)
+    """
 
     hero_equity: float
     villain_equity: float
@@ -170,7 +201,13 @@ class RangeEquityResult:
 
 def simulation_options(trials: int | None = None, seed: int | None = None, threads: int = 0) -> SimulationOptions:
     """Exact enumeration when ``trials`` is None, else that many Monte Carlo
-    trials, from ``seed`` when given (reproducible on any thread count)."""
+    trials, from ``seed`` when given (reproducible on any thread count).
+
+    Examples:
+        >>> options = ruvok.simulation_options(100_000, seed=42)
+        >>> options.iterations, options.seed
+        (100000, 42)
+    """
     if trials is None:
         if seed is not None:
             raise ValueError("seed needs trials: exact enumeration draws nothing")
@@ -203,7 +240,13 @@ def equity(
     ``target_std_error`` ends a Monte Carlo run at the first whole chunk of
     65536 trials at which every player's standard error is at or below it
     (``trials`` is then the most); ``progress`` as in ``ruvok.progress``.
-    Ctrl-C interrupts a long call with ``KeyboardInterrupt``."""
+    Ctrl-C interrupts a long call with ``KeyboardInterrupt``.
+
+    Examples:
+        >>> result = ruvok.equity(["AsKs", "QhQd"], board="Js8s2c")
+        >>> [round(player.equity, 4) for player in result.players]
+        [0.5444, 0.4556]
+    """
     # The default question about two or more Hold'em hands as plain text is
     # read in one call and answered as plain figures; anything else, or what
     # the engine refuses, is read again below, to be explained.
@@ -263,7 +306,12 @@ def range_equity(
     objects). "per_combo" reports every combo; "aggregate" with ``trials`` samples
     (hand, hand, board) triples by weight and scales to wide PLO ranges, and
     may stop at ``target_std_error`` as ``equity`` does. ``progress`` as in
-    ``ruvok.progress``; Ctrl-C interrupts a long call with ``KeyboardInterrupt``."""
+    ``ruvok.progress``; Ctrl-C interrupts a long call with ``KeyboardInterrupt``.
+
+    Examples:
+        >>> round(ruvok.range_equity("QQ+, AKs", "TT+, AQs+", board="Js8s2c").hero_equity, 4)
+        0.5467
+    """
     if mode not in _MODES:
         raise ValueError(f"mode must be 'per_combo' or 'aggregate', got {mode!r}")
     options = simulation_options(trials, seed, threads)

@@ -7,6 +7,12 @@ from typing import Literal, TypeAlias
 from _ruvok.simulation import GameType
 
 Game: TypeAlias = Literal["holdem", "plo"] | GameType
+"""A game: "holdem" or "plo", or a ``GameType``.
+
+Examples:
+    >>> ruvok.describe("AsKsQhJh", board="Ts9s2s", game="plo")
+    'Flush [14 13 10 9 2]'
+"""
 
 _BY_NAME = {"holdem": GameType.Holdem, "plo": GameType.Plo}
 

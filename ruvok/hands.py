@@ -29,7 +29,13 @@ class HandValue(int):
     """A hand's value: the engine's packed integer (category in bits 20-23,
     ranks in the nibbles below), so values order as hands do (``<``, ``max()``,
     sorting; equal values tie). The category, deciding ranks (most
-    significant first) and words are read when asked for."""
+    significant first) and words are read when asked for.
+
+    Examples:
+        >>> value = ruvok.evaluate("AsKs", board="AhAdKd")
+        >>> value.category.name, value.kickers
+        ('FullHouse', (14, 13))
+    """
 
     __slots__ = ()
 
@@ -65,7 +71,12 @@ class HandValue(int):
 
 class Showdown(BoardResult):
     """Who wins a showdown: the indices of the players sharing the best hand.
-    The hands and board read as text such as "AsKs" (written so when read)."""
+    The hands and board read as text such as "AsKs" (written so when read).
+
+    Examples:
+        >>> ruvok.showdown(["AsKs", "QhQd"], board="Js8s2cTd5h")
+        Showdown(hands=('AsKs', 'QhQd'), board='Js8s2cTd5h', game='holdem', winners=(1,))
+    """
 
     __slots__ = ("_hands", "_winners")
     _fields = ("hands", "board", "game", "winners")
@@ -89,7 +100,12 @@ class Showdown(BoardResult):
 
 
 def evaluate(cards: CardsLike, board: CardsLike | None = None, *, game: Game = "holdem") -> HandValue:
-    """The value of 5 to 7 cards, or of hole cards with a board of 3 to 5 (PLO: two from the hand)."""
+    """The value of 5 to 7 cards, or of hole cards with a board of 3 to 5 (PLO: two from the hand).
+
+    Examples:
+        >>> ruvok.evaluate("AsKs", board="Js8s2cTd")
+        HandValue('High Card [14 13 11 10 8]')
+    """
     # One mask, or one plain text of 5 to 7 cards read and valued in one call,
     # takes the short way; anything the engine refuses is read again below,
     # to be explained.
@@ -157,14 +173,24 @@ def _mask_array(values: npt.NDArray[np.uint64] | Sequence[CardsLike], name: str)
 
 
 def describe(value: HandValue | CardsLike, board: CardsLike | None = None, *, game: Game = "holdem") -> str:
-    """A hand value in words, such as "Flush [14 13 11 8 2]"; takes a value or cards."""
+    """A hand value in words, such as "Flush [14 13 11 8 2]"; takes a value or cards.
+
+    Examples:
+        >>> ruvok.describe("AsKsJs8s2s")
+        'Flush [14 13 11 8 2]'
+    """
     if isinstance(value, HandValue):
         return value.description
     return evaluate(value, board, game=game).description
 
 
 def showdown(hands: Sequence[CardsLike], board: CardsLike, *, game: Game = "holdem") -> Showdown:
-    """The winners among ``hands`` on a board of 3 to 5 cards, ties included."""
+    """The winners among ``hands`` on a board of 3 to 5 cards, ties included.
+
+    Examples:
+        >>> ruvok.showdown(["AsKs", "AdKd"], board="Js8s2cTd5h").winners
+        (0, 1)
+    """
     # Two or more Hold'em hands and a board as plain text are read and judged
     # in one call; anything else, or what the engine refuses, is read again
     # below, to be explained.

@@ -17,6 +17,15 @@ from contextlib import contextmanager
 from typing import TypeAlias
 
 Progress: TypeAlias = Callable[[int, int], None]
+"""A callable ``(done, total) -> None`` that long calculations call on the
+calling thread about ten times a second, and once more with ``done == total``.
+
+Examples:
+    >>> calls = []
+    >>> result = ruvok.equity(["AsKs", "QhQd"], progress=lambda done, total: calls.append(done == total))
+    >>> calls[-1]
+    True
+"""
 
 _BAR_FORMAT = "{desc}: {percentage:3.0f}%|{bar}| [{elapsed}<{remaining}]"
 
@@ -25,7 +34,14 @@ _BAR_FORMAT = "{desc}: {percentage:3.0f}%|{bar}| [{elapsed}<{remaining}]"
 def progress_bar(description: str, *, delay: float = 1.0) -> Iterator[Progress]:
     """A ``progress`` callable drawing a bar on stderr, shown only once the call
     has run ``delay`` seconds, so quick calls print nothing; the bar is removed
-    when the block ends."""
+    when the block ends.
+
+    Examples:
+        >>> with ruvok.progress_bar("equity") as bar:
+        ...     result = ruvok.equity(["AsKs", "QhQd"], trials=100_000, seed=1, progress=bar)
+        >>> result.trials
+        100000
+    """
     from tqdm import tqdm
 
     # The calls come at most ten times a second already: each one is drawn.

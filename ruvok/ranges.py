@@ -14,7 +14,12 @@ from .games import Game, game_name, game_type
 
 @dataclass(frozen=True)
 class Combo:
-    """One hand of a range and its weight."""
+    """One hand of a range and its weight.
+
+    Examples:
+        >>> ruvok.Range("AKs:0.5").combos()[0]
+        Combo(cards='AcKc', mask=6144, weight=0.5)
+    """
 
     cards: str
     mask: int
@@ -26,7 +31,12 @@ class Combo:
 
 class Range:
     """A weighted range of Hold'em or PLO hands, read from text such as
-    "QQ+, AKs, T9s:0.5" (Hold'em) or "AA**ds, JT98r" (PLO); immutable."""
+    "QQ+, AKs, T9s:0.5" (Hold'em) or "AA**ds, JT98r" (PLO); immutable.
+
+    Examples:
+        >>> ruvok.Range("QQ+, AKs, T9s:0.5")
+        Range('QQ+, AKs, T9s:0.5', game='holdem', combos=26, total_weight=24.0)
+    """
 
     __slots__ = ("_notation", "_raw")
 
@@ -108,8 +118,14 @@ class Range:
         return data
 
 
-#: A range as text in the game's notation, a ``Range`` or an extension range.
 RangeLike: TypeAlias = str | Range | _range.Range
+"""A range as text in the game's notation, a ``Range`` or an extension range.
+
+Examples:
+    >>> hero = ruvok.Range("AA")
+    >>> round(ruvok.range_equity(hero, "KK", board="Js8s2c").hero_equity, 4)
+    0.9071
+"""
 
 
 def as_range(value: RangeLike, game: Game = "holdem") -> Range:

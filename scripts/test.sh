@@ -2,8 +2,9 @@
 # Sets everything up, then runs every test: the C++ tests in a release build
 # and in a sanitizer build, the threaded C++ suites under ThreadSanitizer, the
 # benchmarks compiled (not run), each fuzz target for a short fixed time, the
-# stubs check, mypy, and the Python tests (drawing examples included) against
-# the installed package.
+# stubs check, mypy, the reference docs, the distributions, and the Python
+# tests (drawing examples included) against the wheel installed in a fresh
+# environment.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -91,5 +92,26 @@ python scripts/stubs.py --check
 echo "== mypy --strict on the ruvok package, its tests and the examples"
 python -m mypy --strict
 
-echo "== Python tests"
-python -m pytest
+echo "== Reference docs, strict"
+bash scripts/docs.sh
+
+echo "== Distributions: an sdist, a wheel built from it, repaired and checked"
+bash scripts/dist.sh
+
+echo "== Python tests against the wheel, installed in a fresh environment"
+# Nothing that builds is on the path (a dependency that needed compiling
+# would fail), and the tests run from outside the checkout, so that only the
+# installation can be imported; nm stays for the exported-symbols test.
+root=$PWD
+installed=$root/build/installed
+rm -rf "$installed"
+python -m venv "$installed"
+mkdir -p "$installed/tools"
+ln -s "$(command -v nm)" "$installed/tools/nm"
+wheel=$(echo dist/*.whl)
+(
+  cd "$installed"
+  export PATH="$installed/bin:$installed/tools" RUVOK_TEST_INSTALLED=1
+  python -m pip install -q -r "$root/requirements-test.txt" "$root/$wheel[plot,progress,distributed]"
+  python -m pytest -c "$root/pyproject.toml" --rootdir "$root" "$root/tests/python"
+)

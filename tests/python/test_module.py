@@ -1,4 +1,5 @@
 import pickle
+from importlib import metadata
 import shutil
 import subprocess
 
@@ -18,7 +19,7 @@ SUBMODULES = [
 
 
 def test_module_attributes():
-    assert _ruvok.__version__ == "0.1.0"
+    assert _ruvok.__version__ == metadata.version("ruvok")
     assert _ruvok.__doc__ == "Ruvok (experimental Python binding for the modern C++ API)."
 
 
