@@ -147,7 +147,13 @@ def evaluate_many(
     """Packed values (as ``HandValue`` holds them) of many Hold'em hands in one
     engine call: ``hands`` is a numpy uint64 array of card masks (any shape)
     or a sequence of cards; with ``boards`` of the same length, each hand is
-    valued with its board. ``threads`` 0 picks a count; values never depend on it."""
+    valued with its board. ``threads`` 0 picks a count; values never depend on it.
+
+    Examples:
+        >>> values = ruvok.evaluate_many(["AsKs", "QhQd"], boards=["Js8s2cTd5h", "Js8s2cTd5h"])
+        >>> [ruvok.HandValue(value).description for value in values]
+        ['High Card [14 13 11 10 8]', 'One Pair [12 11 10 8]']
+    """
     import numpy as np
 
     masks = _mask_array(hands, "hands")
