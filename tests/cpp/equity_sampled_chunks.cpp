@@ -69,27 +69,31 @@ struct HandsCase {
     GameType game;
     std::vector<std::string> holes;
     std::string board;
+    std::int32_t trials;  // fewer than the completions, so that the run is sampled
 };
 
 const std::vector<HandsCase> HANDS_CASES = {
-    {"heads-up preflop", GameType::Holdem, {"AhKh", "2c2d"}, ""},
-    {"heads-up flop", GameType::Holdem, {"AsKs", "QhQd"}, "Js7s2h"},
-    {"3-way preflop", GameType::Holdem, {"AcAd", "KsQs", "7h6h"}, ""},
+    {"heads-up preflop", GameType::Holdem, {"AhKh", "2c2d"}, "", TRIALS},
+    {"heads-up pairs preflop", GameType::Holdem, {"AsKs", "QhQd"}, "", TRIALS},
+    {"heads-up flop, one short chunk", GameType::Holdem, {"AsKs", "QhQd"}, "Js7s2h", 900},
+    {"3-way preflop", GameType::Holdem, {"AcAd", "KsQs", "7h6h"}, "", TRIALS},
+    {"3-way flop, one short chunk", GameType::Holdem, {"AcAd", "KsQs", "7h6h"}, "Js7s2h", 800},
     {"10-way preflop", GameType::Holdem,
-     {"AsKs", "QhQd", "7c6c", "2d2h", "JcTc", "9h8h", "AdKc", "5s4s", "3c3s", "Th9d"}, ""},
-    {"PLO heads-up preflop", GameType::Plo, {"AcKcQhJh", "Td9d8s7s"}, ""},
-    {"PLO 4-way preflop", GameType::Plo, {"AcKcQhJh", "Td9d8s7s", "6c6h5d5h", "AsKsQdJd"}, ""},
-    {"PLO 4-way turn", GameType::Plo, {"AcKcQhJh", "Td9d8s7s", "6c6h5d5h", "AsKsQdJd"}, "2s3h4c9c"},
+     {"AsKs", "QhQd", "7c6c", "2d2h", "JcTc", "9h8h", "AdKc", "5s4s", "3c3s", "Th9d"}, "", TRIALS},
+    {"PLO heads-up preflop", GameType::Plo, {"AcKcQhJh", "Td9d8s7s"}, "", TRIALS},
+    {"PLO 4-way preflop", GameType::Plo, {"AcKcQhJh", "Td9d8s7s", "6c6h5d5h", "AsKsQdJd"}, "", TRIALS},
+    {"PLO 4-way flop, one short chunk", GameType::Plo, {"AcKcQhJh", "Td9d8s7s", "6c6h5d5h", "AsKsQdJd"}, "2s3h4c",
+     500},
 };
 
 EquityJob job_of(const HandsCase& c, std::int32_t threads, std::vector<CardMask>& seats) {
     std::vector<CardMask> holes;
     for (const std::string& hole : c.holes) holes.push_back(mask_of(hole));
-    SimulationOptions options = SimulationOptions::mc_seeded(TRIALS, SEED);
+    SimulationOptions options = SimulationOptions::mc_seeded(c.trials, SEED);
     options.threads = threads;
     EquityJob job;
     EXPECT_TRUE(prepare_equity_job(holes, mask_of(c.board), options, c.game, seats, job));
-    EXPECT_FALSE(job.exact);
+    EXPECT_FALSE(job.exact) << c.name;
     return job;
 }
 
@@ -104,7 +108,7 @@ std::uint64_t hash_of(const std::vector<std::optional<Tally>>& chunks) {
 std::uint64_t engine_hash(const HandsCase& c, std::int32_t threads) {
     std::vector<CardMask> seats;
     const EquityJob job = job_of(c, threads, seats);
-    const std::size_t chunks = chunk_count(TRIALS);
+    const std::size_t chunks = chunk_count(static_cast<std::uint64_t>(c.trials));
     if (c.game == GameType::Holdem && seats.size() == 2) return hash_of(heads_up_chunks(job, 0, chunks));
     return hash_of(multiway_chunks(job, 0, chunks));
 }
@@ -113,7 +117,7 @@ std::uint64_t reference_hash(const HandsCase& c) {
     std::vector<CardMask> seats;
     const EquityJob job = job_of(c, 1, seats);
     TallyHash hash;
-    for (std::size_t chunk = 0; chunk < chunk_count(TRIALS); ++chunk) {
+    for (std::size_t chunk = 0; chunk < chunk_count(static_cast<std::uint64_t>(c.trials)); ++chunk) {
         if (c.game == GameType::Holdem && seats.size() == 2) {
             hash_tally(hash, sampled_reference::heads_up_chunk(job, chunk));
         } else {
@@ -134,7 +138,8 @@ struct AggregateCase {
 const std::vector<AggregateCase> AGGREGATE_CASES = {
     {"Hold'em QQ+, AKs, AKo vs every hand", GameType::Holdem, {"QQ+, AKs, AKo", 1, false}, {"top:1.0", 1, false}, ""},
     {"Hold'em weighted on a flop", GameType::Holdem, {"TT+, AQs+", 1, true}, {"top:0.4", 3, true}, "Qs7h2d"},
-    {"PLO weighted", GameType::Plo, {"top:0.02", 7, true}, {"top:0.05", 11, true}, ""},
+    {"PLO weighted", GameType::Plo, {"AA**", 1, true}, {"****", 97, true}, ""},
+    {"PLO on a flop", GameType::Plo, {"KK**ds", 1, false}, {"****", 89, false}, "Qs7h2d"},
 };
 
 struct AggregateRun {
@@ -160,10 +165,11 @@ std::uint64_t engine_hash(const AggregateCase& c, std::int32_t threads) {
 
 std::uint64_t reference_hash(const AggregateCase& c) {
     const AggregateRun run(c);
+    const AliasPicker hero(run.hero.masks, run.hero.weights);
+    const AliasPicker villain(run.villain.masks, run.villain.weights);
     TallyHash hash;
     for (std::size_t chunk = 0; chunk < chunk_count(TRIALS); ++chunk) {
-        hash_tally(hash,
-                   sampled_reference::aggregate_chunk(run.hero, run.villain, run.board, TRIALS, SEED, c.game, chunk));
+        hash_tally(hash, sampled_reference::aggregate_chunk(hero, villain, run.board, TRIALS, SEED, c.game, chunk));
     }
     return hash.value();
 }

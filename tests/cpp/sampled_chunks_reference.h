@@ -18,7 +18,6 @@
 #include "engine/equity/chunks.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/hands/equity_paths.h"
-#include "engine/equity/matchups/combo_list.h"
 #include "engine/equity/ranges/aggregate_sampler.h"
 #include "engine/equity/ranges/alias_picker.h"
 #include "engine/eval/evaluator.h"
@@ -49,8 +48,8 @@ inline ruvok::HeadsUpTally heads_up_chunk(const ruvok::EquityJob& job, std::size
         const CardMask board = draw_board(cards, job.missing, job.board, rng);
         const auto hero = ruvok::evaluate_mask_unchecked(job.holes[0] | board);
         const auto villain = ruvok::evaluate_mask_unchecked(job.holes[1] | board);
-        if (hero > villain) ++tally.wins;
-        if (hero == villain) ++tally.ties;
+        tally.wins += hero > villain ? 1 : 0;
+        tally.ties += hero == villain ? 1 : 0;
         ++tally.total;
     }
     return tally;
@@ -105,11 +104,9 @@ inline double showdown_score(CardMask hero, CardMask villain, CardMask board, ru
 
 // One chunk of the aggregate-only sampler: a card-compatible pair of picks,
 // then the missing board cards drawn from the live list, skipping held ones.
-inline ruvok::ScoreSums aggregate_chunk(const ruvok::ComboList& hero, const ruvok::ComboList& villain, CardMask board,
-                                        std::int32_t iterations, std::uint64_t seed, ruvok::GameType game,
-                                        std::size_t chunk) {
-    const ruvok::AliasPicker hero_picker(hero.masks, hero.weights);
-    const ruvok::AliasPicker villain_picker(villain.masks, villain.weights);
+inline ruvok::ScoreSums aggregate_chunk(const ruvok::AliasPicker& hero_picker, const ruvok::AliasPicker& villain_picker,
+                                        CardMask board, std::int32_t iterations, std::uint64_t seed,
+                                        ruvok::GameType game, std::size_t chunk) {
     ruvok::LiveCards cards = ruvok::live_cards(board);
     const auto missing = static_cast<std::size_t>(5 - std::popcount(board));
     ruvok::Xoshiro256PlusPlus rng(ruvok::chunk_seed(seed, chunk));

@@ -1,6 +1,7 @@
 #include "engine/equity/hands/multiway.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <stdexcept>
@@ -11,6 +12,8 @@
 #include "engine/equity/hands/equity_paths.h"
 #include "engine/equity/hands/exact_tally.h"
 #include "engine/eval/judge.h"
+#include "engine/eval/partial_hand.h"
+#include "engine/eval/plo.h"
 
 namespace ruvok {
 namespace {
@@ -49,25 +52,71 @@ double largest_std_error(const EquityTally& total) noexcept {
     return largest;
 }
 
+// Every seat holding the largest of values[0, seats); nobody when that is 0.
+template <std::size_t Capacity>
+WinnerMask best_seats(const std::array<PackedHandValue, Capacity>& values, std::size_t seats) noexcept {
+    PackedHandValue best = 0;
+    for (std::size_t i = 0; i < seats; ++i) best = std::max(best, values[i]);
+    WinnerMask winners = 0;
+    for (std::size_t i = 0; i < seats; ++i) winners |= WinnerMask{values[i] == best} << i;
+    return best == 0 ? 0 : winners;
+}
+
+// Hold'em seats judged on a sampled board's sum: each seat's hole cards
+// are added to it and looked up once.
+class HoldemSeats {
+public:
+    explicit HoldemSeats(std::span<const CardMask> holes) noexcept : count_(holes.size()) {
+        for (std::size_t i = 0; i < count_; ++i) hands_[i] = PartialHand(holes[i]);
+    }
+
+    WinnerMask operator()(CompletionSampler& sampler) const noexcept {
+        const PartialHand board = sampler.next_hand();
+        std::array<PackedHandValue, MAX_HOLDEM_PLAYERS> values{};
+        for (std::size_t i = 0; i < count_; ++i) values[i] = (hands_[i] + board).value();
+        return best_seats(values, count_);
+    }
+
+private:
+    std::array<PartialHand, MAX_HOLDEM_PLAYERS> hands_{};
+    std::size_t count_;
+};
+
+// PLO seats judged on a sampled board prepared once for all of them.
+class PloSeats {
+public:
+    explicit PloSeats(std::span<const CardMask> holes) noexcept : holes_(holes) {}
+
+    WinnerMask operator()(CompletionSampler& sampler) const noexcept {
+        const PloBoard board(sampler.next());
+        std::array<PackedHandValue, MAX_PLO_PLAYERS> values{};
+        for (std::size_t i = 0; i < holes_.size(); ++i) values[i] = board.best_value(holes_[i]);
+        return best_seats(values, holes_.size());
+    }
+
+private:
+    std::span<const CardMask> holes_;
+};
+
 // The counts of one sampled chunk; cut short when a stop is requested.
-template <class Judge>
-EquityTally sampled_chunk(const EquityJob& job, Judge& judge, std::size_t chunk) {
+template <class Seats>
+EquityTally sampled_chunk(const EquityJob& job, const Seats& seats, std::size_t chunk) {
     EquityTally tally(job.holes.size());
     CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
     const std::uint64_t trials = chunk_trials(static_cast<std::uint64_t>(job.iterations), chunk);
     for (std::uint64_t n = trials; n > 0; --n) {
         if (n % STOP_CHECK_STEPS == 0 && stop_requested(job.observer)) break;
-        count_board(tally, judge(sampler.next()));
+        count_board(tally, seats(sampler));
     }
     unit_done(job.observer, trials);
     return tally;
 }
 
-// Calls visit with the judge of a sampled board in job's game.
+// Calls visit with the seats of job's game, which judge its sampled boards.
 template <class Visit>
-auto with_judge(const EquityJob& job, Visit visit) {
-    if (job.game == GameType::Plo) return visit([&](CardMask board) { return judge_plo_mask(job.holes, board); });
-    return visit([&](CardMask board) { return judge_holdem_mask(job.holes, board); });
+auto with_seats(const EquityJob& job, Visit visit) {
+    if (job.game == GameType::Plo) return visit(PloSeats(job.holes));
+    return visit(HoldemSeats(job.holes));
 }
 
 EquityResult exact_result(const ExactTally& total) {
@@ -126,8 +175,8 @@ EquityResult sampled_result(const EquityTally& total) {
 
 std::vector<std::optional<EquityTally>> multiway_chunks(const EquityJob& job, std::size_t first, std::size_t last) {
     const std::size_t workers = resolve_thread_count(job.threads, job.iterations, last - first);
-    return with_judge(job, [&](auto judge) {
-        return run_chunks(last - first, workers, [&](std::size_t slot) { return sampled_chunk(job, judge, first + slot); });
+    return with_seats(job, [&](const auto& seats) {
+        return run_chunks(last - first, workers, [&](std::size_t slot) { return sampled_chunk(job, seats, first + slot); });
     });
 }
 
@@ -138,8 +187,8 @@ EquityResult simulate_multiway(const EquityJob& job) {
     const std::size_t workers = resolve_thread_count(job.threads, job.iterations, chunks);
     start_progress(job.observer, iterations);
     EquityTally total(job.holes.size());
-    with_judge(job, [&](auto judge) {
-        auto run_chunk = [&](std::size_t chunk) { return sampled_chunk(job, judge, chunk); };
+    with_seats(job, [&](const auto& seats) {
+        auto run_chunk = [&](std::size_t chunk) { return sampled_chunk(job, seats, chunk); };
         add_chunks(chunks, workers, run_chunk, total, job.target_std_error, largest_std_error, job.observer);
     });
     return sampled_result(total);

@@ -4,13 +4,12 @@
 #include <bit>
 #include <cmath>
 #include <stdexcept>
-#include <utility>
 
 #include "engine/equity/chunks.h"
 #include "engine/equity/chunks_until.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/ranges/alias_picker.h"
-#include "engine/eval/evaluator.h"
+#include "engine/eval/partial_hand.h"
 #include "engine/eval/plo.h"
 
 namespace ruvok {
@@ -22,19 +21,27 @@ double standard_error(const ScoreSums& total) noexcept {
     return std::sqrt(std::max(0.0, total.sum_sq / n - mean * mean) / n);
 }
 
-// Pot share of hero against villain on a complete board: 1, 0.5 or 0.
-double showdown_score(CardMask hero, CardMask villain, CardMask board, GameType game) noexcept {
+// Hand plus the cards of a two- or four-card hole.
+PartialHand with_hole(PartialHand hand, CardMask hole) noexcept {
+    for (; hole != 0; hole &= hole - 1) hand.add(static_cast<CardId>(std::countr_zero(hole)));
+    return hand;
+}
+
+// Pot share of hero against villain on a complete board: 1, 0.5 or 0, as
+// half the count of hero > villain and hero >= villain (no branch).
+template <GameType Game>
+double showdown_score(CardMask hero, CardMask villain, CardMask board, const PartialHand& board_hand) noexcept {
     PackedHandValue a = 0;
     PackedHandValue b = 0;
-    if (game == GameType::Plo) {
+    if constexpr (Game == GameType::Plo) {
         const PloBoard prepared(board);
         a = prepared.best_value(hero);
         b = prepared.best_value(villain);
     } else {
-        a = evaluate_mask_unchecked(hero | board);
-        b = evaluate_mask_unchecked(board | villain);
+        a = with_hole(board_hand, hero).value();
+        b = with_hole(board_hand, villain).value();
     }
-    return a > b ? 1.0 : (a == b ? 0.5 : 0.0);
+    return 0.5 * static_cast<double>(static_cast<int>(a > b) + static_cast<int>(a >= b));
 }
 
 // The draws of one run, chunk by chunk: chunk i is the same wherever it runs.
@@ -46,7 +53,8 @@ public:
           villain_picker_(villain.masks, villain.weights),
           live_(live_cards(board)),
           board_(board),
-          missing_(5 - std::popcount(board)),
+          board_hand_(board),
+          missing_(static_cast<std::uint32_t>(5 - std::popcount(board))),
           trials_(static_cast<std::uint64_t>(iterations)),
           seed_(seed),
           game_(game),
@@ -54,8 +62,15 @@ public:
 
     // The sums of one chunk; cut short when a stop is requested.
     ScoreSums chunk(std::size_t chunk) const {
+        return game_ == GameType::Plo ? game_chunk<GameType::Plo>(chunk) : game_chunk<GameType::Holdem>(chunk);
+    }
+
+private:
+    template <GameType Game>
+    ScoreSums game_chunk(std::size_t chunk) const {
         Xoshiro256PlusPlus rng(chunk_seed(seed_, chunk));
         LiveCards cards = live_;
+        const auto live = static_cast<std::uint32_t>(cards.count);
         ScoreSums sums;
         const std::uint64_t count = chunk_trials(trials_, chunk);
         for (std::uint64_t t = 0; t < count; ++t) {
@@ -75,15 +90,19 @@ public:
             // Draw the missing cards from the live list, redrawing any card a hand holds.
             const CardMask held = hero_mask | villain_mask;
             CardMask full = board_;
-            for (std::size_t k = 0; k < static_cast<std::size_t>(missing_);) {
-                const std::size_t pick = k + rng.bounded(static_cast<std::uint32_t>(cards.count - k));
-                const CardMask card = CardMask{1} << cards.ids[pick];
+            PartialHand hand = board_hand_;
+            for (std::uint32_t k = 0; k < missing_;) {
+                const std::uint32_t pick = k + rng.bounded(live - k);
+                const CardId id = cards.ids[pick];
+                const CardMask card = CardMask{1} << id;
                 if ((card & held) != 0) continue;
-                std::swap(cards.ids[k], cards.ids[pick]);
+                cards.ids[pick] = cards.ids[k];
+                cards.ids[k] = id;
                 full |= card;
+                hand.add(id);
                 ++k;
             }
-            const double score = showdown_score(hero_mask, villain_mask, full, game_);
+            const double score = showdown_score<Game>(hero_mask, villain_mask, full, hand);
             sums.sum += score;
             sums.sum_sq += score * score;
         }
@@ -92,12 +111,12 @@ public:
         return sums;
     }
 
-private:
     AliasPicker hero_picker_;
     AliasPicker villain_picker_;
     LiveCards live_;
     CardMask board_;
-    int missing_;
+    PartialHand board_hand_;
+    std::uint32_t missing_;
     std::uint64_t trials_;
     std::uint64_t seed_;
     GameType game_;
