@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/equity/chunks.h"
 #include "engine/equity/chunks_until.h"
 #include "engine/equity/hands/equity_paths.h"
 #include "engine/equity/hands/exact_tally.h"
+#include "engine/equity/trial_blocks.h"
 #include "engine/eval/partial_hand.h"
 
 namespace ruvok {
@@ -44,12 +46,11 @@ HeadsUpTally heads_up_chunk(const EquityJob& job, std::size_t chunk) {
     HeadsUpCounter chunk_counter{PartialHand(job.holes[0]), PartialHand(job.holes[1]), {}};
     CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
     const std::uint64_t trials = chunk_trials(static_cast<std::uint64_t>(job.iterations), chunk);
-    std::uint64_t n = trials;
-    for (; n > 0; --n) {
-        if (n % STOP_CHECK_STEPS == 0 && stop_requested(job.observer)) break;
-        chunk_counter(sampler.next_hand());
-    }
-    chunk_counter.tally.total = trials - n;
+    std::array<PartialHand, TRIAL_BLOCK> boards;
+    chunk_counter.tally.total = run_blocks_counting_down(trials, job.observer, [&](std::uint64_t count) {
+        for (std::uint64_t i = 0; i < count; ++i) boards[i] = sampler.next_hand();
+        for (std::uint64_t i = 0; i < count; ++i) chunk_counter(boards[i]);
+    });
     unit_done(job.observer, trials);
     return chunk_counter.tally;
 }

@@ -11,6 +11,7 @@
 #include "engine/equity/chunks.h"
 #include "engine/equity/hands/equity_paths.h"
 #include "engine/equity/hands/exact_tally.h"
+#include "engine/equity/trial_blocks.h"
 #include "engine/eval/judge.h"
 #include "engine/eval/partial_hand.h"
 #include "engine/eval/plo.h"
@@ -70,8 +71,9 @@ public:
         for (std::size_t i = 0; i < count_; ++i) hands_[i] = PartialHand(holes[i]);
     }
 
-    WinnerMask operator()(CompletionSampler& sampler) const noexcept {
-        const PartialHand board = sampler.next_hand();
+    static PartialHand draw(CompletionSampler& sampler) noexcept { return sampler.next_hand(); }
+
+    WinnerMask judge(const PartialHand& board) const noexcept {
         std::array<PackedHandValue, MAX_HOLDEM_PLAYERS> values{};
         for (std::size_t i = 0; i < count_; ++i) values[i] = (hands_[i] + board).value();
         return best_seats(values, count_);
@@ -87,8 +89,10 @@ class PloSeats {
 public:
     explicit PloSeats(std::span<const CardMask> holes) noexcept : holes_(holes) {}
 
-    WinnerMask operator()(CompletionSampler& sampler) const noexcept {
-        const PloBoard board(sampler.next());
+    static CardMask draw(CompletionSampler& sampler) noexcept { return sampler.next(); }
+
+    WinnerMask judge(CardMask cards) const noexcept {
+        const PloBoard board(cards);
         std::array<PackedHandValue, MAX_PLO_PLAYERS> values{};
         for (std::size_t i = 0; i < holes_.size(); ++i) values[i] = board.best_value(holes_[i]);
         return best_seats(values, holes_.size());
@@ -104,10 +108,11 @@ EquityTally sampled_chunk(const EquityJob& job, const Seats& seats, std::size_t 
     EquityTally tally(job.holes.size());
     CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
     const std::uint64_t trials = chunk_trials(static_cast<std::uint64_t>(job.iterations), chunk);
-    for (std::uint64_t n = trials; n > 0; --n) {
-        if (n % STOP_CHECK_STEPS == 0 && stop_requested(job.observer)) break;
-        count_board(tally, seats(sampler));
-    }
+    std::array<decltype(Seats::draw(sampler)), TRIAL_BLOCK> boards;
+    run_blocks_counting_down(trials, job.observer, [&](std::uint64_t count) {
+        for (std::uint64_t i = 0; i < count; ++i) boards[i] = Seats::draw(sampler);
+        for (std::uint64_t i = 0; i < count; ++i) count_board(tally, seats.judge(boards[i]));
+    });
     unit_done(job.observer, trials);
     return tally;
 }

@@ -1,6 +1,7 @@
 #include "engine/equity/ranges/aggregate_sampler.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include "engine/equity/chunks_until.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/ranges/alias_picker.h"
+#include "engine/equity/trial_blocks.h"
 #include "engine/eval/partial_hand.h"
 #include "engine/eval/plo.h"
 
@@ -66,47 +68,67 @@ public:
     }
 
 private:
+    // One trial's draws: the two picks and the completed board.
+    struct Triple {
+        CardMask hero = 0;
+        CardMask villain = 0;
+        CardMask board = 0;
+        PartialHand board_hand;
+    };
+
+    Triple draw(Xoshiro256PlusPlus& rng, LiveCards& cards) const {
+        Triple triple;
+        for (int attempts = 0;; ++attempts) {
+            if (attempts == MAX_PAIR_DRAWS) {
+                throw std::runtime_error(
+                    "calculate_range_equity: no card-compatible hero/villain combo pair found after 10000 draws; "
+                    "the two ranges appear to block each other");
+            }
+            triple.hero = hero_picker_.pick(rng);
+            triple.villain = villain_picker_.pick(rng);
+            if ((triple.hero & triple.villain) == 0) break;
+        }
+        // Draw the missing cards from the live list, redrawing any card a hand holds.
+        const CardMask held = triple.hero | triple.villain;
+        const auto live = static_cast<std::uint32_t>(cards.count);
+        triple.board = board_;
+        triple.board_hand = board_hand_;
+        for (std::uint32_t k = 0; k < missing_;) {
+            const std::uint32_t pick = k + rng.bounded(live - k);
+            const CardId id = cards.ids[pick];
+            const CardMask card = CardMask{1} << id;
+            if ((card & held) != 0) continue;
+            cards.ids[pick] = cards.ids[k];
+            cards.ids[k] = id;
+            triple.board |= card;
+            triple.board_hand.add(id);
+            ++k;
+        }
+        return triple;
+    }
+
     template <GameType Game>
     ScoreSums game_chunk(std::size_t chunk) const {
         Xoshiro256PlusPlus rng(chunk_seed(seed_, chunk));
         LiveCards cards = live_;
-        const auto live = static_cast<std::uint32_t>(cards.count);
-        ScoreSums sums;
+        // Summed in locals, in trial order, and stored once.
+        double sum = 0.0;
+        double sum_sq = 0.0;
         const std::uint64_t count = chunk_trials(trials_, chunk);
-        for (std::uint64_t t = 0; t < count; ++t) {
-            if (t % STOP_CHECK_STEPS == 0 && stop_requested(observer_)) break;
-            CardMask hero_mask = 0;
-            CardMask villain_mask = 0;
-            for (int attempts = 0;; ++attempts) {
-                if (attempts == MAX_PAIR_DRAWS) {
-                    throw std::runtime_error(
-                        "calculate_range_equity: no card-compatible hero/villain combo pair found after 10000 draws; "
-                        "the two ranges appear to block each other");
-                }
-                hero_mask = hero_picker_.pick(rng);
-                villain_mask = villain_picker_.pick(rng);
-                if ((hero_mask & villain_mask) == 0) break;
+        std::array<Triple, TRIAL_BLOCK> triples;
+        run_blocks_counting_up(count, observer_, [&](std::uint64_t block) {
+            for (std::uint64_t i = 0; i < block; ++i) triples[i] = draw(rng, cards);
+            for (std::uint64_t i = 0; i < block; ++i) {
+                const Triple& triple = triples[i];
+                const double score = showdown_score<Game>(triple.hero, triple.villain, triple.board, triple.board_hand);
+                sum += score;
+                sum_sq += score * score;
             }
-            // Draw the missing cards from the live list, redrawing any card a hand holds.
-            const CardMask held = hero_mask | villain_mask;
-            CardMask full = board_;
-            PartialHand hand = board_hand_;
-            for (std::uint32_t k = 0; k < missing_;) {
-                const std::uint32_t pick = k + rng.bounded(live - k);
-                const CardId id = cards.ids[pick];
-                const CardMask card = CardMask{1} << id;
-                if ((card & held) != 0) continue;
-                cards.ids[pick] = cards.ids[k];
-                cards.ids[k] = id;
-                full |= card;
-                hand.add(id);
-                ++k;
-            }
-            const double score = showdown_score<Game>(hero_mask, villain_mask, full, hand);
-            sums.sum += score;
-            sums.sum_sq += score * score;
-        }
+        });
         unit_done(observer_, count);
+        ScoreSums sums;
+        sums.sum = sum;
+        sums.sum_sq = sum_sq;
         sums.trials = count;
         return sums;
     }
