@@ -11,7 +11,6 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/cpu/instruction_set.h"
 #include "engine/eval/batch.h"
 #include "engine/eval/evaluator.h"
 #include "engine/eval/judge.h"
@@ -160,32 +159,6 @@ void BM_VersusRandomSevenBatch(benchmark::State& state) {
     state.counters["vectors"] = vector_evaluation_available() ? 1 : 0;
 }
 BENCHMARK(BM_VersusRandomSevenBatch);
-
-// Vectors against one mask at a time on the same random masks, in the
-// instruction set in use (RUVOK_ISA=avx2 measures the AVX2 form on an
-// AVX-512 processor). set: 0 portable, 1 AVX2, 2 AVX-512.
-void BM_VectorsVersusOneAtATime(benchmark::State& state) {
-    const std::vector<CardMask> masks = random_sevens();
-    std::vector<PackedHandValue> values(masks.size());
-    double one_seconds = 0, vector_seconds = 0;
-    for (auto _ : state) {
-        one_seconds += timed([&] {
-            for (std::size_t i = 0; i < masks.size(); ++i) values[i] = evaluate_mask_unchecked(masks[i]);
-            return values.back();
-        });
-        vector_seconds += timed([&] {
-            const std::size_t done = evaluate_masks_in_vectors(masks.data(), values.data(), masks.size());
-            for (std::size_t i = done; i < masks.size(); ++i) values[i] = evaluate_mask_unchecked(masks[i]);
-            return values.back();
-        });
-    }
-    const double per_item = 1e9 / static_cast<double>(state.iterations() * masks.size());
-    state.counters["one_ns"] = one_seconds * per_item;
-    state.counters["vectors_ns"] = vector_seconds * per_item;
-    state.counters["speedup"] = one_seconds / vector_seconds;
-    state.counters["set"] = static_cast<double>(instruction_set());
-}
-BENCHMARK(BM_VectorsVersusOneAtATime);
 
 void BM_VersusAllSevenInOrder(benchmark::State& state) {
     const auto bitmask_pass = [] {

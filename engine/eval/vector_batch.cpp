@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "engine/cpu/instruction_set.h"
-#include "engine/eval/avx2_batch.h"
 #include "engine/eval/evaluator.h"
 #include "engine/eval/rank_keys.h"
 #include "engine/eval/rank_value_table.h"
@@ -153,27 +152,24 @@ RUVOK_VECTOR_TARGET std::size_t good_in_vectors(const CardMask* masks, std::size
 
 }  // namespace
 
-#endif
-
-bool vector_evaluation_available() noexcept {
-    return vector_popcount() || instruction_set() >= InstructionSet::Avx2;
-}
+bool vector_evaluation_available() noexcept { return vector_popcount(); }
 
 std::size_t evaluate_masks_in_vectors(const CardMask* masks, PackedHandValue* values, std::size_t count) noexcept {
-#ifdef RUVOK_VECTOR_EVALUATION
-    if (vector_popcount()) return evaluate_in_vectors(masks, values, count);
-#endif
-    if (instruction_set() < InstructionSet::Avx2) return 0;
-    const std::size_t done = count - count % VECTOR_LANES;
-    evaluate_masks_in_avx2(masks, values, done);
-    return done;
+    return evaluate_in_vectors(masks, values, count);
 }
 
 std::size_t good_masks_in_vectors(const CardMask* masks, std::size_t count) noexcept {
-#ifdef RUVOK_VECTOR_EVALUATION
-    if (vector_popcount()) return good_in_vectors(masks, count);
-#endif
-    return 0;
+    return good_in_vectors(masks, count);
 }
+
+#else
+
+bool vector_evaluation_available() noexcept { return false; }
+
+std::size_t evaluate_masks_in_vectors(const CardMask*, PackedHandValue*, std::size_t) noexcept { return 0; }
+
+std::size_t good_masks_in_vectors(const CardMask*, std::size_t) noexcept { return 0; }
+
+#endif
 
 }  // namespace ruvok

@@ -50,7 +50,7 @@ class VectorEvaluationEqualsTableEvaluator : public ::testing::TestWithParam<int
 // Hands go to the vectors in runs of a length that is not a multiple of
 // sixteen, so that the tail left to the caller is exercised too.
 TEST_P(VectorEvaluationEqualsTableEvaluator, OnEveryHandOfThisSize) {
-    if (!vector_evaluation_available()) GTEST_SKIP() << "no vector evaluation with this instruction set";
+    if (!vector_evaluation_available()) GTEST_SKIP() << "no 512-bit vector evaluation on this processor";
     constexpr std::size_t RUN = 4099;
     std::vector<CardMask> masks;
     std::vector<PackedHandValue> values(RUN);
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, VectorEvaluationEqualsTableEvaluator, ::testing:
 
 // Bits 52-63 are ignored in vectors as they are one mask at a time.
 TEST(VectorEvaluation, IgnoresBitsAboveTheDeck) {
-    if (!vector_evaluation_available()) GTEST_SKIP() << "no vector evaluation with this instruction set";
+    if (!vector_evaluation_available()) GTEST_SKIP() << "no 512-bit vector evaluation on this processor";
     std::mt19937_64 rng(3);
     std::vector<CardMask> masks(4096);
     for (std::size_t i = 0; i < masks.size(); ++i) {
