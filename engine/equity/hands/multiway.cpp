@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/equity/board_checks.h"
 #include "engine/equity/chunks.h"
@@ -84,10 +85,13 @@ private:
     std::size_t count_;
 };
 
-// PLO seats judged on a sampled board prepared once for all of them.
+// PLO seats prepared once per chunk, judged on a sampled board prepared
+// once for all of them.
 class PloSeats {
 public:
-    explicit PloSeats(std::span<const CardMask> holes) noexcept : holes_(holes) {}
+    explicit PloSeats(std::span<const CardMask> holes) {
+        for (const CardMask hole : holes) holes_.emplace_back(hole);
+    }
 
     static CardMask draw(CompletionSampler& sampler) noexcept { return sampler.next(); }
 
@@ -99,7 +103,7 @@ public:
     }
 
 private:
-    std::span<const CardMask> holes_;
+    std::vector<PloHole> holes_;
 };
 
 // The counts of one sampled chunk; cut short when a stop is requested.
