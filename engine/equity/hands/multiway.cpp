@@ -20,24 +20,53 @@
 namespace ruvok {
 namespace {
 
-void count_board(EquityTally& tally, WinnerMask winners) noexcept {
-    if (winners == 0) return;
-    const int sharers = std::popcount(winners);
-    if (sharers == 1) {
-        const int seat = std::countr_zero(winners);
-        ++tally.wins[seat];
-        tally.equity_sum[seat] += 1.0;
-        tally.equity_sq_sum[seat] += 1.0;
-    } else {
-        const double share = 1.0 / sharers;
-        for (WinnerMask rest = winners; rest != 0; rest &= rest - 1) {
-            const int seat = std::countr_zero(rest);
-            tally.equity_sum[seat] += share;
-            tally.equity_sq_sum[seat] += share * share;
-        }
-        ++tally.ties;
+// A seat's share of a pot split k ways and its square, for k up to 32
+// (nothing for k = 0).
+struct PotShare {
+    double share = 0.0;
+    double square = 0.0;
+};
+constexpr std::array<PotShare, MAX_PLO_PLAYERS + 1> POT_SHARES = [] {
+    std::array<PotShare, MAX_PLO_PLAYERS + 1> shares{};
+    for (std::size_t k = 1; k < shares.size(); ++k) {
+        const double share = 1.0 / static_cast<double>(k);
+        shares[k] = {share, share * share};
     }
-    ++tally.trials;
+    return shares;
+}();
+
+using BlockWinners = std::array<WinnerMask, TRIAL_BLOCK>;
+
+// Adds the first count judged boards of a block seat by seat. Each seat
+// takes the boards in order and adds 0.0 where it won nothing, which leaves
+// a sum of non-negative shares as it was, so that the sums have the bits
+// that adding board by board gives; they stay in registers and no addition
+// waits on a branch.
+void count_block(EquityTally& tally, const BlockWinners& winners, std::uint64_t count) noexcept {
+    std::array<PotShare, TRIAL_BLOCK> shares;
+    std::array<std::uint64_t, TRIAL_BLOCK> alone;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const int sharers = std::popcount(winners[i]);
+        shares[i] = POT_SHARES[static_cast<std::size_t>(sharers)];
+        alone[i] = sharers == 1 ? 1 : 0;
+        tally.ties += sharers > 1 ? 1 : 0;
+        tally.trials += sharers > 0 ? 1 : 0;
+    }
+    for (std::size_t seat = 0; seat < tally.wins.size(); ++seat) {
+        std::uint64_t wins = tally.wins[seat];
+        double sum = tally.equity_sum[seat];
+        double sq_sum = tally.equity_sq_sum[seat];
+        for (std::uint64_t i = 0; i < count; ++i) {
+            // All ones where the seat won, else zero: the share's bits or 0.0.
+            const std::uint64_t won = 0 - static_cast<std::uint64_t>(winners[i] >> seat & 1);
+            wins += won & alone[i];
+            sum += std::bit_cast<double>(std::bit_cast<std::uint64_t>(shares[i].share) & won);
+            sq_sum += std::bit_cast<double>(std::bit_cast<std::uint64_t>(shares[i].square) & won);
+        }
+        tally.wins[seat] = wins;
+        tally.equity_sum[seat] = sum;
+        tally.equity_sq_sum[seat] = sq_sum;
+    }
 }
 
 // Standard error of a seat's equity over the trials so far.
@@ -113,9 +142,11 @@ EquityTally sampled_chunk(const EquityJob& job, const Seats& seats, std::size_t 
     CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
     const std::uint64_t trials = chunk_trials(static_cast<std::uint64_t>(job.iterations), chunk);
     std::array<decltype(Seats::draw(sampler)), TRIAL_BLOCK> boards;
+    BlockWinners winners;
     run_blocks_counting_down(trials, job.observer, [&](std::uint64_t count) {
         for (std::uint64_t i = 0; i < count; ++i) boards[i] = Seats::draw(sampler);
-        for (std::uint64_t i = 0; i < count; ++i) count_board(tally, seats.judge(boards[i]));
+        for (std::uint64_t i = 0; i < count; ++i) winners[i] = seats.judge(boards[i]);
+        count_block(tally, winners, count);
     });
     unit_done(job.observer, trials);
     return tally;
