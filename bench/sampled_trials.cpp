@@ -1,9 +1,9 @@
 // Cost per sampled trial of each Monte Carlo path, the tuned loops beside
 // the plain ones of tests/cpp/sampled_chunks_reference.h in the same run.
 // Both draw the same boards. Argument 0 is the plain loop on one thread,
-// 1 and 2 the engine's chunks on that many threads; ns_per_trial is the
-// process's CPU time per trial (the ratio that means something on a loaded
-// machine), Time the wall clock (the scaling of two threads).
+// 1 and 2 the engine's chunks on that many threads; trials_per_second is
+// per second of the process's CPU time (the ratio that means something on a
+// loaded machine), Time the wall clock (the scaling of two threads).
 
 #include <benchmark/benchmark.h>
 
@@ -26,8 +26,7 @@ constexpr std::int32_t TRIALS = 1000000;
 constexpr std::uint64_t SEED = 42;
 
 void report(benchmark::State& state, std::uint64_t trials) {
-    state.counters["ns_per_trial"] = benchmark::Counter(static_cast<double>(trials) * 1e-9,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["trials_per_second"] = benchmark::Counter(static_cast<double>(trials), benchmark::Counter::kIsRate);
 }
 
 void run_hands(benchmark::State& state, const std::vector<std::string>& hands, GameType game) {
