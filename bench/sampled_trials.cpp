@@ -102,7 +102,7 @@ void BM_AggregateHoldemPreflop(benchmark::State& state) {
 }
 
 void BM_AggregatePloPreflop(benchmark::State& state) {
-    run_aggregate(state, {"AA**ds", 1, false}, {"top:1.0", 1, false}, GameType::Plo);
+    run_aggregate(state, {"AA**ds", 1, false}, {"****", 1, false}, GameType::Plo);
 }
 
 }  // namespace

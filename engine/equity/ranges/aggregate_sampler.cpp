@@ -76,6 +76,7 @@ private:
         PartialHand board_hand;
     };
 
+    template <GameType Game>
     Triple draw(Xoshiro256PlusPlus& rng, LiveCards& cards) const {
         Triple triple;
         for (int attempts = 0;; ++attempts) {
@@ -101,7 +102,8 @@ private:
             cards.ids[pick] = cards.ids[k];
             cards.ids[k] = id;
             triple.board |= card;
-            triple.board_hand.add(id);
+            // PLO judges the board from its cards alone.
+            if constexpr (Game == GameType::Holdem) triple.board_hand.add(id);
             ++k;
         }
         return triple;
@@ -117,7 +119,7 @@ private:
         const std::uint64_t count = chunk_trials(trials_, chunk);
         std::array<Triple, TRIAL_BLOCK> triples;
         run_blocks_counting_up(count, observer_, [&](std::uint64_t block) {
-            for (std::uint64_t i = 0; i < block; ++i) triples[i] = draw(rng, cards);
+            for (std::uint64_t i = 0; i < block; ++i) triples[i] = draw<Game>(rng, cards);
             for (std::uint64_t i = 0; i < block; ++i) {
                 const Triple& triple = triples[i];
                 const double score = showdown_score<Game>(triple.hero, triple.villain, triple.board, triple.board_hand);
