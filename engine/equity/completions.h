@@ -10,7 +10,9 @@
 #include <span>
 #include <utility>
 
+#include "engine/cards/card.h"
 #include "engine/cards/mask.h"
+#include "engine/eval/partial_hand.h"
 #include "engine/random/generator.h"
 
 namespace ruvok {
@@ -67,22 +69,45 @@ void for_each_completion(const LiveCards& live, int missing, CardMask board, Vis
 class CompletionSampler {
 public:
     CompletionSampler(const LiveCards& live, int missing, CardMask board, std::uint64_t seed) noexcept
-        : cards_(live), missing_(static_cast<std::size_t>(missing)), board_(board), rng_(seed) {}
+        : cards_(live), missing_(static_cast<std::size_t>(missing)), board_(board), board_hand_(board), rng_(seed) {}
 
     CardMask next() noexcept {
         CardMask board = board_;
-        for (std::size_t j = 0; j < missing_; ++j) {
-            const std::size_t pick = j + rng_.bounded(static_cast<std::uint32_t>(cards_.count - j));
-            std::swap(cards_.ids[j], cards_.ids[pick]);
-            board |= CardMask{1} << cards_.ids[j];
-        }
+        draw([&board](std::uint8_t id) { board |= CardMask{1} << id; });
+        return board;
+    }
+
+    // The same draws as next(), the board built as a hand that each seat's
+    // hole cards are added to.
+    PartialHand next_hand() noexcept {
+        PartialHand board = board_hand_;
+        draw([&board](std::uint8_t id) { board.add(id); });
         return board;
     }
 
 private:
+    template <class Take>
+    [[gnu::always_inline]] void draw(Take take) noexcept {
+        // The byte stores of the shuffle may alias anything, so the
+        // generator's words would go to memory after each one; a local copy
+        // whose address never escapes stays in registers.
+        Xoshiro256PlusPlus rng = rng_;
+        const std::size_t missing = missing_;
+        const auto live = static_cast<std::uint32_t>(cards_.count);
+        for (std::size_t j = 0; j < missing; ++j) {
+            const std::size_t pick = j + rng.bounded(live - static_cast<std::uint32_t>(j));
+            const std::uint8_t card = cards_.ids[pick];
+            cards_.ids[pick] = cards_.ids[j];
+            cards_.ids[j] = card;
+            take(card);
+        }
+        rng_ = rng;
+    }
+
     LiveCards cards_;
     std::size_t missing_;
     CardMask board_;
+    PartialHand board_hand_;
     Xoshiro256PlusPlus rng_;
 };
 

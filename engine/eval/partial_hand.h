@@ -44,6 +44,8 @@ inline constexpr std::array<std::uint64_t, CARD_COUNT> card_sums = [] {
 class PartialHand {
 public:
     constexpr PartialHand() noexcept = default;
+    // The hand of cards (bits 0-51).
+    constexpr explicit PartialHand(CardMask cards) noexcept { add_mask(cards); }
 
     // Adds a card the hand does not hold yet.
     constexpr void add(CardId id) noexcept {
@@ -72,11 +74,14 @@ public:
 
     // Same value as evaluate_mask_unchecked(cards()); the hand must hold 5 to 7 cards.
     PackedHandValue value() const noexcept {
-        if (const std::uint64_t flush = sum_ & partial_hand_layout::FLUSH_BITS) [[unlikely]] {
-            const int suit = std::countr_zero(flush) / 4;
-            return flush_table[static_cast<RankSet>(cards_ >> (13 * suit)) & RANK_SET_MASK];
-        }
-        return rank_value_table.at_hash(static_cast<std::uint32_t>(sum_ >> 32));
+        // Both values are read and one kept without a branch: the sampled
+        // boards' rare flushes would mispredict one. Without a flush the
+        // bit above the nibbles names suit 4, whose ranks lie past the deck.
+        const std::uint64_t flush = sum_ & partial_hand_layout::FLUSH_BITS;
+        const int suit = std::countr_zero(flush | std::uint64_t{1} << 16) / 4;
+        const PackedHandValue flush_value = flush_table[static_cast<RankSet>(cards_ >> (13 * suit)) & RANK_SET_MASK];
+        const PackedHandValue ranks = rank_value_table.at_hash(static_cast<std::uint32_t>(sum_ >> 32));
+        return flush != 0 ? flush_value : ranks;
     }
 
 private:

@@ -145,15 +145,36 @@ PackedHandValue PloBoard::best_flush(CardMask kept) const noexcept {
     return flush;
 }
 
-PackedHandValue PloBoard::best_value(CardMask hole) const noexcept {
+PloHole::PloHole(CardMask hole) noexcept {
     std::array<std::size_t, 4> ranks{};
-    CardMask kept = 0;
-    int n = 0;
-    for (hole &= FULL_DECK_MASK; hole != 0 && n < 4; hole &= hole - 1, ++n) {
-        ranks[static_cast<std::size_t>(n)] = card_rank_index[std::countr_zero(hole)];
-        kept |= hole & (~hole + 1);
+    for (hole &= FULL_DECK_MASK; hole != 0 && count_ < 4; hole &= hole - 1, ++count_) {
+        ranks[static_cast<std::size_t>(count_)] = card_rank_index[std::countr_zero(hole)];
+        kept_ |= hole & (~hole + 1);
     }
-    if (n < 2 || count_ == 0) return 0;
+    static constexpr std::array<std::array<std::uint8_t, 2>, 6> PAIR_CARDS = {{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
+    if (count_ == 4) [[likely]] {
+        for (std::size_t p = 0; p < pairs_.size(); ++p) {
+            std::size_t pair = rank_pair_class[13 * ranks[PAIR_CARDS[p][0]] + ranks[PAIR_CARDS[p][1]]];
+            // Kept in a register: GCC otherwise gathers the six bytes into a
+            // vector through the stack, and the wide load after narrow
+            // stores stalls until they are written.
+            asm("" : "+r"(pair));
+            pairs_[p] = pair;
+        }
+    } else if (count_ >= 2) {
+        for (std::size_t p = 0; p < pairs_.size(); ++p) {
+            const auto a = static_cast<std::size_t>(std::min<int>(PAIR_CARDS[p][0], count_ - 2));
+            const auto b = static_cast<std::size_t>(std::min<int>(PAIR_CARDS[p][1], count_ - 1));
+            pairs_[p] = rank_pair_class[13 * ranks[a] + ranks[b]];
+        }
+    }
+}
+
+PackedHandValue PloBoard::best_value(CardMask hole) const noexcept { return best_value(PloHole(hole)); }
+
+PackedHandValue PloBoard::best_value(const PloHole& hole) const noexcept {
+    if (hole.count_ < 2 || count_ == 0) return 0;
+    const CardMask kept = hole.kept_;
 
     // A flush needs a suited triple and two hole cards of its suit. Five
     // board cards have one such suit at most; where triples of several suits
@@ -166,26 +187,7 @@ PackedHandValue PloBoard::best_value(CardMask hole) const noexcept {
         if (flush != 0 && !paired_) return flush;
     }
 
-    // Short holes repeat a pair, so that the search below always takes six
-    // pairs and ten rows, without a branch, to the same maximum.
-    static constexpr std::array<std::array<std::uint8_t, 2>, 6> PAIR_CARDS = {{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
-    std::array<std::size_t, 6> pairs{};
-    if (n == 4) [[likely]] {
-        for (std::size_t p = 0; p < pairs.size(); ++p) {
-            std::size_t pair = rank_pair_class[13 * ranks[PAIR_CARDS[p][0]] + ranks[PAIR_CARDS[p][1]]];
-            // Kept in a register: GCC otherwise gathers the six bytes into a
-            // vector through the stack, and the wide load after narrow
-            // stores stalls until they are written.
-            asm("" : "+r"(pair));
-            pairs[p] = pair;
-        }
-    } else {
-        for (std::size_t p = 0; p < pairs.size(); ++p) {
-            const auto a = static_cast<std::size_t>(std::min<int>(PAIR_CARDS[p][0], n - 2));
-            const auto b = static_cast<std::size_t>(std::min<int>(PAIR_CARDS[p][1], n - 1));
-            pairs[p] = rank_pair_class[13 * ranks[a] + ranks[b]];
-        }
-    }
+    const std::array<std::size_t, 6>& pairs = hole.pairs_;
     // Maxima taken as a tree, not a chain, so the look-ups overlap.
     const auto row_best = [&](std::size_t t) {
         const std::uint16_t* row = plo_rank_table.row(rank_rows_[t]);

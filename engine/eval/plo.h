@@ -18,6 +18,20 @@ using BoardTriples = std::array<CardMask, 10>;
 // lexicographic order of positions, and returns how many (0, 1, 4 or 10).
 int board_triples(CardMask board, BoardTriples& triples) noexcept;
 
+// A hole made ready once for the boards it is played on: its four lowest
+// cards and the rank pair classes of every two of them.
+class PloHole {
+public:
+    explicit PloHole(CardMask hole) noexcept;
+
+private:
+    friend class PloBoard;
+    CardMask kept_ = 0;
+    int count_ = 0;
+    // Short holes repeat a pair, so that a search always takes six.
+    std::array<std::size_t, 6> pairs_{};
+};
+
 // A board's triples made ready once for the hands played on it: each
 // triple's row in the rank table, and the suits a flush can come from.
 class PloBoard {
@@ -30,6 +44,8 @@ public:
     // Best value of two of the hole's four lowest cards with one of the
     // triples; 0 with fewer than two hole cards or no triples.
     PackedHandValue best_value(CardMask hole) const noexcept;
+    // The same for a prepared hole.
+    PackedHandValue best_value(const PloHole& hole) const noexcept;
 
 private:
     // Rows past count_ repeat the first, so that every search runs over ten

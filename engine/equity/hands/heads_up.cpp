@@ -1,27 +1,34 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/equity/chunks.h"
 #include "engine/equity/chunks_until.h"
 #include "engine/equity/hands/equity_paths.h"
 #include "engine/equity/hands/exact_tally.h"
-#include "engine/eval/evaluator.h"
+#include "engine/equity/trial_blocks.h"
+#include "engine/eval/partial_hand.h"
 
 namespace ruvok {
 namespace {
 
-// Two evaluator calls and three counters per sampled board.
+// Per sampled board, each seat's hole cards are added to the board's sum
+// and looked up once; the counters add comparisons, without branches.
 struct HeadsUpCounter {
-    CardMask hero;
-    CardMask villain;
+    PartialHand hero;
+    PartialHand villain;
     HeadsUpTally tally;
 
-    void operator()(CardMask board) noexcept {
-        const PackedHandValue hero_value = evaluate_mask_unchecked(hero | board);
-        const PackedHandValue villain_value = evaluate_mask_unchecked(villain | board);
-        tally.wins += hero_value > villain_value ? 1 : 0;
-        tally.ties += hero_value == villain_value ? 1 : 0;
-        ++tally.total;
+    void operator()(const PartialHand& board) noexcept {
+        const PackedHandValue hero_value = (hero + board).value();
+        const PackedHandValue villain_value = (villain + board).value();
+        // Sign bits of 64-bit differences of 32-bit values: compared
+        // directly, the optimiser branches on hero_value < villain_value, a
+        // coin flip on most boards.
+        const std::uint64_t hero_wide = hero_value;
+        const std::uint64_t villain_wide = villain_value;
+        tally.wins += (villain_wide - hero_wide) >> 63;
+        tally.ties += ((hero_wide ^ villain_wide) - 1) >> 63;
     }
 };
 
@@ -36,13 +43,14 @@ double heads_up_spread(const HeadsUpTally& total) noexcept {
 
 // The counts of one sampled chunk; cut short when a stop is requested.
 HeadsUpTally heads_up_chunk(const EquityJob& job, std::size_t chunk) {
-    HeadsUpCounter chunk_counter{job.holes[0], job.holes[1], {}};
+    HeadsUpCounter chunk_counter{PartialHand(job.holes[0]), PartialHand(job.holes[1]), {}};
     CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
     const std::uint64_t trials = chunk_trials(static_cast<std::uint64_t>(job.iterations), chunk);
-    for (std::uint64_t n = trials; n > 0; --n) {
-        if (n % STOP_CHECK_STEPS == 0 && stop_requested(job.observer)) break;
-        chunk_counter(sampler.next());
-    }
+    std::array<PartialHand, TRIAL_BLOCK> boards;
+    chunk_counter.tally.total = run_blocks_counting_down(trials, job.observer, [&](std::uint64_t count) {
+        for (std::uint64_t i = 0; i < count; ++i) boards[i] = sampler.next_hand();
+        for (std::uint64_t i = 0; i < count; ++i) chunk_counter(boards[i]);
+    });
     unit_done(job.observer, trials);
     return chunk_counter.tally;
 }

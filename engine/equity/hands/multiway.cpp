@@ -1,38 +1,72 @@
 #include "engine/equity/hands/multiway.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/equity/board_checks.h"
 #include "engine/equity/chunks.h"
 #include "engine/equity/hands/equity_paths.h"
 #include "engine/equity/hands/exact_tally.h"
+#include "engine/equity/trial_blocks.h"
 #include "engine/eval/judge.h"
+#include "engine/eval/partial_hand.h"
+#include "engine/eval/plo.h"
 
 namespace ruvok {
 namespace {
 
-void count_board(EquityTally& tally, WinnerMask winners) noexcept {
-    if (winners == 0) return;
-    const int sharers = std::popcount(winners);
-    if (sharers == 1) {
-        const int seat = std::countr_zero(winners);
-        ++tally.wins[seat];
-        tally.equity_sum[seat] += 1.0;
-        tally.equity_sq_sum[seat] += 1.0;
-    } else {
-        const double share = 1.0 / sharers;
-        for (WinnerMask rest = winners; rest != 0; rest &= rest - 1) {
-            const int seat = std::countr_zero(rest);
-            tally.equity_sum[seat] += share;
-            tally.equity_sq_sum[seat] += share * share;
-        }
-        ++tally.ties;
+// A seat's share of a pot split k ways and its square, for k up to 32
+// (nothing for k = 0).
+struct PotShare {
+    double share = 0.0;
+    double square = 0.0;
+};
+constexpr std::array<PotShare, MAX_PLO_PLAYERS + 1> POT_SHARES = [] {
+    std::array<PotShare, MAX_PLO_PLAYERS + 1> shares{};
+    for (std::size_t k = 1; k < shares.size(); ++k) {
+        const double share = 1.0 / static_cast<double>(k);
+        shares[k] = {share, share * share};
     }
-    ++tally.trials;
+    return shares;
+}();
+
+using BlockWinners = std::array<WinnerMask, TRIAL_BLOCK>;
+
+// Adds the first count judged boards of a block seat by seat. Each seat
+// takes the boards in order and adds 0.0 where it won nothing, which leaves
+// a sum of non-negative shares as it was, so that the sums have the bits
+// that adding board by board gives; they stay in registers and no addition
+// waits on a branch.
+void count_block(EquityTally& tally, const BlockWinners& winners, std::uint64_t count) noexcept {
+    std::array<PotShare, TRIAL_BLOCK> shares;
+    std::array<std::uint64_t, TRIAL_BLOCK> alone;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const int sharers = std::popcount(winners[i]);
+        shares[i] = POT_SHARES[static_cast<std::size_t>(sharers)];
+        alone[i] = sharers == 1 ? 1 : 0;
+        tally.ties += sharers > 1 ? 1 : 0;
+        tally.trials += sharers > 0 ? 1 : 0;
+    }
+    for (std::size_t seat = 0; seat < tally.wins.size(); ++seat) {
+        std::uint64_t wins = tally.wins[seat];
+        double sum = tally.equity_sum[seat];
+        double sq_sum = tally.equity_sq_sum[seat];
+        for (std::uint64_t i = 0; i < count; ++i) {
+            // All ones where the seat won, else zero: the share's bits or 0.0.
+            const std::uint64_t won = 0 - static_cast<std::uint64_t>(winners[i] >> seat & 1);
+            wins += won & alone[i];
+            sum += std::bit_cast<double>(std::bit_cast<std::uint64_t>(shares[i].share) & won);
+            sq_sum += std::bit_cast<double>(std::bit_cast<std::uint64_t>(shares[i].square) & won);
+        }
+        tally.wins[seat] = wins;
+        tally.equity_sum[seat] = sum;
+        tally.equity_sq_sum[seat] = sq_sum;
+    }
 }
 
 // Standard error of a seat's equity over the trials so far.
@@ -49,25 +83,80 @@ double largest_std_error(const EquityTally& total) noexcept {
     return largest;
 }
 
+// Every seat holding the largest of values[0, seats); nobody when that is 0.
+template <std::size_t Capacity>
+WinnerMask best_seats(const std::array<PackedHandValue, Capacity>& values, std::size_t seats) noexcept {
+    PackedHandValue best = 0;
+    for (std::size_t i = 0; i < seats; ++i) best = std::max(best, values[i]);
+    WinnerMask winners = 0;
+    for (std::size_t i = 0; i < seats; ++i) winners |= WinnerMask{values[i] == best} << i;
+    return best == 0 ? 0 : winners;
+}
+
+// Hold'em seats judged on a sampled board's sum: each seat's hole cards
+// are added to it and looked up once.
+class HoldemSeats {
+public:
+    explicit HoldemSeats(std::span<const CardMask> holes) noexcept : count_(holes.size()) {
+        for (std::size_t i = 0; i < count_; ++i) hands_[i] = PartialHand(holes[i]);
+    }
+
+    static PartialHand draw(CompletionSampler& sampler) noexcept { return sampler.next_hand(); }
+
+    WinnerMask judge(const PartialHand& board) const noexcept {
+        std::array<PackedHandValue, MAX_HOLDEM_PLAYERS> values{};
+        for (std::size_t i = 0; i < count_; ++i) values[i] = (hands_[i] + board).value();
+        return best_seats(values, count_);
+    }
+
+private:
+    std::array<PartialHand, MAX_HOLDEM_PLAYERS> hands_{};
+    std::size_t count_;
+};
+
+// PLO seats prepared once per chunk, judged on a sampled board prepared
+// once for all of them.
+class PloSeats {
+public:
+    explicit PloSeats(std::span<const CardMask> holes) {
+        for (const CardMask hole : holes) holes_.emplace_back(hole);
+    }
+
+    static CardMask draw(CompletionSampler& sampler) noexcept { return sampler.next(); }
+
+    WinnerMask judge(CardMask cards) const noexcept {
+        const PloBoard board(cards);
+        std::array<PackedHandValue, MAX_PLO_PLAYERS> values{};
+        for (std::size_t i = 0; i < holes_.size(); ++i) values[i] = board.best_value(holes_[i]);
+        return best_seats(values, holes_.size());
+    }
+
+private:
+    std::vector<PloHole> holes_;
+};
+
 // The counts of one sampled chunk; cut short when a stop is requested.
-template <class Judge>
-EquityTally sampled_chunk(const EquityJob& job, Judge& judge, std::size_t chunk) {
+template <class Seats>
+EquityTally sampled_chunk(const EquityJob& job, const Seats& seats, std::size_t chunk) {
     EquityTally tally(job.holes.size());
     CompletionSampler sampler(job.live, job.missing, job.board, chunk_seed(job.seed, chunk));
     const std::uint64_t trials = chunk_trials(static_cast<std::uint64_t>(job.iterations), chunk);
-    for (std::uint64_t n = trials; n > 0; --n) {
-        if (n % STOP_CHECK_STEPS == 0 && stop_requested(job.observer)) break;
-        count_board(tally, judge(sampler.next()));
-    }
+    std::array<decltype(Seats::draw(sampler)), TRIAL_BLOCK> boards;
+    BlockWinners winners;
+    run_blocks_counting_down(trials, job.observer, [&](std::uint64_t count) {
+        for (std::uint64_t i = 0; i < count; ++i) boards[i] = Seats::draw(sampler);
+        for (std::uint64_t i = 0; i < count; ++i) winners[i] = seats.judge(boards[i]);
+        count_block(tally, winners, count);
+    });
     unit_done(job.observer, trials);
     return tally;
 }
 
-// Calls visit with the judge of a sampled board in job's game.
+// Calls visit with the seats of job's game, which judge its sampled boards.
 template <class Visit>
-auto with_judge(const EquityJob& job, Visit visit) {
-    if (job.game == GameType::Plo) return visit([&](CardMask board) { return judge_plo_mask(job.holes, board); });
-    return visit([&](CardMask board) { return judge_holdem_mask(job.holes, board); });
+auto with_seats(const EquityJob& job, Visit visit) {
+    if (job.game == GameType::Plo) return visit(PloSeats(job.holes));
+    return visit(HoldemSeats(job.holes));
 }
 
 EquityResult exact_result(const ExactTally& total) {
@@ -126,8 +215,8 @@ EquityResult sampled_result(const EquityTally& total) {
 
 std::vector<std::optional<EquityTally>> multiway_chunks(const EquityJob& job, std::size_t first, std::size_t last) {
     const std::size_t workers = resolve_thread_count(job.threads, job.iterations, last - first);
-    return with_judge(job, [&](auto judge) {
-        return run_chunks(last - first, workers, [&](std::size_t slot) { return sampled_chunk(job, judge, first + slot); });
+    return with_seats(job, [&](const auto& seats) {
+        return run_chunks(last - first, workers, [&](std::size_t slot) { return sampled_chunk(job, seats, first + slot); });
     });
 }
 
@@ -138,8 +227,8 @@ EquityResult simulate_multiway(const EquityJob& job) {
     const std::size_t workers = resolve_thread_count(job.threads, job.iterations, chunks);
     start_progress(job.observer, iterations);
     EquityTally total(job.holes.size());
-    with_judge(job, [&](auto judge) {
-        auto run_chunk = [&](std::size_t chunk) { return sampled_chunk(job, judge, chunk); };
+    with_seats(job, [&](const auto& seats) {
+        auto run_chunk = [&](std::size_t chunk) { return sampled_chunk(job, seats, chunk); };
         add_chunks(chunks, workers, run_chunk, total, job.target_std_error, largest_std_error, job.observer);
     });
     return sampled_result(total);

@@ -15,8 +15,9 @@ namespace ruvok {
 class AliasPicker {
 public:
     // One column of the table: keep first when the fraction is below
-    // probability, else take second.
-    struct Entry {
+    // probability, else take second. Aligned so that a pick reads one cache
+    // line.
+    struct alignas(32) Entry {
         double probability = 1.0;
         CardMask first = 0;
         CardMask second = 0;
