@@ -8,7 +8,7 @@ cache-friendly figure).
 Run with the package installed: python bench/package_calls.py
 """
 
-import importlib.util
+import importlib
 import random
 import time
 
@@ -48,6 +48,14 @@ def report(name, timed, base_name, target):
     print(f"{name:<34} {ours:6.2f} us   {base_name:<30} {base:6.2f} us   ratio {ours / base:4.2f} (target {target})")
 
 
+def installed_eval7():
+    """The eval7 module where it is installed (for the benchmark only), else None."""
+    try:
+        return importlib.import_module("eval7")
+    except ImportError:
+        return None
+
+
 def main():
     sevens = random_deals(1, 7)
     texts = ["".join(cards) for cards in sevens]
@@ -62,9 +70,8 @@ def main():
                "_ruvok evaluate_mask(mask)", "<= 1.5")
         report("ruvok.cards_mask(text)", paired_us(ruvok.cards_mask, text_items, evaluate_mask, mask_items),
                "_ruvok evaluate_mask(mask)", "-")
-        if importlib.util.find_spec("eval7") is not None:
-            import eval7
-
+        eval7 = installed_eval7()
+        if eval7 is not None:
             hands = [[eval7.Card(card) for card in cards] for cards in (sevens if pick else [sevens[0]] * HANDS)]
             report("ruvok.evaluate(text)", paired_us(ruvok.evaluate, text_items, eval7.evaluate, hands),
                    "eval7.evaluate(Card list)", "< 1")
