@@ -107,7 +107,8 @@ public:
         const std::size_t heroes = question_.hero.size();
         const std::size_t begin = first * side.size;
         const ComboList part = slice(question_.hero, begin, std::min(last * side.size, heroes));
-        const CachedCombos cached(part, question_.villain, boards_.boards, question_.game, threads_);
+        const ComboRows cached(part, question_.villain, question_.game);
+        cached.check_cache_limit(boards_.boards.size());
         if (sweep_) {
             // The sweep's hero lines do not depend on which other heroes it plays.
             const MatchupTotals totals = sweep_matchups(inputs(part, question_.villain, cached, cached.hero_rows));
@@ -135,8 +136,9 @@ public:
         const std::size_t villains = question_.villain.size();
         const std::size_t begin = first * side.size;
         const ComboList part = slice(question_.villain, begin, std::min(last * side.size, villains));
-        const CachedCombos cached(question_.hero, part, boards_.boards, question_.game, threads_);
-        const MatchupInputs in{question_.hero, part, cached.hero_rows, cached.villain_rows, cached.cache,
+        const ComboRows cached(question_.hero, part, question_.game);
+        cached.check_cache_limit(boards_.boards.size());
+        const MatchupInputs in{question_.hero, part, cached.hero_rows, cached.villain_rows, cached.values(),
                                boards_.boards, question_.board, question_.game, threads_,
                                question_.hero.size(), villains, smallest_weight(question_.hero),
                                smallest_weight(question_.villain)};
@@ -148,9 +150,9 @@ public:
     bool sweep() const noexcept { return sweep_; }
 
 private:
-    MatchupInputs inputs(const ComboList& heroes, const ComboList& villains, const CachedCombos& cached,
+    MatchupInputs inputs(const ComboList& heroes, const ComboList& villains, const ComboRows& cached,
                          std::span<const std::size_t> hero_rows) const {
-        return {heroes,          villains,       hero_rows, cached.villain_rows,   cached.cache,
+        return {heroes,          villains,       hero_rows, cached.villain_rows,   cached.values(),
                 boards_.boards,  question_.board, question_.game, threads_, question_.hero.size(),
                 question_.villain.size(), smallest_weight(question_.hero), smallest_weight(question_.villain)};
     }
