@@ -6,8 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
+#include "bench/peak_memory.h"
 #include "engine/equity/matchups/evaluation_cache.h"
 #include "engine/equity/matchups/matchups.h"
 #include "engine/equity/ranges/board_list.h"
@@ -20,12 +19,6 @@
 using namespace ruvok;
 
 namespace {
-
-double peak_memory_mib() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 struct Case {
     const char* hero;
