@@ -489,6 +489,16 @@ int32_t ruvok_calculate_range_equity_observed(ruvok_range_equity_result_t* out_r
                                               ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode,
                                               uint64_t board_mask, double target_std_error,
                                               ruvok_observer_t observer);
+/* ruvok_calculate_range_equity_observed (observer NULL for none) with the
+ * evaluation-cache limit as a choice: cache_limit 0 refuses a cache of every
+ * board above 512 MB as ruvok_calculate_range_equity does; 1 answers any
+ * size, the boards being evaluated a block at a time. Checks cache_limit
+ * first: -1 "ruvok_calculate_range_equity_with_limit: unknown cache_limit"
+ * (storing NULL in a non-null out_result); then as the observed call. */
+int32_t ruvok_calculate_range_equity_with_limit(ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
+                                                ruvok_range_t villain, const ruvok_sim_options_t* options,
+                                                int32_t mode, uint64_t board_mask, double target_std_error,
+                                                ruvok_observer_t observer, int32_t cache_limit);
 /* ruvok_generate_canonical_situations watched by observer (progress in situations). */
 int32_t ruvok_generate_canonical_situations_observed(ruvok_canonical_situations_t* out_situations,
                                                      int32_t board_size, int32_t version, ruvok_observer_t observer);
