@@ -195,8 +195,12 @@ def range_equity(
     ``ruvok.progress``; Ctrl-C interrupts a long call with ``KeyboardInterrupt``."""
     if mode not in _MODES:
         raise ValueError(f"mode must be 'per_combo' or 'aggregate', got {mode!r}")
+    if target_std_error is not None and (mode != "aggregate" or trials is None):
+        raise ValueError('target_std_error needs mode="aggregate" and trials=..., the sampled run that has an error')
     options = simulation_options(trials, seed, threads)
     hero_range, villain_range = as_range(hero, game), as_range(villain, game)
+    # Exact questions of any size are answered: the engine evaluates the
+    # boards a block at a time, so the old memory limit does not apply.
     result = calculate_range_equity(
         hero_range.raw,
         villain_range.raw,
@@ -205,6 +209,7 @@ def range_equity(
         _MODES[mode],
         progress=progress,
         target_std_error=_target(target_std_error),
+        any_size=True,
     )
     return range_equity_result(result)
 

@@ -415,6 +415,14 @@ int32_t ruvok_range_equity_split_blocks(ruvok_range_t hero, ruvok_range_t villai
 int32_t ruvok_range_equity_block_figures(ruvok_combo_blocks_t* out_blocks, ruvok_range_t hero, ruvok_range_t villain,
                                          const ruvok_sim_options_t* options, uint64_t board_mask, int64_t first_block,
                                          int64_t last_block);
+/* ruvok_range_equity_block_figures with the evaluation-cache limit as a
+ * choice: cache_limit 0 refuses as it does, 1 plays blocks of any size.
+ * Checks cache_limit first: -1 "ruvok_range_equity_block_figures_with_limit:
+ * unknown cache_limit" (storing NULL in a non-null out_blocks). */
+int32_t ruvok_range_equity_block_figures_with_limit(ruvok_combo_blocks_t* out_blocks, ruvok_range_t hero,
+                                                    ruvok_range_t villain, const ruvok_sim_options_t* options,
+                                                    uint64_t board_mask, int64_t first_block, int64_t last_block,
+                                                    int32_t cache_limit);
 /* Checks blocks, out_count. The number of blocks the handle holds. */
 int32_t ruvok_combo_blocks_count(ruvok_combo_blocks_t blocks, int64_t* out_count);
 /* Checks blocks, index within the count (-2), out_total, out_equity_sum,

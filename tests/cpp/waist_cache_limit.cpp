@@ -89,3 +89,48 @@ TEST(WaistCacheLimit, LimitOneAnswersWithTheLinesOfSmallerQuestions) {
     ASSERT_EQ(whole.size(), 54u);
     EXPECT_EQ(whole, halves);
 }
+
+// AsKd and QhJc break every swap of suits, so that the run is cut into
+// blocks; the last block, every hero against one villain combo, would need
+// 56 + 1 rows.
+TEST(WaistCacheLimit, BlockFiguresTakeTheLimitAsAChoice) {
+    const RangeHandle hero = range_of("66+, AsKd, QhJc");
+    const RangeHandle villain = range_of(VILLAIN);
+    const ruvok_sim_options_t options{0, 0, 0, 2};
+    int64_t blocks = 0;
+    ASSERT_EQ(ruvok_range_equity_split_blocks(hero.get(), villain.get(), &options, 0, 0, &blocks), 0);
+    ASSERT_EQ(blocks, 56 + 4);
+    ruvok_combo_blocks_t raw = nullptr;
+    EXPECT_EQ(ruvok_range_equity_block_figures_with_limit(&raw, hero.get(), villain.get(), &options, 0, blocks - 1,
+                                                          blocks, 0),
+              -4);
+    EXPECT_EQ(std::string(ruvok_last_error()),
+              "calculate_range_equity: would allocate ~565 MB of evaluation cache (limit 512 MB). Reduce "
+              "SimulationOptions::iterations or narrow the range / fix more board cards.");
+    EXPECT_EQ(ruvok_range_equity_block_figures_with_limit(&raw, hero.get(), villain.get(), &options, 0, 0, 1, 2), -1);
+    EXPECT_STREQ(ruvok_last_error(), "ruvok_range_equity_block_figures_with_limit: unknown cache_limit");
+
+    ASSERT_EQ(ruvok_range_equity_block_figures_with_limit(&raw, hero.get(), villain.get(), &options, 0, blocks - 1,
+                                                          blocks, 1),
+              0)
+        << ruvok_last_error();
+    int32_t total = 0;
+    double sum = 0.0;
+    double weight = 0.0;
+    double equity_sum = 0.0;
+    double weight_sum = 0.0;
+    ASSERT_EQ(ruvok_combo_block_lines(raw, 0, &total, &sum, &weight, 1, &equity_sum, &weight_sum), 0);
+    ruvok_combo_blocks_destroy(raw);
+    ASSERT_EQ(total, 1);
+
+    // The block's villain gets the line it gets in the whole run.
+    ruvok_range_equity_result_t whole = nullptr;
+    ASSERT_EQ(ruvok_calculate_range_equity_with_limit(&whole, hero.get(), villain.get(), &options, 0, 0, 0.0, nullptr, 1),
+              0);
+    const ResultHandle result(whole);
+    std::vector<uint64_t> masks(4);
+    std::vector<double> equity(4);
+    ASSERT_EQ(ruvok_range_equity_villain(result.get(), &total, masks.data(), equity.data(), nullptr, 4), 0);
+    ASSERT_EQ(total, 4);
+    EXPECT_EQ(sum / weight, equity[3]);
+}
