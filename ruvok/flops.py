@@ -69,8 +69,8 @@ def write_flop_report(rows: list[FlopEquity], out: str | os.PathLike[str]) -> Pa
         import pyarrow as pa
         import pyarrow.parquet as pq
 
-        columns = list(zip(*(astuple(row) for row in rows), strict=True)) if rows else [[] for _ in names]
-        pq.write_table(pa.table(dict(zip(names, columns, strict=True))), path)
+        columns = {name: [getattr(row, name) for row in rows] for name in names}
+        pq.write_table(pa.table(columns), path)
         return path
     with path.open("w", newline="") as file:
         writer = csv.writer(file)

@@ -44,12 +44,12 @@ class Range:
 
     @classmethod
     def top(cls, fraction: float) -> Range:
-        """The strongest ``fraction`` (0 to 1) of Hold'em starting hands by the
+        """The strongest ``fraction`` (above 0, at most 1) of Hold'em starting hands by the
         engine's preflop ranking, such as ``Range.top(0.2)``."""
         if isinstance(fraction, bool) or not isinstance(fraction, (int, float)):
             raise TypeError(f"fraction must be a number, not {fraction!r}")
-        if not 0 <= fraction <= 1:
-            raise ValueError(f"fraction must be between 0 and 1, got {fraction}")
+        if not 0 < fraction <= 1:
+            raise ValueError(f"fraction must be above 0 and at most 1, got {fraction}")
         return cls(_range.generate_top_percent_range(float(fraction)))
 
     @property

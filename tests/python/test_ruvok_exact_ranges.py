@@ -21,7 +21,7 @@ def test_every_hand_and_top_ranges() -> None:
     assert len(Range.all()) == 1326
     assert len(Range.all("plo")) == comb(52, 4)
     assert Range.all().total_weight == 1326.0
-    for fraction in (0.0, 0.2, 1.0):
+    for fraction in (0.05, 0.2, 1.0):
         assert Range.top(fraction).combos() == Range(generate_top_percent_range(fraction)).combos()
     assert 0 < len(Range.top(0.2)) < 1326
 
@@ -29,8 +29,8 @@ def test_every_hand_and_top_ranges() -> None:
 @pytest.mark.parametrize(
     "fraction, error, message",
     [
-        (1.5, ValueError, "fraction must be between 0 and 1, got 1.5"),
-        (-0.1, ValueError, "fraction must be between 0 and 1, got -0.1"),
+        (1.5, ValueError, "fraction must be above 0 and at most 1, got 1.5"),
+        (0.0, ValueError, "fraction must be above 0 and at most 1, got 0.0"),
         ("0.2", TypeError, "fraction must be a number, not '0.2'"),
         (True, TypeError, "fraction must be a number, not True"),
     ],
