@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -324,19 +325,34 @@ struct alignas(CLASS_LANES * sizeof(std::int32_t)) ClassLanes {
 // orbit holds at most one pair per permutation, so that its lanes stay far
 // below overflow over a task.
 struct OrbitPlay {
+    // Half of a class vector: the AVX2 form's register width. Played as two
+    // halves, since GCC scalarized whole class vectors lane by lane there.
+    using Half = std::int32_t __attribute__((vector_size(CLASS_LANES / 2 * sizeof(std::int32_t))));
+
     __attribute__((always_inline)) static void run(const ClassLanes* heroes, const ClassLanes* villains,
                                                    const ClassLanes& members, const PairOrbits& orbits,
                                                    ClassLanes* sums) noexcept {
+        std::array<Half, 2> weight{};
+        std::memcpy(weight.data(), &members.lanes, sizeof(weight));
         for (std::size_t o = 0; o < orbits.count(); ++o) {
-            ClassVector sum{};
+            std::array<Half, 2> sum{};
             for (std::size_t p = orbits.begin[o]; p < orbits.begin[o + 1]; ++p) {
-                const ClassVector& a = heroes[orbits.hero[p]].lanes;
-                const ClassVector& b = villains[orbits.villain[p]].lanes;
-                // Written as selections, so that each can be one masked addition.
-                sum = a > b ? sum + members.lanes : sum;
-                sum = a >= b ? sum + members.lanes : sum;
+                std::array<Half, 2> a;
+                std::array<Half, 2> b;
+                std::memcpy(a.data(), &heroes[orbits.hero[p]].lanes, sizeof(a));
+                std::memcpy(b.data(), &villains[orbits.villain[p]].lanes, sizeof(b));
+                for (std::size_t h = 0; h < 2; ++h) {
+                    // A comparison gives -1 where true: the members twice where
+                    // the hero wins, once where it ties.
+                    sum[h] += (a[h] > b[h]) & weight[h];
+                    sum[h] += (a[h] >= b[h]) & weight[h];
+                }
             }
-            sums[o].lanes += sum;
+            std::array<Half, 2> total;
+            std::memcpy(total.data(), &sums[o].lanes, sizeof(total));
+            total[0] += sum[0];
+            total[1] += sum[1];
+            std::memcpy(&sums[o].lanes, total.data(), sizeof(total));
         }
     }
 };
