@@ -1,8 +1,8 @@
 #pragma once
 
-// The matchup stage of the per-combo engine: from the cached values of every
-// combo on every board to each combo's summed share against the opposing
-// range. Two ways, one meaning: a sweep per board for complete board lists,
+// The matchup stage of the per-combo engine: from the values of every
+// combo on every board, evaluated a block of boards at a time as the stage
+// plays them, to each combo's summed share against the opposing range. Two ways, one meaning: a sweep per board for complete board lists,
 // where every compatible pair meets on the same number of boards, and pair
 // tallies for sampled lists, where each pair has its own count of boards.
 //
@@ -20,6 +20,7 @@
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
 #include "engine/equity/matchups/combo_list.h"
+#include "engine/equity/matchups/combo_values.h"
 #include "engine/equity/matchups/evaluation_cache.h"
 #include "engine/equity/matchups/lane_sweep.h"
 #include "engine/equity/matchups/suit_symmetry.h"
@@ -30,10 +31,10 @@ namespace ruvok {
 struct MatchupInputs {
     const ComboList& hero;
     const ComboList& villain;
-    std::span<const std::size_t> hero_rows;     // evaluation-cache row of each hero combo
+    std::span<const std::size_t> hero_rows;     // row of each hero combo in values
     std::span<const std::size_t> villain_rows;  // the same for villain combos
-    const EvaluationCache& cache;
-    std::span<const CardMask> boards;           // the cache's columns
+    ComboValues values;
+    std::span<const CardMask> boards;           // the board list, values' columns
     CardMask board = 0;                         // the fixed cards
     GameType game = GameType::Holdem;
     std::int32_t threads = 0;
@@ -48,9 +49,13 @@ struct MatchupInputs {
     // that a block adds up the way the whole run does.
     double whole_hero_unit = 0.0;
     double whole_villain_unit = 0.0;
-    // Progress in pair-board units (heroes * villains * boards in all); a
-    // requested stop throws StopRequested.
+    // Progress in pair-board units (heroes * villains * boards in all),
+    // plus the evaluation of the values' rows on every board of the list in
+    // evaluation_cache_work units; a requested stop throws StopRequested.
     Observer* observer = nullptr;
+    // Boards per block of pair_matchups (0: as many as fit the processor's
+    // cache); any split gives the same figures.
+    std::size_t block_boards = 0;
 };
 
 inline std::size_t whole_heroes(const MatchupInputs& inputs) noexcept {

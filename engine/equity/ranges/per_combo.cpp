@@ -38,15 +38,15 @@ void append_lines(const ComboList& list, std::span<const double> sums, std::span
 
 }  // namespace
 
-CachedCombos::CachedCombos(const ComboList& hero, const ComboList& villain, std::span<const CardMask> boards,
-                           GameType game, std::int32_t threads)
-    : CachedCombos(distinct_masks(hero, villain), hero, villain, boards, game, threads, nullptr) {}
-
-CachedCombos::CachedCombos(const std::vector<CardMask>& distinct, const ComboList& hero, const ComboList& villain,
-                           std::span<const CardMask> boards, GameType game, std::int32_t threads, Observer* observer)
-    : hero_rows(rows_of(hero.masks, distinct)),
+ComboRows::ComboRows(const ComboList& hero, const ComboList& villain, GameType game_type)
+    : distinct(distinct_masks(hero, villain)),
+      hero_rows(rows_of(hero.masks, distinct)),
       villain_rows(rows_of(villain.masks, distinct)),
-      cache(distinct, boards, game, threads, observer) {}
+      game(game_type) {}
+
+void ComboRows::check_cache_limit(std::size_t boards) const {
+    check_evaluation_cache_size(static_cast<std::uint64_t>(distinct.size()) * boards, game);
+}
 
 RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villain, const MatchupTotals& totals,
                                    const BoardList& boards) {
@@ -64,15 +64,15 @@ RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villa
 
 RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villain, CardMask board,
                                    const SimulationOptions& options, std::uint64_t seed, GameType game,
-                                   Observer* observer) {
+                                   Observer* observer, CacheLimit limit) {
     const BoardList boards = range_equity_boards(board, options.iterations, seed);
-    const std::vector<CardMask> distinct = distinct_masks(hero, villain);
+    const ComboRows rows(hero, villain, game);
     const std::uint64_t board_count = boards.boards.size();
-    start_progress(observer, evaluation_cache_work(distinct.size() * board_count, game) +
+    if (limit == CacheLimit::Refuse) rows.check_cache_limit(board_count);
+    start_progress(observer, evaluation_cache_work(rows.distinct.size() * board_count, game) +
                                  static_cast<std::uint64_t>(hero.size()) * villain.size() * board_count);
-    const CachedCombos cached(distinct, hero, villain, boards.boards, game, options.threads, observer);
-    MatchupInputs inputs{hero,          villain, cached.hero_rows, cached.villain_rows, cached.cache,
-                         boards.boards, board,   game,             options.threads};
+    MatchupInputs inputs{hero,          villain, rows.hero_rows, rows.villain_rows, rows.values(),
+                         boards.boards, board,   game,           options.threads};
     inputs.observer = observer;
     return per_combo_result(hero, villain, cheaper_matchups(inputs, boards.exact), boards);
 }

@@ -1,0 +1,90 @@
+// Exact range against range as whole calls on one thread: the boards
+// evaluated block by block as the matchup stage plays them, beside the same
+// stage reading a cache of every board filled first (the way the engine
+// worked before), with the peak memory of each. Run each case alone
+// (--benchmark_filter) for its own peak.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/peak_memory.h"
+#include "engine/equity/matchups/evaluation_cache.h"
+#include "engine/equity/matchups/matchups.h"
+#include "engine/equity/ranges/board_list.h"
+#include "engine/equity/ranges/per_combo.h"
+#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/ranges/range_question.h"
+#include "engine/range/range.h"
+#include "tests/cpp/card_text.h"
+
+using namespace ruvok;
+
+namespace {
+
+struct Case {
+    const char* hero;
+    const char* villain;
+    const char* board;
+    GameType game;
+};
+
+constexpr Case CASES[] = {
+    {"AA", "KK", "", GameType::Holdem},
+    {"QQ+, AKs, AKo", "JJ-99, AQs", "", GameType::Holdem},
+    {"QQ+, AKs, AKo", "", "", GameType::Holdem},  // "" is every hand
+    {"QQ+, AKs, AKo", "", "Jd7c2s", GameType::Holdem},
+    {"AA**,KK**", "QQ**", "Jd7c2s", GameType::Plo},
+};
+
+Range range_of(const char* text, GameType game) {
+    return *text == '\0' ? Range::all(game) : Range::from_string(text, game);
+}
+
+SimulationOptions one_thread() {
+    SimulationOptions options = SimulationOptions::exact();
+    options.threads = 1;
+    return options;
+}
+
+// The whole call as it is made now, any size.
+void BM_BlockByBlock(benchmark::State& state) {
+    const Case& c = CASES[state.range(0)];
+    const Range hero = range_of(c.hero, c.game);
+    const Range villain = range_of(c.villain, c.game);
+    double equity = 0.0;
+    for (auto _ : state) {
+        const RangeEquityResult result = calculate_range_equity(hero, villain, mask_of(c.board), one_thread(),
+                                                                RangeEquityMode::PerCombo, 0.0, nullptr,
+                                                                CacheLimit::AnySize);
+        equity = result.hero_aggregate_equity;
+    }
+    state.counters["hero_equity"] = equity;
+    state.counters["peak_MiB"] = peak_memory_mib();
+}
+
+// The same question with a cache of every board filled before the stage,
+// the limit lifted.
+void BM_EveryBoardCache(benchmark::State& state) {
+    const Case& c = CASES[state.range(0)];
+    const RangeQuestion question = prepare_range_question(range_of(c.hero, c.game), range_of(c.villain, c.game),
+                                                          mask_of(c.board), one_thread());
+    double equity = 0.0;
+    for (auto _ : state) {
+        const BoardList boards = range_equity_boards(question.board, 0, 0);
+        const ComboRows rows(question.hero, question.villain, question.game);
+        const EvaluationCache cache(rows.distinct, boards.boards, question.game, 1);
+        const MatchupInputs inputs{question.hero, question.villain, rows.hero_rows, rows.villain_rows, cache,
+                                   boards.boards, question.board, question.game, 1};
+        const MatchupTotals totals = cheaper_matchups(inputs, true);
+        equity = totals.equity_sum / totals.weight_sum;
+    }
+    state.counters["hero_equity"] = equity;
+    state.counters["peak_MiB"] = peak_memory_mib();
+}
+
+}  // namespace
+
+// The argument is the case.
+BENCHMARK(BM_BlockByBlock)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+// Cases 1 and 2 would fill 555 MB and 13 GB before playing; case 3 is case
+// 2 on a flop, where the cache of every board fits.
+BENCHMARK(BM_EveryBoardCache)->Arg(0)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
