@@ -17,7 +17,12 @@ from .progress import Progress
 
 @dataclass(frozen=True)
 class FlopEquity:
-    """One flop of the report and the number of flops it stands for."""
+    """One flop of the report and the number of flops it stands for.
+
+    Examples:
+        >>> ruvok.FlopEquity("AsKd2c", 24, 0.8, 0.2).to_dict()
+        {'flop': 'AsKd2c', 'weight': 24, 'hero_equity': 0.8, 'villain_equity': 0.2}
+    """
 
     flop: str
     weight: int
@@ -37,13 +42,24 @@ def flop_report(
     game: Game = "holdem",
     progress: Progress | None = None,
 ) -> list[FlopEquity]:
-    """``hero`` (a hand or a range) against the range ``villain`` on each of the
-    1,755 Hold'em flops up to a relabelling of suits (more beside a hero hand,
-    whose suits stay apart), each exact and weighted by the flops it stands for;
-    their weights sum to every flop the hands leave. A range stands for its
-    relabellings when written by class ("AKs", "QQ+"). Flops run side by side
-    on ``threads`` threads (0: one per core); ``progress(done, total)`` counts flops."""
+    """``hero`` (a hand or a range) against ``villain`` on every flop up to the
+    relabellings of suits that leave both sides as they are (1,755 flops for
+    ranges written by class, such as "QQ+" or "AKs"; more beside a hand such
+    as "AsKs", whose suits stay apart), each exact over its turns and rivers
+    and weighted by the flops it stands for. The weights sum to the flops on
+    which both sides have a hand left. Flops run side by side on ``threads``
+    threads (0: one per core); ``progress(done, total)`` counts flops.
+
+    Examples:
+        >>> rows = ruvok.flop_report("AsAh", "KdKc")
+        >>> len(rows), sum(row.weight for row in rows)
+        (5480, 17296)
+        >>> rows[0]
+        FlopEquity(flop='4c3c2c', weight=2, hero_equity=0.5797..., villain_equity=0.4202...)
+    """
     jobs = flop_jobs(hero, villain, game=game)
+    if not jobs:
+        raise ValueError(f"no flop leaves a hand of hero {hero!r} that can meet a hand of villain {villain!r}")
     workers = threads if threads > 0 else os.cpu_count() or 1
 
     def run(index: int) -> FlopEquity:
@@ -62,7 +78,16 @@ def flop_report(
 
 def write_flop_report(rows: list[FlopEquity], out: str | os.PathLike[str]) -> Path:
     """Writes the rows to ``out``: Parquet for a ``.parquet`` name (needs the
-    ``distributed`` extra's pyarrow), CSV otherwise."""
+    ``distributed`` extra's pyarrow), CSV otherwise.
+
+    Examples:
+        >>> import pathlib, tempfile
+        >>> out = pathlib.Path(tempfile.mkdtemp()) / "flops.csv"
+        >>> path = ruvok.write_flop_report([ruvok.FlopEquity("AsKd2c", 24, 0.8, 0.2)], out)
+        >>> print(path.read_text(), end="")
+        flop,weight,hero_equity,villain_equity
+        AsKd2c,24,0.8,0.2
+    """
     path = Path(out)
     names = [field.name for field in fields(FlopEquity)]
     if path.suffix == ".parquet":

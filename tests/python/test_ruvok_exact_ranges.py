@@ -14,7 +14,7 @@ import pytest
 from _ruvok.range import Range as RawRange
 from _ruvok.range import generate_top_percent_range
 from _ruvok.simulation import SimulationOptions, calculate_range_equity
-from ruvok import FlopEquity, Range, flop_report, range_equity
+from ruvok import FlopEquity, Range, cards_mask, flop_report, range_equity
 
 
 def test_every_hand_and_top_ranges() -> None:
@@ -74,9 +74,10 @@ def aces_report() -> list[FlopEquity]:
 
 
 def test_flop_report_covers_every_flop_once(aces_report: list[FlopEquity]) -> None:
-    assert len(aces_report) == 1755
-    assert sum(row.weight for row in aces_report) == comb(52, 3)
-    assert len({row.flop for row in aces_report}) == 1755
+    # The four flops of three aces leave the hero no hand and no row.
+    assert len(aces_report) == 1754
+    assert sum(row.weight for row in aces_report) == comb(52, 3) - 4
+    assert len({row.flop for row in aces_report}) == 1754
 
 
 def test_flop_report_rows_are_the_flops_exact_equity(aces_report: list[FlopEquity]) -> None:
@@ -88,10 +89,31 @@ def test_flop_report_rows_are_the_flops_exact_equity(aces_report: list[FlopEquit
         assert range_equity("AA", "KK, QQ", swapped).hero_equity == pytest.approx(row.hero_equity, rel=1e-12)
 
 
-def test_flop_report_of_a_hand_keeps_its_suits_apart() -> None:
-    rows = flop_report("AsKs", "QQ")
-    assert sum(row.weight for row in rows) == comb(50, 3)
+@pytest.mark.parametrize(
+    "hero, villain, flops",
+    [
+        ("AsKs", "QQ+", comb(50, 3)),
+        ("AsAh", "KdKc", comb(48, 3)),
+        # Not written by class: only relabellings that keep spades are symmetries.
+        ("QQ", "AsKs, JJ", comb(52, 3) - 4),
+    ],
+)
+def test_flop_report_keeps_apart_the_suits_a_side_names(hero: str, villain: str, flops: int) -> None:
+    rows = flop_report(hero, villain)
+    assert sum(row.weight for row in rows) == flops
     assert len(rows) > 1755
+    hands = [Range(text) for text in (hero, villain)]
+    for row in rows[::400]:
+        board = cards_mask(row.flop)
+        assert all(any(not combo.mask & board for combo in hand) for hand in hands)
+        direct = range_equity(hero, villain, row.flop)
+        assert (row.hero_equity, row.villain_equity) == (direct.hero_equity, direct.villain_equity)
+
+
+def test_flop_report_with_no_flop_to_play_is_an_error() -> None:
+    with pytest.raises(ValueError) as caught:
+        flop_report("AsKs", "AsKs")
+    assert str(caught.value) == "no flop leaves a hand of hero 'AsKs' that can meet a hand of villain 'AsKs'"
 
 
 def run_cli(*args: str) -> subprocess.CompletedProcess[str]:
@@ -113,7 +135,7 @@ def test_flops_command_writes_csv_and_parquet(tmp_path: Path, aces_report: list[
         else:
             rows = pq.read_table(out).to_pylist()
             assert rows[0] == aces_report[0].to_dict()
-        assert len(rows) == 1755
+        assert len(rows) == 1754
 
 
 def test_flops_command_table() -> None:
@@ -121,8 +143,8 @@ def test_flops_command_table() -> None:
     assert (done.returncode, done.stderr) == (0, "")
     lines = done.stdout.splitlines()
     assert lines[0].split() == ["flop", "weight", "hero", "villain"]
-    assert len(lines) == 1755 + 2
-    assert lines[-1].startswith("1755 flops standing for 22100, hero's average equity ")
+    assert len(lines) == 1754 + 2
+    assert lines[-1].startswith("1754 flops standing for 22096, hero's average equity ")
 
 
 def test_range_equity_command_past_the_old_limit_and_its_target_message() -> None:
