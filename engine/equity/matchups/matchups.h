@@ -113,6 +113,19 @@ MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completio
 // Any board list, repeats allowed.
 MatchupTotals pair_matchups(const MatchupInputs& inputs);
 
+// Of one pair: boards neither hand touches, and twice the hero's pot
+// share over them (two per win, one per tie). Integers, so the order in
+// which tiles and threads add them up does not matter.
+struct PairTally {
+    std::uint32_t counted = 0;
+    std::uint32_t score = 0;
+};
+
+// The totals of a whole question's pair tallies (pair h * villains + v),
+// added up in the order every pair-tally stage adds them, so that the same
+// tallies give the same bits however they were counted.
+MatchupTotals pair_tally_totals(const MatchupInputs& inputs, std::span<const PairTally> tallies);
+
 // Pair tallies on one board per class of boards that symmetry relabels into
 // each other, every completion listed once; the same figures as pair_matchups.
 MatchupTotals symmetric_pair_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry);

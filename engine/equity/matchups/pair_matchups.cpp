@@ -38,14 +38,6 @@ constexpr std::size_t PREFETCH_VILLAINS = 2;
 // up, as the engine always has: the rounding of the sums stays as it was.
 constexpr std::size_t MAX_SUM_BLOCKS = 64;
 
-// Of one pair: boards neither hand touches, and twice the hero's pot
-// share over them (two per win, one per tie). Integers, so the order in
-// which tiles and threads add them up does not matter.
-struct PairTally {
-    std::uint32_t counted = 0;
-    std::uint32_t score = 0;
-};
-
 // Cells in one cache line.
 constexpr std::size_t CELLS_PER_LINE = 64 / sizeof(PackedHandValue);
 
@@ -200,7 +192,7 @@ public:
         block_.villain_weight.assign(villains, 0.0);
     }
 
-    void add_chunk(IndexSpan chunk, const std::vector<PairTally>& tallies) {
+    void add_chunk(IndexSpan chunk, std::span<const PairTally> tallies) {
         const std::size_t villains = inputs_.villain.size();
         for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
             if (h % block_size_ == 0) close_block();
@@ -508,9 +500,13 @@ MatchupTotals symmetric_pair_matchups(const MatchupInputs& inputs, const SuitSym
         if (orbit == NO_ORBIT) continue;
         tallies[p] = {meetings, static_cast<std::uint32_t>(scores[orbit] / orbits.size(orbit))};
     }
+    return pair_tally_totals(inputs, tallies);
+}
+
+MatchupTotals pair_tally_totals(const MatchupInputs& inputs, std::span<const PairTally> tallies) {
     MatchupTotals totals;
     PairSums sums(inputs, totals);
-    sums.add_chunk({0, heroes}, tallies);
+    sums.add_chunk({0, inputs.hero.size()}, tallies);
     sums.close_block();
     return totals;
 }

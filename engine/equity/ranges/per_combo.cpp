@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/equity/matchups/evaluation_cache.h"
+#include "engine/equity/ranges/pair_deals.h"
 
 namespace ruvok {
 namespace {
@@ -49,10 +50,10 @@ void ComboRows::check_cache_limit(std::size_t boards) const {
 }
 
 RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villain, const MatchupTotals& totals,
-                                   const BoardList& boards) {
+                                   std::uint64_t boards, bool exact) {
     RangeEquityResult result;
-    result.trials = boards.boards.size();
-    result.exact = boards.exact;
+    result.trials = boards;
+    result.exact = exact;
     append_lines(hero, totals.hero_sum, totals.hero_weight, result.hero);
     append_lines(villain, totals.villain_sum, totals.villain_weight, result.villain);
     if (totals.weight_sum > 0.0) {
@@ -65,16 +66,28 @@ RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villa
 RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villain, CardMask board,
                                    const SimulationOptions& options, std::uint64_t seed, GameType game,
                                    Observer* observer, CacheLimit limit) {
-    const BoardList boards = range_equity_boards(board, options.iterations, seed);
     const ComboRows rows(hero, villain, game);
-    const std::uint64_t board_count = boards.boards.size();
+    const bool exact = lists_every_completion(board, options.iterations);
+    const std::uint64_t board_count = exact ? completion_count(board) : static_cast<std::uint64_t>(options.iterations);
     if (limit == CacheLimit::Refuse) rows.check_cache_limit(board_count);
-    start_progress(observer, evaluation_cache_work(rows.distinct.size() * board_count, game) +
-                                 static_cast<std::uint64_t>(hero.size()) * villain.size() * board_count);
-    MatchupInputs inputs{hero,          villain, rows.hero_rows, rows.villain_rows, rows.values(),
-                         boards.boards, board,   game,           options.threads};
+    const std::uint64_t units = evaluation_cache_work(rows.distinct.size() * board_count, game) +
+                                static_cast<std::uint64_t>(hero.size()) * villain.size() * board_count;
+    start_progress(observer, units);
+    MatchupInputs inputs{hero, villain, rows.hero_rows, rows.villain_rows, rows.values(), {}, board, game, options.threads};
     inputs.observer = observer;
-    return per_combo_result(hero, villain, cheaper_matchups(inputs, boards.exact), boards);
+    if (exact) {
+        const MatchupPlan plan = plan_matchups(hero, villain, board, game, true);
+        if (!plan.sweep) {
+            const DealChoice choice =
+                choose_deals(hero, villain, rows.distinct.size(), board, game, plan.symmetry.permutations.size());
+            if (choice.deal) {
+                return per_combo_result(hero, villain, dealt_pair_matchups(inputs, choice.classes, units), board_count, true);
+            }
+        }
+    }
+    const BoardList boards = range_equity_boards(board, options.iterations, seed);
+    inputs.boards = boards.boards;
+    return per_combo_result(hero, villain, cheaper_matchups(inputs, boards.exact), board_count, boards.exact);
 }
 
 }  // namespace ruvok

@@ -39,7 +39,7 @@ struct ComboRows {
 
 // Lines (combos that met an opponent) and aggregate from the totals.
 RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villain, const MatchupTotals& totals,
-                                   const BoardList& boards);
+                                   std::uint64_t boards, bool exact);
 
 // Lines and aggregate of two non-empty combo lists on a checked board;
 // seed drives the board sample when options ask for fewer boards than

@@ -233,7 +233,7 @@ RangeEquityResult merge_per_combo_blocks(const Range& hero, const Range& villain
             totals.weight_sum += block.weight_sum;
         }
     }
-    RangeEquityResult result = per_combo_result(question.hero, question.villain, totals, boards);
+    RangeEquityResult result = per_combo_result(question.hero, question.villain, totals, boards.boards.size(), boards.exact);
     finish_per_combo(result, question, mode);
     return result;
 }
