@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdexcept>
+
 #include "bench/peak_memory.h"
 #include "engine/equity/matchups/evaluation_cache.h"
 #include "engine/equity/matchups/matchups.h"
@@ -76,6 +78,19 @@ void BM_BlockByBlock(benchmark::State& state) {
     state.counters["peak_MiB"] = peak_memory_mib();
 }
 
+// A cache of every board as the engine filled it before; past the limit,
+// which the filling refuses, as one block with no size check (filled the
+// same way or faster, so the comparison only flatters the old path).
+EvaluationCache every_board_cache(const ComboRows& rows, const BoardList& boards) {
+    try {
+        return EvaluationCache(rows.distinct, boards.boards, rows.game, 1);
+    } catch (const std::runtime_error&) {
+        EvaluationCache cache;
+        cache.fill_block(rows.distinct, boards.boards, rows.game, nullptr);
+        return cache;
+    }
+}
+
 // The same question with a cache of every board filled before the stage,
 // the limit lifted.
 void BM_EveryBoardCache(benchmark::State& state) {
@@ -84,7 +99,7 @@ void BM_EveryBoardCache(benchmark::State& state) {
     for (auto _ : state) {
         const BoardList boards = range_equity_boards(question.board, 0, 0);
         const ComboRows rows(question.hero, question.villain, question.game);
-        const EvaluationCache cache(rows.distinct, boards.boards, question.game, 1);
+        const EvaluationCache cache = every_board_cache(rows, boards);
         const MatchupInputs inputs{question.hero, question.villain, rows.hero_rows, rows.villain_rows, cache,
                                    boards.boards, question.board, question.game, 1};
         const MatchupTotals totals = cheaper_matchups(inputs, true);
@@ -121,7 +136,7 @@ void BM_TalliesOrDeals(benchmark::State& state) {
 
 // The argument is the case.
 BENCHMARK(BM_BlockByBlock)->DenseRange(0, 11)->Unit(benchmark::kMillisecond);
-// Case 1 fills 555 MB before playing, case 2 would fill 13 GB; case 3 is
-// case 2 on a flop, where the cache of every board fits.
-BENCHMARK(BM_EveryBoardCache)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+// Case 1 fills 555 MB before playing and case 2 13 GB (run it alone, with
+// the memory free); case 3 is case 2 on a flop, where the cache fits.
+BENCHMARK(BM_EveryBoardCache)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TalliesOrDeals)->ArgsProduct({{0, 1, 3, 5, 6, 7, 8, 9, 10, 11}, {0, 1}})->Unit(benchmark::kMillisecond);
