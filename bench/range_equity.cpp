@@ -3,8 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
+#include "bench/peak_memory.h"
 #include "engine/equity/ranges/range_equity.h"
 #include "engine/range/range.h"
 #include "engine/range/starting_hands.h"
@@ -13,13 +12,6 @@
 using namespace ruvok;
 
 namespace {
-
-// Peak resident memory of the process so far, in MiB.
-double peak_memory_mib() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 void run(benchmark::State& state, const Range& hero, const Range& villain, CardMask board, SimulationOptions options,
          RangeEquityMode mode) {

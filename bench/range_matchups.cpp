@@ -46,7 +46,7 @@ void compare_stages(benchmark::State& state, const MatchupCase& c) {
     double old_seconds = 0.0;
     double new_seconds = 0.0;
     for (auto _ : state) {
-        old_seconds += seconds_of([&] { return matchup_reference::pairwise_matchups(inputs); });
+        old_seconds += seconds_of([&] { return matchup_reference::pairwise_matchups(inputs, setup.cache); });
         new_seconds += seconds_of([&] { return cheaper_matchups(inputs, setup.boards.exact); });
     }
     const auto iterations = static_cast<double>(state.iterations());

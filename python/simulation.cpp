@@ -95,15 +95,16 @@ struct RangeEquityRequest {
     PyRangeEquityMode mode;
     std::uint64_t board_mask;
     double target_std_error;
+    bool any_size;
 };
 
 // Runs the calculation and copies the result out; the first failing status stops it.
 std::int32_t range_equity_into(PyRangeEquityResult& result, const RangeEquityRequest& request,
                                ruvok_observer_t observer) {
     ruvok_range_equity_result_t raw = nullptr;
-    const std::int32_t status = ruvok_calculate_range_equity_observed(
+    const std::int32_t status = ruvok_calculate_range_equity_with_limit(
         &raw, request.hero, request.villain, &request.options, static_cast<std::int32_t>(request.mode),
-        request.board_mask, request.target_std_error, observer);
+        request.board_mask, request.target_std_error, observer, request.any_size ? 1 : 0);
     const RangeEquityHandle handle(raw);
     if (status != 0) return status;
     return read_range_equity(handle.get(), result);
@@ -129,7 +130,7 @@ double range_equity_work(const RangeEquityRequest& request, std::int32_t heroes,
 PyRangeEquityResult calculate_range_equity(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,
                                            const PySimOptions& options, PyRangeEquityMode mode,
                                            const std::optional<ProgressCallback>& progress,
-                                           std::optional<double> target_std_error) {
+                                           std::optional<double> target_std_error, bool any_size) {
     if (hero.game() != villain.game()) {
         raise_value_error(std::string("calculate_range_equity: hero range is ") + game_name(hero.game()) +
                           " but villain range is " + game_name(villain.game()) +
@@ -137,7 +138,8 @@ PyRangeEquityResult calculate_range_equity(const PyRange& hero, const PyRange& v
     }
     // Copied under the lock, as another thread may change the options object.
     const RangeEquityRequest request{hero.handle(), villain.handle(), waist_options(options),
-                                     mode,          board_mask,       target_std_error.value_or(0.0)};
+                                     mode,          board_mask,       target_std_error.value_or(0.0),
+                                     any_size};
     const bool watch = range_equity_work(request, range_size(hero), range_size(villain)) >= WATCH_MIN_WORK;
     PyRangeEquityResult result;
     // Only plain values are touched by the call.
@@ -230,7 +232,7 @@ void register_calculate_range_equity(py::module_& simulation) {
     simulation.def("calculate_range_equity", &calculate_range_equity, py::arg("hero_range"), py::arg("villain_range"),
                    py::arg("board_mask"), py::arg("options").none(false),
                    py::arg("mode") = PyRangeEquityMode::PerCombo, py::kw_only(), py::arg("progress") = py::none(),
-                   py::arg("target_std_error") = py::none());
+                   py::arg("target_std_error") = py::none(), py::arg("any_size") = false);
 }
 
 }  // namespace

@@ -258,7 +258,8 @@ std::int32_t read_blocks(ruvok_combo_blocks_t handle, RangeBlocksPart& part) {
 }
 
 RangeBlocksPart range_equity_block_part(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,
-                                        const PySimOptions& options, std::int64_t first_block, std::int64_t last_block) {
+                                        const PySimOptions& options, std::int64_t first_block, std::int64_t last_block,
+                                        bool any_size) {
     const ruvok_sim_options_t waist = waist_options(options);
     RangeBlocksPart part;
     part.question = {waist.iterations, waist.seed, board_mask,
@@ -269,8 +270,8 @@ RangeBlocksPart range_equity_block_part(const PyRange& hero, const PyRange& vill
     {
         py::gil_scoped_release release;
         ruvok_combo_blocks_t raw = nullptr;
-        status = ruvok_range_equity_block_figures(&raw, hero.handle(), villain.handle(), &waist, board_mask,
-                                                  first_block, last_block);
+        status = ruvok_range_equity_block_figures_with_limit(&raw, hero.handle(), villain.handle(), &waist,
+                                                             board_mask, first_block, last_block, any_size ? 1 : 0);
         const CombosBlocksHandle handle(raw);
         if (status == 0) status = read_blocks(handle.get(), part);
     }
@@ -409,7 +410,8 @@ void register_split(py::module_& m) {
     m.def("range_equity_blocks", &range_equity_blocks, py::arg("hero_range"), py::arg("villain_range"),
           py::arg("board_mask"), py::arg("options").none(false), py::arg("mode") = PyRangeEquityMode::PerCombo);
     m.def("range_equity_block_part", &range_equity_block_part, py::arg("hero_range"), py::arg("villain_range"),
-          py::arg("board_mask"), py::arg("options").none(false), py::arg("first_block"), py::arg("last_block"));
+          py::arg("board_mask"), py::arg("options").none(false), py::arg("first_block"), py::arg("last_block"),
+          py::kw_only(), py::arg("any_size") = false);
     m.def("merge_range_equity_blocks", &merge_range_equity_blocks, py::arg("hero_range"), py::arg("villain_range"),
           py::arg("board_mask"), py::arg("options").none(false), py::arg("parts"),
           py::arg("mode") = PyRangeEquityMode::PerCombo);

@@ -28,6 +28,7 @@ from .equity import (
     range_equity,
     simulation_options,
 )
+from .flops import FlopEquity, flop_report, write_flop_report
 from .games import Game
 from .hands import HandValue, Showdown, describe, evaluate, evaluate_many, showdown
 from .progress import Progress, progress_bar
@@ -40,6 +41,7 @@ __all__ = [
     "Combo",
     "ComboEquity",
     "EquityResult",
+    "FlopEquity",
     "Game",
     "GameType",
     "HandCategory",
@@ -61,6 +63,7 @@ __all__ = [
     "equity",
     "evaluate",
     "evaluate_many",
+    "flop_report",
     "hand_class",
     "parse_cards",
     "progress_bar",
@@ -68,4 +71,5 @@ __all__ = [
     "read_cards",
     "showdown",
     "simulation_options",
+    "write_flop_report",
 ]

@@ -1,4 +1,4 @@
-"""The ``ruvok`` command line: eval, equity, range, range-equity, canonical and table."""
+"""The ``ruvok`` command line: eval, equity, range, range-equity, flops, canonical and table."""
 
 from __future__ import annotations
 
@@ -15,6 +15,7 @@ from typing import NoReturn
 from .canonical import BOARD_SIZES, Street, canonical, canonical_situations
 from .cards import cards_text
 from .equity import equity, range_equity
+from .flops import flop_report, write_flop_report
 from .hands import evaluate
 from .progress import Progress, progress_bar
 from .ranges import Range
@@ -111,6 +112,8 @@ def _range(args: argparse.Namespace) -> tuple[str, object]:
 
 
 def _range_equity(args: argparse.Namespace) -> tuple[str, object]:
+    if args.target_std_error is not None and (args.trials is None or args.per_combo):
+        raise ValueError("--target-std-error needs --trials (and --seed for a reproducible run), without --per-combo")
     with _progress("range equity") as progress:
         result = range_equity(
             args.hero,
@@ -138,6 +141,22 @@ def _range_equity(args: argparse.Namespace) -> tuple[str, object]:
             text += "\n\n" + render_table([f"{side} combo", "equity", "weight"], table)
     data = {"hero_range": args.hero, "villain_range": args.villain, "board": board, "game": args.game}
     return text, {**data, **result.to_dict()}
+
+
+def _flops(args: argparse.Namespace) -> tuple[str, object]:
+    with _progress("flops") as progress:
+        rows = flop_report(args.hero, args.villain, threads=args.threads, game=args.game, progress=progress)
+    flops = sum(row.weight for row in rows)
+    average = sum(row.weight * row.hero_equity for row in rows) / flops if flops else 0.0
+    summary = f"{len(rows)} flops standing for {flops}, hero's average equity {percent(average)}"
+    data: dict[str, object] = {"hero_range": args.hero, "villain_range": args.villain, "game": args.game,
+                               "flops": len(rows), "hero_equity": average}
+    if args.out is not None:
+        data["out"] = str(write_flop_report(rows, args.out))
+        return f"{summary}; written to {data['out']}", data
+    data["rows"] = [row.to_dict() for row in rows]
+    table = [[row.flop, str(row.weight), percent(row.hero_equity), percent(row.villain_equity)] for row in rows]
+    return render_table(["flop", "weight", "hero", "villain"], table) + f"\n{summary}", data
 
 
 def _canonical(args: argparse.Namespace) -> tuple[str, object]:
@@ -237,10 +256,20 @@ def _build_parser() -> argparse.ArgumentParser:
         "equity of one range against another",
         'ruvok range-equity "QQ+, AKs" "TT+, AQs+" --board Js8s2c --per-combo',
     )
-    re_.add_argument("hero", metavar="HERO", help="the hero's range text")
-    re_.add_argument("villain", metavar="VILLAIN", help="the villain's range text")
+    _add_sides(re_, "the hero's range text")
     re_.add_argument("--per-combo", action="store_true", help="also show every combo's equity")
     _add_calculation_options(re_)
+
+    fl = command(
+        "flops",
+        _flops,
+        "exact equity of a hand or range against a range on every flop up to suit relabelling",
+        'ruvok flops "QQ+, AKs, AKo" "JJ-99, AQs" --out flops.parquet',
+    )
+    _add_sides(fl, "the hero's hand or range text")
+    fl.add_argument("--out", metavar="FILE", help="write one row per flop to FILE: Parquet (.parquet) or CSV")
+    fl.add_argument("--threads", type=int, default=0, help="flops run side by side (0: one per core)")
+    _add_game(fl)
 
     ca = command(
         "canonical",
@@ -271,6 +300,11 @@ def _build_parser() -> argparse.ArgumentParser:
         "--workers", type=int, help="start a local Dask cluster of this many worker processes (default: run here)"
     )
     return parser
+
+
+def _add_sides(sub: argparse.ArgumentParser, hero_help: str) -> None:
+    sub.add_argument("hero", metavar="HERO", help=hero_help)
+    sub.add_argument("villain", metavar="VILLAIN", help="the villain's range text")
 
 
 def _add_calculation_options(sub: argparse.ArgumentParser) -> None:

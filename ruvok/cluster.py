@@ -189,9 +189,12 @@ def _range_part(
     last: int,
 ) -> _split.RangeEquityPart | _split.RangeBlocksPart:
     """Chunks [first, last) of an aggregate run, or blocks of a per-combo run."""
-    count = _split.range_equity_block_part if by_blocks else _split.range_equity_part
     options = simulation_options(trials, seed, -1)
-    return count(_rebuilt_range(hero, game), _rebuilt_range(villain, game), board_mask, options, first, last)
+    hero_range, villain_range = _rebuilt_range(hero, game), _rebuilt_range(villain, game)
+    if by_blocks:
+        # As the local call, blocks of any size: the engine evaluates boards a block at a time.
+        return _split.range_equity_block_part(hero_range, villain_range, board_mask, options, first, last, any_size=True)
+    return _split.range_equity_part(hero_range, villain_range, board_mask, options, first, last)
 
 
 def _whole_range_equity(

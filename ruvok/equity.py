@@ -314,8 +314,12 @@ def range_equity(
     """
     if mode not in _MODES:
         raise ValueError(f"mode must be 'per_combo' or 'aggregate', got {mode!r}")
+    if target_std_error is not None and (mode != "aggregate" or trials is None):
+        raise ValueError('target_std_error needs mode="aggregate" and trials=..., the sampled run that has an error')
     options = simulation_options(trials, seed, threads)
     hero_range, villain_range = as_range(hero, game), as_range(villain, game)
+    # Exact questions of any size are answered: the engine evaluates the
+    # boards a block at a time, so the old memory limit does not apply.
     board_mask, board_text = read_cards(board)
     check_board(board_mask, board_text)
     check_ranges(hero_range, villain_range, board_mask, board_text)
@@ -327,6 +331,7 @@ def range_equity(
         _MODES[mode],
         progress=progress,
         target_std_error=_target(target_std_error),
+        any_size=True,
     )
     return range_equity_result(result, per_combo=mode == "per_combo")
 

@@ -52,6 +52,31 @@ class Range:
         else:
             raise TypeError(f"a range is text such as \"QQ+, AKs\" or a Range, not {notation!r}")
 
+    @classmethod
+    def all(cls, game: Game = "holdem") -> Range:
+        """Every combo of ``game`` at weight 1 ("any two cards" in Hold'em).
+
+        Examples:
+            >>> len(ruvok.Range.all()), len(ruvok.Range.all("plo"))
+            (1326, 270725)
+        """
+        return cls(_range.Range.all(game_type(game)))
+
+    @classmethod
+    def top(cls, fraction: float) -> Range:
+        """The strongest ``fraction`` (above 0, at most 1) of Hold'em starting hands by the
+        engine's preflop ranking, such as ``Range.top(0.2)``.
+
+        Examples:
+            >>> len(ruvok.Range.top(0.2))
+            224
+        """
+        if isinstance(fraction, bool) or not isinstance(fraction, (int, float)):
+            raise TypeError(f"fraction must be a number, not {fraction!r}")
+        if not 0 < fraction <= 1:
+            raise ValueError(f"fraction must be above 0 and at most 1, got {fraction}")
+        return cls(_range.generate_top_percent_range(float(fraction)))
+
     @property
     def raw(self) -> _range.Range:
         """The extension's range object, for calls into ``_ruvok`` directly."""

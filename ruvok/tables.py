@@ -196,28 +196,53 @@ def flop_jobs(
     mode: str = "per_combo",
     game: Game = "holdem",
 ) -> list[Job]:
-    """``hero`` (a hand or a range) against ``villain`` on every flop up to a
-    relabelling of suits, each with the number of flops it stands for as its
-    weight. A hero hand's own suits are kept apart, so the figures are those
-    of every flop; a range stands for its relabellings when it is written by
-    class ("AKs", "QQ+"), as relabelling leaves such a range the same."""
-    held = _hand_mask(hero, game)
-    hand = [card for card in range(52) if held >> card & 1]
-    # Card ids are suit * 13 + rank index; a relabelling moves whole suits.
-    relabellings = [[order[card // 13] * 13 + card % 13 for card in range(52)] for order in itertools.permutations(range(4))]
-    counts: dict[tuple[int, int], int] = {}
+    """``hero`` (a hand or a range) against ``villain`` on every flop up to the
+    relabellings of suits that leave both sides as they are, each with the
+    number of flops it stands for as its weight. "QQ+" against "AKs" is the
+    same under every relabelling (1,755 flops); a hand such as "AsKs" only
+    under those that keep its suits, so more flops stay apart. Flops on which
+    either side has no hand left, or no two hands can meet, are left out."""
+    hero_combos = _combo_weights(hero, game)
+    villain_combos = _combo_weights(villain, game)
+    symmetries = [
+        order for order in itertools.permutations(range(4))
+        if _relabelled(hero_combos, order) == hero_combos and _relabelled(villain_combos, order) == villain_combos
+    ]
+    counts: dict[int, int] = {}
     for flop in itertools.combinations(range(52), 3):
-        if any(held >> card & 1 for card in flop):
-            continue
-        key = min(
-            (sum(1 << moved[card] for card in hand), sum(1 << moved[card] for card in flop)) for moved in relabellings
-        )
+        mask = (1 << flop[0]) | (1 << flop[1]) | (1 << flop[2])
+        key = min(_relabel(mask, order) for order in symmetries)
         counts[key] = counts.get(key, 0) + 1
     kind = game_name(game_type(game))
     return [
-        Job(cards_text(hand_mask) if held else hero, villain, cards_text(board), kind, mode, trials, seed, float(count))
-        for (hand_mask, board), count in sorted(counts.items(), key=lambda item: item[0][::-1])
+        Job(hero, villain, cards_text(board), kind, mode, trials, seed, float(count))
+        for board, count in sorted(counts.items())
+        if _can_meet(hero_combos, villain_combos, board)
     ]
+
+
+def _combo_weights(text: str, game: Game) -> dict[int, float]:
+    """Each combo's mask and weight; an exact hand is read as its one combo."""
+    hand = _hand_mask(text, game)
+    if hand:
+        return {hand: 1.0}
+    return {combo.mask: combo.weight for combo in Range(text, game)}
+
+
+def _relabel(mask: int, order: tuple[int, ...]) -> int:
+    """``mask`` with suit s moved to ``order[s]`` (card ids are suit * 13 + rank)."""
+    return sum(((mask >> (13 * suit)) & 0x1FFF) << (13 * order[suit]) for suit in range(4))
+
+
+def _relabelled(combos: dict[int, float], order: tuple[int, ...]) -> dict[int, float]:
+    return {_relabel(mask, order): weight for mask, weight in combos.items()}
+
+
+def _can_meet(hero: dict[int, float], villain: dict[int, float], board: int) -> bool:
+    """Whether some hero hand and some villain hand share no card with each
+    other or with ``board``."""
+    villain_live = [mask for mask in villain if not mask & board]
+    return any(not mask & board and any(not mask & other for other in villain_live) for mask in hero)
 
 
 def _hand_mask(text: str, game: Game) -> int:

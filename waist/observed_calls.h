@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/equity/ranges/range_equity.h"
 #include "engine/observe/observer.h"
 #include "waist/ruvok.h"
 
@@ -19,7 +20,7 @@ int32_t equity_call(std::string_view function, const ruvok_sim_options_t* option
 
 int32_t range_equity_call(std::string_view function, ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
                           ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask,
-                          double target_std_error, Observer* observer) noexcept;
+                          double target_std_error, Observer* observer, CacheLimit limit = CacheLimit::Refuse) noexcept;
 
 int32_t generate_situations_call(std::string_view function, ruvok_canonical_situations_t* out_situations,
                                  int32_t board_size, int32_t version, Observer* observer) noexcept;

@@ -69,6 +69,19 @@ int32_t ruvok_calculate_range_equity_observed(ruvok_range_equity_result_t* out_r
                              board_mask, target_std_error, engine_observer(observer));
 }
 
+int32_t ruvok_calculate_range_equity_with_limit(ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
+                                                ruvok_range_t villain, const ruvok_sim_options_t* options,
+                                                int32_t mode, uint64_t board_mask, double target_std_error,
+                                                ruvok_observer_t observer, int32_t cache_limit) {
+    constexpr std::string_view fn = "ruvok_calculate_range_equity_with_limit";
+    if (cache_limit != 0 && cache_limit != 1) {
+        if (out_result != nullptr) *out_result = nullptr;
+        return argument_error(fn, "unknown cache_limit");
+    }
+    return range_equity_call(fn, out_result, hero, villain, options, mode, board_mask, target_std_error,
+                             engine_observer(observer), static_cast<CacheLimit>(cache_limit));
+}
+
 int32_t ruvok_generate_canonical_situations_observed(ruvok_canonical_situations_t* out_situations,
                                                      int32_t board_size, int32_t version, ruvok_observer_t observer) {
     return generate_situations_call("ruvok_generate_canonical_situations_observed", out_situations, board_size,

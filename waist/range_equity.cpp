@@ -41,7 +41,7 @@ int32_t write_lines(std::string_view function, const ruvok_range_equity_result* 
 int32_t ruvok::waist::range_equity_call(std::string_view fn, ruvok_range_equity_result_t* out_result,
                                         ruvok_range_t hero, ruvok_range_t villain, const ruvok_sim_options_t* options,
                                         int32_t mode, uint64_t board_mask, double target_std_error,
-                                        Observer* observer) noexcept {
+                                        Observer* observer, CacheLimit limit) noexcept {
     if (out_result == nullptr) return null_argument(fn, "out_result");
     *out_result = nullptr;
     if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
@@ -51,7 +51,7 @@ int32_t ruvok::waist::range_equity_call(std::string_view fn, ruvok_range_equity_
         auto handle = std::make_unique<ruvok_range_equity_result>();
         handle->result =
             calculate_range_equity(hero->range, villain->range, board_mask, engine_options(*options),
-                                   static_cast<RangeEquityMode>(mode), target_std_error, observer);
+                                   static_cast<RangeEquityMode>(mode), target_std_error, observer, limit);
         *out_result = handle.release();
     });
 }

@@ -436,6 +436,14 @@ int32_t ruvok_range_equity_split_blocks(ruvok_range_t hero, ruvok_range_t villai
 int32_t ruvok_range_equity_block_figures(ruvok_combo_blocks_t* out_blocks, ruvok_range_t hero, ruvok_range_t villain,
                                          const ruvok_sim_options_t* options, uint64_t board_mask, int64_t first_block,
                                          int64_t last_block);
+/* ruvok_range_equity_block_figures with the evaluation-cache limit as a
+ * choice: cache_limit 0 refuses as it does, 1 plays blocks of any size.
+ * Checks cache_limit first: -1 "ruvok_range_equity_block_figures_with_limit:
+ * unknown cache_limit" (storing NULL in a non-null out_blocks). */
+int32_t ruvok_range_equity_block_figures_with_limit(ruvok_combo_blocks_t* out_blocks, ruvok_range_t hero,
+                                                    ruvok_range_t villain, const ruvok_sim_options_t* options,
+                                                    uint64_t board_mask, int64_t first_block, int64_t last_block,
+                                                    int32_t cache_limit);
 /* Checks blocks, out_count. The number of blocks the handle holds. */
 int32_t ruvok_combo_blocks_count(ruvok_combo_blocks_t blocks, int64_t* out_count);
 /* Checks blocks, index within the count (-2), out_total, out_equity_sum,
@@ -510,6 +518,16 @@ int32_t ruvok_calculate_range_equity_observed(ruvok_range_equity_result_t* out_r
                                               ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode,
                                               uint64_t board_mask, double target_std_error,
                                               ruvok_observer_t observer);
+/* ruvok_calculate_range_equity_observed (observer NULL for none) with the
+ * evaluation-cache limit as a choice: cache_limit 0 refuses a cache of every
+ * board above 512 MB as ruvok_calculate_range_equity does; 1 answers any
+ * size, the boards being evaluated a block at a time. Checks cache_limit
+ * first: -1 "ruvok_calculate_range_equity_with_limit: unknown cache_limit"
+ * (storing NULL in a non-null out_result); then as the observed call. */
+int32_t ruvok_calculate_range_equity_with_limit(ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
+                                                ruvok_range_t villain, const ruvok_sim_options_t* options,
+                                                int32_t mode, uint64_t board_mask, double target_std_error,
+                                                ruvok_observer_t observer, int32_t cache_limit);
 /* ruvok_generate_canonical_situations watched by observer (progress in situations). */
 int32_t ruvok_generate_canonical_situations_observed(ruvok_canonical_situations_t* out_situations,
                                                      int32_t board_size, int32_t version, ruvok_observer_t observer);

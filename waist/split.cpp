@@ -33,6 +33,25 @@ int32_t bad_chunk_range(std::string_view function) noexcept {
     return argument_error(function, "first_chunk must be >= 0 and below last_chunk");
 }
 
+int32_t block_figures_call(std::string_view fn, ruvok_combo_blocks_t* out_blocks, ruvok_range_t hero,
+                           ruvok_range_t villain, const ruvok_sim_options_t* options, uint64_t board_mask,
+                           int64_t first_block, int64_t last_block, CacheLimit limit) noexcept {
+    if (out_blocks == nullptr) return null_argument(fn, "out_blocks");
+    *out_blocks = nullptr;
+    if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
+    if (options == nullptr) return null_argument(fn, "options");
+    if (first_block < 0 || last_block <= first_block) {
+        return argument_error(fn, "first_block must be >= 0 and below last_block");
+    }
+    return guarded_call([&] {
+        auto handle = std::make_unique<ruvok_combo_blocks>();
+        handle->blocks = per_combo_block_figures(hero->range, villain->range, board_mask, engine_options(*options),
+                                                 static_cast<std::size_t>(first_block),
+                                                 static_cast<std::size_t>(last_block), limit);
+        *out_blocks = handle.release();
+    });
+}
+
 }  // namespace
 
 extern "C" {
@@ -171,21 +190,21 @@ int32_t ruvok_range_equity_split_blocks(ruvok_range_t hero, ruvok_range_t villai
 int32_t ruvok_range_equity_block_figures(ruvok_combo_blocks_t* out_blocks, ruvok_range_t hero, ruvok_range_t villain,
                                          const ruvok_sim_options_t* options, uint64_t board_mask, int64_t first_block,
                                          int64_t last_block) {
-    constexpr std::string_view fn = "ruvok_range_equity_block_figures";
-    if (out_blocks == nullptr) return null_argument(fn, "out_blocks");
-    *out_blocks = nullptr;
-    if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
-    if (options == nullptr) return null_argument(fn, "options");
-    if (first_block < 0 || last_block <= first_block) {
-        return argument_error(fn, "first_block must be >= 0 and below last_block");
+    return block_figures_call("ruvok_range_equity_block_figures", out_blocks, hero, villain, options, board_mask,
+                              first_block, last_block, CacheLimit::Refuse);
+}
+
+int32_t ruvok_range_equity_block_figures_with_limit(ruvok_combo_blocks_t* out_blocks, ruvok_range_t hero,
+                                                    ruvok_range_t villain, const ruvok_sim_options_t* options,
+                                                    uint64_t board_mask, int64_t first_block, int64_t last_block,
+                                                    int32_t cache_limit) {
+    constexpr std::string_view fn = "ruvok_range_equity_block_figures_with_limit";
+    if (cache_limit != 0 && cache_limit != 1) {
+        if (out_blocks != nullptr) *out_blocks = nullptr;
+        return argument_error(fn, "unknown cache_limit");
     }
-    return guarded_call([&] {
-        auto handle = std::make_unique<ruvok_combo_blocks>();
-        handle->blocks = per_combo_block_figures(hero->range, villain->range, board_mask, engine_options(*options),
-                                                 static_cast<std::size_t>(first_block),
-                                                 static_cast<std::size_t>(last_block));
-        *out_blocks = handle.release();
-    });
+    return block_figures_call(fn, out_blocks, hero, villain, options, board_mask, first_block, last_block,
+                              static_cast<CacheLimit>(cache_limit));
 }
 
 int32_t ruvok_combo_blocks_count(ruvok_combo_blocks_t blocks, int64_t* out_count) {

@@ -52,7 +52,7 @@ TEST_P(CompleteBoardLists, SweepMatchesPairwise) {
     ASSERT_TRUE(setup.boards.exact);
     ASSERT_FALSE(setup.hero.empty());
     ASSERT_FALSE(setup.villain.empty());
-    expect_close(sweep_matchups(setup.inputs(1)), matchup_reference::pairwise_matchups(setup.inputs(1)));
+    expect_close(sweep_matchups(setup.inputs(1)), matchup_reference::pairwise_matchups(setup.inputs(1), setup.cache));
 }
 
 // The boards played together give the same bits whether their vectors run
@@ -98,7 +98,7 @@ class SampledBoardLists : public ::testing::TestWithParam<MatchupCase> {};
 TEST_P(SampledBoardLists, PairTalliesEqualPairwise) {
     const StageSetup setup(GetParam());
     ASSERT_FALSE(setup.boards.exact);
-    expect_same(pair_matchups(setup.inputs(1)), matchup_reference::pairwise_matchups(setup.inputs(1)));
+    expect_same(pair_matchups(setup.inputs(1)), matchup_reference::pairwise_matchups(setup.inputs(1), setup.cache));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,7 +178,7 @@ TEST(EquityMatchups, WideRangesGetTheReferenceFiguresFromTheEngine) {
     // Wide enough on both sides for the engine to sweep instead of pairing.
     const MatchupCase wide{"", GameType::Holdem, {"top:0.35", 1, false}, {"top:0.35", 1, false}, "Jd7c2s", 0};
     const StageSetup setup(wide);
-    const MatchupTotals want = matchup_reference::pairwise_matchups(setup.inputs(1));
+    const MatchupTotals want = matchup_reference::pairwise_matchups(setup.inputs(1), setup.cache);
     const Range range = generate_top_percent_range(0.35, GameType::Holdem);
     SimulationOptions options = SimulationOptions::exact();
     RangeEquityResult single;

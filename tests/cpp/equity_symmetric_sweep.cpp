@@ -58,7 +58,7 @@ TEST_P(SymmetricSweep, MatchesPairwise) {
     const StageSetup setup(c.game, board, side(c.hero, c.game, board), side(c.villain, c.game, board), 0);
     const SuitSymmetry symmetry = suit_symmetry(setup.hero, setup.villain, board);
     ASSERT_EQ(symmetry.permutations.size(), c.permutations);
-    const MatchupTotals want = matchup_reference::pairwise_matchups(setup.inputs(1));
+    const MatchupTotals want = matchup_reference::pairwise_matchups(setup.inputs(1), setup.cache);
     const MatchupTotals got = symmetric_sweep_matchups(setup.inputs(1), symmetry);
     expect_close(got.hero_weight, want.hero_weight, "hero weight");
     expect_close(got.hero_sum, want.hero_sum, "hero sum");
@@ -96,7 +96,7 @@ TEST(EngineMatchups, HeavyBlockedOpponentsKeepTheLightOnesDigits) {
     ComboList villain = every;
     for (std::size_t i = 0; i < villain.size(); ++i) villain.weights[i] = (villain.masks[i] & mask_of("As")) != 0 ? 1.0 : 1e-9;
     const StageSetup setup(GameType::Holdem, board, every, villain, 0);
-    const MatchupTotals want = matchup_reference::pairwise_matchups(setup.inputs(1));
+    const MatchupTotals want = matchup_reference::pairwise_matchups(setup.inputs(1), setup.cache);
     const MatchupTotals got = cheaper_matchups(setup.inputs(1), true);
     expect_close(got.hero_weight, want.hero_weight, "hero weight");
     expect_close(got.hero_sum, want.hero_sum, "hero sum");

@@ -88,6 +88,11 @@ struct StageSetup {
         return {hero, villain, hero_rows, villain_rows, cache, boards.boards, board, game, threads};
     }
 
+    // The same with the values evaluated block by block as the stage plays.
+    MatchupInputs evaluated_inputs(std::int32_t threads) const {
+        return {hero, villain, hero_rows, villain_rows, ComboValues(row_masks, game), boards.boards, board, game, threads};
+    }
+
     CardMask board;
     ComboList hero;
     ComboList villain;

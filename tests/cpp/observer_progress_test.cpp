@@ -118,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                   1128 * 48 + 1128ULL * 1128 * 48},
         RangeCase{"SymmetricPairTallies", "AA", "KK", "2c2d2h3s", SimulationOptions::exact(), RangeEquityMode::PerCombo,
                   12 * 48 + 6 * 6 * 48},
+        // Dealt pair by pair preflop, in the same units: 12 distinct combos
+        // and 36 pairs on C(52, 5) boards.
+        RangeCase{"DealtPairs", "AA", "KK", "", SimulationOptions::exact(), RangeEquityMode::PerCombo,
+                  (12 + 36) * 2598960ULL},
         // QQ+ (18 combos) against AKs and 76s (8), no mask shared: 26 distinct.
         RangeCase{"PairsOnSampledBoards", "QQ+", "AKs, 76s", "", SimulationOptions::mc_seeded(500, 3),
                   RangeEquityMode::PerCombo, 26 * 500 + 18 * 8 * 500},

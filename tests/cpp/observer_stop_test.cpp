@@ -49,6 +49,7 @@ EquityResult equity_of(const std::vector<std::string>& hands, const char* board,
 constexpr std::uint64_t FLOP_COMBOS = 1176;
 constexpr std::uint64_t FLOP_BOARDS = 1176;
 constexpr std::uint64_t PREFLOP_COMBOS = 1326;
+constexpr std::uint64_t PREFLOP_BOARDS = 2598960;
 constexpr std::uint64_t SAMPLED_BOARDS = 600;
 
 struct StopCase {
@@ -121,6 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  PREFLOP_COMBOS * SAMPLED_BOARDS + 1, PREFLOP_COMBOS * SAMPLED_BOARDS * (PREFLOP_COMBOS + 1),
                  "calculate_range_equity: cancelled"},
+        // Preflop, a range against every hand is dealt pair by pair.
+        StopCase{"DealtPairs",
+                 [](Observer* o) {
+                     calculate_range_equity(Range::from_string("QQ+, AKs", GameType::Holdem), all_holdem, 0, exact_on(2),
+                                            RangeEquityMode::PerCombo, 0.0, o, CacheLimit::AnySize);
+                 },
+                 1, PREFLOP_BOARDS * (PREFLOP_COMBOS + 22 * PREFLOP_COMBOS), "calculate_range_equity: cancelled"},
         StopCase{"CanonicalWorkers",
                  [](Observer* o) { generate_canonical_situations(3, STRICT, 2, launch_thread, o); }, 1, 1286792,
                  "generate_canonical_situations: cancelled"}),

@@ -17,7 +17,8 @@ namespace matchup_reference {
 
 using namespace ruvok;
 
-inline MatchupTotals pairwise_matchups(const MatchupInputs& inputs) {
+// cache holds every board of the list, rows as the inputs number them.
+inline MatchupTotals pairwise_matchups(const MatchupInputs& inputs, const EvaluationCache& cache) {
     const ComboList& hero = inputs.hero;
     const ComboList& villain = inputs.villain;
     const std::size_t heroes = hero.size();
@@ -33,10 +34,10 @@ inline MatchupTotals pairwise_matchups(const MatchupInputs& inputs) {
         std::vector<double> villain_sum(villains), villain_weight(villains);
         double equity_sum = 0.0, weight_sum = 0.0;
         for (std::size_t h = block * block_size; h < std::min((block + 1) * block_size, heroes); ++h) {
-            const std::span<const PackedHandValue> a = inputs.cache.row(inputs.hero_rows[h]);
+            const std::span<const PackedHandValue> a = cache.row(inputs.hero_rows[h]);
             for (std::size_t v = 0; v < villains; ++v) {
                 if ((hero.masks[h] & villain.masks[v]) != 0) continue;
-                const std::span<const PackedHandValue> b = inputs.cache.row(inputs.villain_rows[v]);
+                const std::span<const PackedHandValue> b = cache.row(inputs.villain_rows[v]);
                 // Branch-free so that the loop vectorises; a zero cell means the combo touches that board.
                 std::uint32_t counted = 0, wins = 0, ties = 0;
                 for (std::size_t j = 0; j < a.size(); ++j) {

@@ -16,6 +16,7 @@ PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
         ["equity_grid.py", "--range", "TT+, AQs+, AKo", "--trials", "2000"],
         ["street_by_street.py", "AhAd", "7c6c", "--board", "8c5d2hKs9c"],
         ["street_by_street.py", "AhAd", "7c6c", "--board", "8c5d2h"],
+        ["flop_report.py", "--hero", "AA", "--villain", "KK, QQ"],
     ],
 )
 def test_drawing_examples_write_a_png(command: list[str], tmp_path: Path) -> None:

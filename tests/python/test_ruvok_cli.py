@@ -185,7 +185,7 @@ def test_canonical_flop_situations(tmp_path: Path) -> None:
         (["canonical", "--street", "flop", "--out", "missing/flops.npy"],
          "ruvok canonical: error: [Errno 2] No such file or directory: 'missing/flops.npy'"),
         (["deal"], "ruvok: error: argument COMMAND: invalid choice: 'deal' (choose from 'eval', 'equity', "
-         "'range', 'range-equity', 'canonical', 'table') (see 'ruvok --help')"),
+         "'range', 'range-equity', 'flops', 'canonical', 'table') (see 'ruvok --help')"),
     ],
 )
 def test_bad_input_exits_2_with_one_line(args: list[str], message: str, tmp_path: Path) -> None:

@@ -91,6 +91,23 @@ void fill_cells(PackedHandValue* cells, std::span<const CardMask> combos, std::s
     }
 }
 
+// The Hold'em cells of every combo on boards, the boards already summed.
+void fill_holdem_block(PackedHandValue* cells, std::span<const CardMask> combos, std::span<const CardMask> boards,
+                       std::span<const PartialHand> board_parts, Observer* observer) noexcept {
+    const std::size_t width = boards.size();
+    for (std::size_t r = 0; r < combos.size(); ++r) {
+        if (stop_requested(observer)) return;
+        const CardMask combo = combos[r];
+        PartialHand hole;
+        hole.add_mask(combo);
+        PackedHandValue* row = cells + r * width;
+        for (std::size_t j = 0; j < width; ++j) {
+            row[j] = (combo & boards[j]) == 0 ? (board_parts[j] + hole).value() : 0;
+        }
+        add_done(observer, evaluation_cache_work(width, GameType::Holdem));
+    }
+}
+
 // Readers walk down the columns, a row apart each step; with small pages
 // nearly every step would need a new address translation.
 void ask_for_large_pages(void* data, std::size_t bytes) noexcept {
@@ -163,6 +180,33 @@ EvaluationCache::EvaluationCache(std::span<const CardMask> combos, std::span<con
     }, observer);
     // A task cut short by a stop still returned.
     stop_if_requested(observer);
+}
+
+void EvaluationCache::fill_block(std::span<const CardMask> combos, std::span<const CardMask> boards, GameType game,
+                                 Observer* observer) {
+    boards_ = boards.size();
+    cells_.resize(combos.size() * boards_);
+    if (game == GameType::Plo) {
+        std::fill(cells_.begin(), cells_.end(), PackedHandValue{0});
+        fill_plo_cells(cells_.data(), combos, boards, {0, combos.size()}, {0, boards_}, observer);
+        return;
+    }
+    board_parts_.resize(boards_);
+    for (std::size_t j = 0; j < boards_; ++j) {
+        board_parts_[j] = PartialHand{};
+        board_parts_[j].add_mask(boards[j]);
+    }
+    fill_holdem_block(cells_.data(), combos, boards, board_parts_, observer);
+}
+
+void EvaluationCache::copy_columns(const EvaluationCache& every_board, std::span<const std::uint32_t> columns) {
+    const std::size_t rows = every_board.boards_ == 0 ? 0 : every_board.cells_.size() / every_board.boards_;
+    boards_ = columns.size();
+    cells_.resize(rows * boards_);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::span<const PackedHandValue> row = every_board.row(r);
+        for (std::size_t k = 0; k < boards_; ++k) cells_[r * boards_ + k] = row[columns[k]];
+    }
 }
 
 }  // namespace ruvok

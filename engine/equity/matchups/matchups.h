@@ -1,8 +1,8 @@
 #pragma once
 
-// The matchup stage of the per-combo engine: from the cached values of every
-// combo on every board to each combo's summed share against the opposing
-// range. Two ways, one meaning: a sweep per board for complete board lists,
+// The matchup stage of the per-combo engine: from the values of every
+// combo on every board, evaluated a block of boards at a time as the stage
+// plays them, to each combo's summed share against the opposing range. Two ways, one meaning: a sweep per board for complete board lists,
 // where every compatible pair meets on the same number of boards, and pair
 // tallies for sampled lists, where each pair has its own count of boards.
 //
@@ -20,6 +20,7 @@
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
 #include "engine/equity/matchups/combo_list.h"
+#include "engine/equity/matchups/combo_values.h"
 #include "engine/equity/matchups/evaluation_cache.h"
 #include "engine/equity/matchups/lane_sweep.h"
 #include "engine/equity/matchups/suit_symmetry.h"
@@ -30,10 +31,10 @@ namespace ruvok {
 struct MatchupInputs {
     const ComboList& hero;
     const ComboList& villain;
-    std::span<const std::size_t> hero_rows;     // evaluation-cache row of each hero combo
+    std::span<const std::size_t> hero_rows;     // row of each hero combo in values
     std::span<const std::size_t> villain_rows;  // the same for villain combos
-    const EvaluationCache& cache;
-    std::span<const CardMask> boards;           // the cache's columns
+    ComboValues values;
+    std::span<const CardMask> boards;           // the board list, values' columns
     CardMask board = 0;                         // the fixed cards
     GameType game = GameType::Holdem;
     std::int32_t threads = 0;
@@ -48,9 +49,13 @@ struct MatchupInputs {
     // that a block adds up the way the whole run does.
     double whole_hero_unit = 0.0;
     double whole_villain_unit = 0.0;
-    // Progress in pair-board units (heroes * villains * boards in all); a
-    // requested stop throws StopRequested.
+    // Progress in pair-board units (heroes * villains * boards in all),
+    // plus the evaluation of the values' rows on every board of the list in
+    // evaluation_cache_work units; a requested stop throws StopRequested.
     Observer* observer = nullptr;
+    // Boards per block of pair_matchups (0: as many as fit the processor's
+    // cache); any split gives the same figures.
+    std::size_t block_boards = 0;
 };
 
 inline std::size_t whole_heroes(const MatchupInputs& inputs) noexcept {
@@ -107,6 +112,19 @@ MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completio
 
 // Any board list, repeats allowed.
 MatchupTotals pair_matchups(const MatchupInputs& inputs);
+
+// Of one pair: boards neither hand touches, and twice the hero's pot
+// share over them (two per win, one per tie). Integers, so the order in
+// which tiles and threads add them up does not matter.
+struct PairTally {
+    std::uint32_t counted = 0;
+    std::uint32_t score = 0;
+};
+
+// The totals of a whole question's pair tallies (pair h * villains + v),
+// added up in the order every pair-tally stage adds them, so that the same
+// tallies give the same bits however they were counted.
+MatchupTotals pair_tally_totals(const MatchupInputs& inputs, std::span<const PairTally> tallies);
 
 // Pair tallies on one board per class of boards that symmetry relabels into
 // each other, every completion listed once; the same figures as pair_matchups.

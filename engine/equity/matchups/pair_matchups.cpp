@@ -4,12 +4,14 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
 #include "engine/cpu/instruction_set.h"
 #include "engine/equity/chunks.h"
 #include "engine/equity/completions.h"
+#include "engine/equity/matchups/block_boards.h"
 #include "engine/equity/matchups/code_tiles.h"
 #include "engine/equity/matchups/matchups.h"
 #include "engine/equity/matchups/suit_symmetry.h"
@@ -22,6 +24,9 @@ namespace {
 constexpr std::size_t CHUNK_TALLY_BYTES = std::size_t{8} << 20;
 // So do their codes over every board.
 constexpr std::size_t CHUNK_CODE_BYTES = std::size_t{16} << 20;
+// Cells of one block of boards' values: they stay in the processor's cache
+// while the block is played.
+constexpr std::size_t BLOCK_CELLS = std::size_t{1} << 20;
 // Villains per task inside a chunk.
 constexpr std::size_t TASK_VILLAINS = 64;
 // Tiles per task of the heroes' conversion to codes.
@@ -32,14 +37,6 @@ constexpr std::size_t PREFETCH_VILLAINS = 2;
 // The hero blocks whose villain sums are kept apart before they are added
 // up, as the engine always has: the rounding of the sums stays as it was.
 constexpr std::size_t MAX_SUM_BLOCKS = 64;
-
-// Of one pair: boards neither hand touches, and twice the hero's pot
-// share over them (two per win, one per tie). Integers, so the order in
-// which tiles and threads add them up does not matter.
-struct PairTally {
-    std::uint32_t counted = 0;
-    std::uint32_t score = 0;
-};
 
 // Cells in one cache line.
 constexpr std::size_t CELLS_PER_LINE = 64 / sizeof(PackedHandValue);
@@ -113,23 +110,25 @@ struct ChunkHeroes {
 };
 
 // The codes of the heroes of chunk over the tiles of task, into codes.
-void hero_codes(const MatchupInputs& inputs, IndexSpan chunk, IndexSpan task, std::vector<TileCodes>& codes) noexcept {
-    const std::size_t boards = inputs.boards.size();
+void hero_codes(const MatchupInputs& inputs, const EvaluationCache& values, IndexSpan chunk, IndexSpan task,
+                std::vector<TileCodes>& codes) noexcept {
+    const std::size_t boards = values.boards();
     for (std::size_t t = task.begin; t < task.end; ++t) {
         const std::size_t tile = t * TILE_BOARDS;
         for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
-            hero_tile(inputs.cache.row(inputs.hero_rows[h]).data() + tile, std::min(TILE_BOARDS, boards - tile),
+            hero_tile(values.row(inputs.hero_rows[h]).data() + tile, std::min(TILE_BOARDS, boards - tile),
                       codes[t * (chunk.end - chunk.begin) + (h - chunk.begin)]);
         }
     }
 }
 
-// Tallies of the heroes of chunk against the villains of task; tally row h - chunk.begin.
-// Returns early, leaving the tallies short, when a stop is requested.
-void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkHeroes& chunk_heroes, IndexSpan chunk,
-                IndexSpan task, std::vector<PairTally>& tallies) {
+// Adds the tallies of the heroes of chunk against the villains of task on
+// the block of boards of values; tally row h - chunk.begin. Returns early,
+// leaving the tallies short, when a stop is requested.
+void tally_task(const MatchupInputs& inputs, const EvaluationCache& values, const BoardHits& hits,
+                const ChunkHeroes& chunk_heroes, IndexSpan chunk, IndexSpan task, std::vector<PairTally>& tallies) {
     const std::size_t villains = inputs.villain.size();
-    const std::size_t boards = inputs.boards.size();
+    const std::size_t boards = values.boards();
     const std::uint64_t pairs = static_cast<std::uint64_t>(chunk.end - chunk.begin) * (task.end - task.begin);
     // Compatible heroes of each villain of the task, as rows of the chunk,
     // and their scores so far.
@@ -151,12 +150,12 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
         for (std::size_t v = task.begin; v < task.end; ++v) {
             // A villain's tile against a chunk of heroes is a long unit: up to a million comparisons.
             if (stop_requested(inputs.observer)) return;
-            villain_tile(inputs.cache.row(inputs.villain_rows[v]).data() + tile, n, villain_codes);
+            villain_tile(values.row(inputs.villain_rows[v]).data() + tile, n, villain_codes);
             // A villain tile is a page of its own, where the processor's own
             // read-ahead stops: a later villain's tile is asked for while
             // this one is played.
             if (v + PREFETCH_VILLAINS < task.end) {
-                const PackedHandValue* next = inputs.cache.row(inputs.villain_rows[v + PREFETCH_VILLAINS]).data() + tile;
+                const PackedHandValue* next = values.row(inputs.villain_rows[v + PREFETCH_VILLAINS]).data() + tile;
                 for (std::size_t j = 0; j < n; j += CELLS_PER_LINE) __builtin_prefetch(next + j);
             }
             add_tile_scores(tile_heroes, partners[v - task.begin], villain_codes, n, scores[v - task.begin].data());
@@ -171,10 +170,10 @@ void tally_task(const MatchupInputs& inputs, const BoardHits& hits, const ChunkH
             const std::size_t row = partners[v - task.begin][i];
             const std::uint32_t both = common_hits(chunk_heroes.bits.data() + row * hits.words(), villain_hits.data(), hits.words());
             PairTally& tally = tallies[row * villains + v];
-            tally.counted = static_cast<std::uint32_t>(boards) - chunk_heroes.counts[row] - villain_count + both;
+            tally.counted += static_cast<std::uint32_t>(boards) - chunk_heroes.counts[row] - villain_count + both;
             // What the tiles scored where the villain touches the board: 2
             // where the hero does not, 1 where both do.
-            tally.score = scores[v - task.begin][i] - (2 * villain_count - both);
+            tally.score += scores[v - task.begin][i] - (2 * villain_count - both);
         }
     }
 }
@@ -193,7 +192,7 @@ public:
         block_.villain_weight.assign(villains, 0.0);
     }
 
-    void add_chunk(IndexSpan chunk, const std::vector<PairTally>& tallies) {
+    void add_chunk(IndexSpan chunk, std::span<const PairTally> tallies) {
         const std::size_t villains = inputs_.villain.size();
         for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
             if (h % block_size_ == 0) close_block();
@@ -251,6 +250,9 @@ private:
 // task; tasks add up integers, so how they are split never shows.
 constexpr std::size_t CLASS_LANES = 16;
 constexpr std::size_t TASK_CLASSES = 4096;
+// Fewer classes per task where the combos are many, so that a task's values
+// stay in the processor's cache.
+constexpr std::size_t TASK_CELLS = std::size_t{1} << 18;
 // How far ahead the gather asks for cells.
 constexpr std::size_t PREFETCH_CLASSES = 4 * CLASS_LANES;
 constexpr std::uint32_t NO_ORBIT = UINT32_MAX;
@@ -315,26 +317,42 @@ struct alignas(CLASS_LANES * sizeof(std::int32_t)) ClassLanes {
 // orbit holds at most one pair per permutation, so that its lanes stay far
 // below overflow over a task.
 struct OrbitPlay {
+    // Half of a class vector: the AVX2 form's register width. Played as two
+    // halves, since GCC scalarized whole class vectors lane by lane there.
+    using Half = std::int32_t __attribute__((vector_size(CLASS_LANES / 2 * sizeof(std::int32_t))));
+
     __attribute__((always_inline)) static void run(const ClassLanes* heroes, const ClassLanes* villains,
                                                    const ClassLanes& members, const PairOrbits& orbits,
                                                    ClassLanes* sums) noexcept {
+        std::array<Half, 2> weight{};
+        std::memcpy(weight.data(), &members.lanes, sizeof(weight));
         for (std::size_t o = 0; o < orbits.count(); ++o) {
-            ClassVector sum{};
+            std::array<Half, 2> sum{};
             for (std::size_t p = orbits.begin[o]; p < orbits.begin[o + 1]; ++p) {
-                const ClassVector& a = heroes[orbits.hero[p]].lanes;
-                const ClassVector& b = villains[orbits.villain[p]].lanes;
-                // Written as selections, so that each can be one masked addition.
-                sum = a > b ? sum + members.lanes : sum;
-                sum = a >= b ? sum + members.lanes : sum;
+                std::array<Half, 2> a;
+                std::array<Half, 2> b;
+                std::memcpy(a.data(), &heroes[orbits.hero[p]].lanes, sizeof(a));
+                std::memcpy(b.data(), &villains[orbits.villain[p]].lanes, sizeof(b));
+                for (std::size_t h = 0; h < 2; ++h) {
+                    // A comparison gives -1 where true: the members twice where
+                    // the hero wins, once where it ties.
+                    sum[h] += (a[h] > b[h]) & weight[h];
+                    sum[h] += (a[h] >= b[h]) & weight[h];
+                }
             }
-            sums[o].lanes += sum;
+            std::array<Half, 2> total;
+            std::memcpy(total.data(), &sums[o].lanes, sizeof(total));
+            total[0] += sum[0];
+            total[1] += sum[1];
+            std::memcpy(&sums[o].lanes, total.data(), sizeof(total));
         }
     }
 };
 
 // Members times the scores of the pairs of each orbit over classes.
-std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, const PairOrbits& orbits,
-                                         std::span<const BoardClass> classes) {
+// The classes' columns are those of values.
+std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, const EvaluationCache& values,
+                                         const PairOrbits& orbits, std::span<const BoardClass> classes) {
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
     std::vector<ClassLanes> hero_cells(heroes);
@@ -354,12 +372,12 @@ std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, const Pair
         // the cells of a later group hides most of the wait.
         const std::size_t ahead = first + PREFETCH_CLASSES;
         for (std::size_t h = 0; h < heroes; ++h) {
-            const PackedHandValue* row = inputs.cache.row(inputs.hero_rows[h]).data();
+            const PackedHandValue* row = values.row(inputs.hero_rows[h]).data();
             if (ahead < classes.size()) __builtin_prefetch(row + classes[ahead].column);
             for (std::size_t k = 0; k < count; ++k) hero_cells[h].lanes[k] = static_cast<std::int32_t>(row[columns[k]]);
         }
         for (std::size_t v = 0; v < villains; ++v) {
-            const PackedHandValue* row = inputs.cache.row(inputs.villain_rows[v]).data();
+            const PackedHandValue* row = values.row(inputs.villain_rows[v]).data();
             if (ahead < classes.size()) __builtin_prefetch(row + classes[ahead].column);
             for (std::size_t k = 0; k < count; ++k) {
                 const PackedHandValue cell = row[columns[k]];
@@ -380,42 +398,60 @@ std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, const Pair
 MatchupTotals pair_matchups(const MatchupInputs& inputs) {
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
-    const std::size_t tiles = (inputs.boards.size() + TILE_BOARDS - 1) / TILE_BOARDS;
+    const std::size_t boards = inputs.boards.size();
+    const std::size_t block_boards =
+        inputs.block_boards != 0
+            ? inputs.block_boards
+            : std::max(TILE_BOARDS, BLOCK_CELLS / (whole_heroes(inputs) + whole_villains(inputs)) / TILE_BOARDS * TILE_BOARDS);
+    const std::size_t block_tiles = (std::min(block_boards, std::max<std::size_t>(boards, 1)) + TILE_BOARDS - 1) / TILE_BOARDS;
     const std::size_t chunk_size =
         std::clamp<std::size_t>(std::min(CHUNK_TALLY_BYTES / (sizeof(PairTally) * villains),
-                                         CHUNK_CODE_BYTES / (sizeof(TileCodes) * std::max<std::size_t>(tiles, 1))),
+                                         CHUNK_CODE_BYTES / (sizeof(TileCodes) * block_tiles)),
                                 1, heroes);
     const std::size_t tasks = (villains + TASK_VILLAINS - 1) / TASK_VILLAINS;
-    const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * inputs.boards.size();
+    const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * boards;
     const std::size_t workers = std::min(stage_thread_count(inputs.threads, work), tasks);
 
     MatchupTotals totals;
     PairSums sums(inputs, totals);
-    const BoardHits hits(inputs.boards);
     std::vector<PairTally> tallies;
     ChunkHeroes chunk_heroes;
+    EvaluationCache values;
+    std::vector<std::uint32_t> columns;
     for (std::size_t first = 0; first < heroes; first += chunk_size) {
         const IndexSpan chunk{first, std::min(first + chunk_size, heroes)};
         tallies.assign((chunk.end - chunk.begin) * villains, PairTally{});
-        chunk_heroes.bits.assign((chunk.end - chunk.begin) * hits.words(), 0);
-        chunk_heroes.counts.assign(chunk.end - chunk.begin, 0);
-        for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
-            chunk_heroes.counts[h - chunk.begin] =
-                hits.combo_hits(inputs.hero.masks[h], chunk_heroes.bits.data() + (h - chunk.begin) * hits.words());
+        // The tallies are whole numbers: added block by block they come out
+        // as over the whole list at once.
+        for (std::size_t begin = 0; begin < boards; begin += block_boards) {
+            const std::span<const CardMask> masks = inputs.boards.subspan(begin, std::min(block_boards, boards - begin));
+            columns.resize(masks.size());
+            for (std::size_t k = 0; k < masks.size(); ++k) columns[k] = static_cast<std::uint32_t>(begin + k);
+            // The evaluation counts once, though each chunk repeats it.
+            fill_block_values(inputs, masks, columns, masks.size(), values, first == 0 ? inputs.observer : nullptr);
+            stop_if_requested(inputs.observer);
+            const BoardHits hits(masks);
+            const std::size_t tiles = (masks.size() + TILE_BOARDS - 1) / TILE_BOARDS;
+            chunk_heroes.bits.assign((chunk.end - chunk.begin) * hits.words(), 0);
+            chunk_heroes.counts.assign(chunk.end - chunk.begin, 0);
+            for (std::size_t h = chunk.begin; h < chunk.end; ++h) {
+                chunk_heroes.counts[h - chunk.begin] =
+                    hits.combo_hits(inputs.hero.masks[h], chunk_heroes.bits.data() + (h - chunk.begin) * hits.words());
+            }
+            chunk_heroes.codes.resize(tiles * (chunk.end - chunk.begin));
+            run_chunks((tiles + CODE_TASK_TILES - 1) / CODE_TASK_TILES, workers, [&](std::size_t task) {
+                hero_codes(inputs, values, chunk, {task * CODE_TASK_TILES, std::min((task + 1) * CODE_TASK_TILES, tiles)},
+                           chunk_heroes.codes);
+                return true;
+            }, inputs.observer);
+            run_chunks(tasks, workers, [&](std::size_t task) {
+                tally_task(inputs, values, hits, chunk_heroes, chunk,
+                           {task * TASK_VILLAINS, std::min((task + 1) * TASK_VILLAINS, villains)}, tallies);
+                return true;
+            }, inputs.observer);
+            // A task cut short by a stop still returned.
+            stop_if_requested(inputs.observer);
         }
-        chunk_heroes.codes.resize(tiles * (chunk.end - chunk.begin));
-        run_chunks((tiles + CODE_TASK_TILES - 1) / CODE_TASK_TILES, workers, [&](std::size_t task) {
-            hero_codes(inputs, chunk, {task * CODE_TASK_TILES, std::min((task + 1) * CODE_TASK_TILES, tiles)},
-                       chunk_heroes.codes);
-            return true;
-        }, inputs.observer);
-        run_chunks(tasks, workers, [&](std::size_t task) {
-            tally_task(inputs, hits, chunk_heroes, chunk,
-                       {task * TASK_VILLAINS, std::min((task + 1) * TASK_VILLAINS, villains)}, tallies);
-            return true;
-        }, inputs.observer);
-        // A task cut short by a stop still returned.
-        stop_if_requested(inputs.observer);
         sums.add_chunk(chunk, tallies);
     }
     sums.close_block();
@@ -428,14 +464,22 @@ MatchupTotals symmetric_pair_matchups(const MatchupInputs& inputs, const SuitSym
     const std::vector<BoardClass> classes = listed_board_classes(symmetry, inputs.board);
     const std::span<const BoardClass> all = classes;
     const PairOrbits orbits = pair_orbits(inputs, symmetry);
-    const std::size_t tasks = (classes.size() + TASK_CLASSES - 1) / TASK_CLASSES;
+    const std::size_t task_classes =
+        std::clamp(TASK_CELLS / (heroes + villains) / CLASS_LANES * CLASS_LANES, CLASS_LANES, TASK_CLASSES);
+    const std::size_t tasks = (classes.size() + task_classes - 1) / task_classes;
     const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * classes.size();
     const std::size_t workers = std::min(stage_thread_count(inputs.threads, work), tasks);
     const auto task_scores = run_chunks(tasks, workers, [&](std::size_t task) {
-        const std::size_t first = task * TASK_CLASSES;
-        const std::span<const BoardClass> part = all.subspan(first, std::min(TASK_CLASSES, classes.size() - first));
-        std::vector<std::uint64_t> part_scores = tally_classes(inputs, orbits, part);
-        add_done(inputs.observer, static_cast<std::uint64_t>(heroes) * villains * member_count(part));
+        const std::size_t first = task * task_classes;
+        const std::span<const BoardClass> part = all.subspan(first, std::min(task_classes, classes.size() - first));
+        BlockBoards local;
+        local.add(part, inputs.boards);
+        // Kept by the thread from task to task: a fresh block would fault in its pages each time.
+        thread_local EvaluationCache values;
+        const std::uint64_t members = member_count(part);
+        fill_block_values(inputs, local.masks, local.columns, members, values, inputs.observer);
+        std::vector<std::uint64_t> part_scores = tally_classes(inputs, values, orbits, local.boards);
+        unit_done(inputs.observer, static_cast<std::uint64_t>(heroes) * villains * members);
         return part_scores;
     }, inputs.observer);
     std::vector<std::uint64_t> scores(orbits.count(), 0);
@@ -456,9 +500,13 @@ MatchupTotals symmetric_pair_matchups(const MatchupInputs& inputs, const SuitSym
         if (orbit == NO_ORBIT) continue;
         tallies[p] = {meetings, static_cast<std::uint32_t>(scores[orbit] / orbits.size(orbit))};
     }
+    return pair_tally_totals(inputs, tallies);
+}
+
+MatchupTotals pair_tally_totals(const MatchupInputs& inputs, std::span<const PairTally> tallies) {
     MatchupTotals totals;
     PairSums sums(inputs, totals);
-    sums.add_chunk({0, heroes}, tallies);
+    sums.add_chunk({0, inputs.hero.size()}, tallies);
     sums.close_block();
     return totals;
 }

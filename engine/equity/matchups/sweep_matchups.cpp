@@ -4,6 +4,7 @@
 
 #include "engine/equity/chunks.h"
 #include "engine/equity/completions.h"
+#include "engine/equity/matchups/block_boards.h"
 #include "engine/equity/matchups/board_groups.h"
 #include "engine/equity/matchups/card_subsets.h"
 #include "engine/equity/matchups/lane_sweep.h"
@@ -21,15 +22,15 @@ namespace {
 constexpr std::size_t BLOCK_ENTRIES = std::size_t{1} << 16;
 constexpr std::size_t MIN_BLOCK_ITEMS = 16;
 
-// The single boards of items [first, end), at most a batch of them.
+// The single boards from at, at most a batch of them before end.
 template <class Number>
-typename ShowdownSweep<Number>::Batch single_batch(const BoardGroups& plan, std::size_t first, std::size_t end) noexcept {
+typename ShowdownSweep<Number>::Batch single_batch(std::span<const BoardClass> boards, std::size_t at,
+                                                   std::size_t end) noexcept {
     typename ShowdownSweep<Number>::Batch batch;
-    batch.count = std::min(ShowdownSweep<Number>::BATCH_BOARDS, end - first);
+    batch.count = std::min(ShowdownSweep<Number>::BATCH_BOARDS, end - at);
     for (std::size_t b = 0; b < batch.count; ++b) {
-        const BoardClass board = plan.item(first + b)[0];
-        batch.columns[b] = board.column;
-        batch.members[b] = board.members;
+        batch.columns[b] = boards[at + b].column;
+        batch.members[b] = boards[at + b].members;
     }
     return batch;
 }
@@ -66,26 +67,36 @@ BlockShares<SweepShare<Number>> summed_shares(const MatchupInputs& inputs, const
         std::max(MIN_BLOCK_ITEMS, BLOCK_ENTRIES / (whole_heroes(inputs) + whole_villains(inputs)));
     const std::size_t blocks = (plan.items() + block_items - 1) / block_items;
     auto sweep_block = [&](std::size_t block) {
+        const std::size_t first = block * block_items;
+        const std::size_t end = std::min(first + block_items, plan.items());
+        BlockBoards local;
+        for (std::size_t item = first; item < end; ++item) local.add(plan.item(item), inputs.boards);
+        // Kept by the thread from block to block: a fresh block would fault in its pages each time.
+        thread_local EvaluationCache values;
+        const std::uint64_t members = member_count(local.boards);
+        fill_block_values(inputs, local.masks, local.columns, members, values, inputs.observer);
+
         ShowdownSweep<Number> sweep(layout);
         std::optional<LaneSweep<Number>> lanes;
         BlockShares<Share> shares{std::vector<Share>(heroes), std::vector<Share>(villains)};
         const std::array<std::span<Share>, 2> out = {shares.hero, shares.villain};
-        const std::size_t end = std::min((block + 1) * block_items, plan.items());
-        std::uint64_t members = 0;
-        for (std::size_t item = block * block_items; item < end;) {
+        const std::span<const BoardClass> boards_of_block = local.boards;
+        std::size_t at = 0;
+        for (std::size_t item = first; item < end;) {
             if (plan.is_group(item)) {
+                const std::size_t size = plan.item(item).size();
                 if (!lanes) lanes.emplace(layout, inputs.game, width);
-                lanes->add_group(inputs.cache, plan.item(item), inputs.boards, out);
-                members += member_count(plan.item(item));
+                lanes->add_group(values, boards_of_block.subspan(at, size), local.masks, out);
+                at += size;
                 ++item;
             } else {
-                const auto batch = single_batch<Number>(plan, item, end);
-                sweep.add_boards(inputs.cache, batch, out);
-                for (std::size_t b = 0; b < batch.count; ++b) members += batch.members[b];
+                const auto batch = single_batch<Number>(boards_of_block, at, local.boards.size());
+                sweep.add_boards(values, batch, out);
+                at += batch.count;
                 item += batch.count;
             }
         }
-        add_done(inputs.observer, static_cast<std::uint64_t>(heroes) * villains * members);
+        unit_done(inputs.observer, static_cast<std::uint64_t>(heroes) * villains * members);
         return shares;
     };
     const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * boards.size();

@@ -119,7 +119,11 @@ private:
         const std::uint64_t count = chunk_trials(trials_, chunk);
         std::array<Triple, TRIAL_BLOCK> triples;
         run_blocks_counting_up(count, observer_, [&](std::uint64_t block) {
-            for (std::uint64_t i = 0; i < block; ++i) triples[i] = draw<Game>(rng, cards);
+            // The byte stores of the shuffle may alias anything: a copy of
+            // the generator whose address never escapes stays in registers.
+            Xoshiro256PlusPlus local = rng;
+            for (std::uint64_t i = 0; i < block; ++i) triples[i] = draw<Game>(local, cards);
+            rng = local;
             for (std::uint64_t i = 0; i < block; ++i) {
                 const Triple& triple = triples[i];
                 const double score = showdown_score<Game>(triple.hero, triple.villain, triple.board, triple.board_hand);

@@ -6,12 +6,20 @@
 
 namespace ruvok {
 
+std::uint64_t completion_count(CardMask board) noexcept {
+    return binomial(static_cast<std::uint64_t>(CARD_COUNT - std::popcount(board)), 5 - std::popcount(board));
+}
+
+bool lists_every_completion(CardMask board, std::int32_t iterations) noexcept {
+    return iterations == 0 || static_cast<std::uint64_t>(iterations) >= completion_count(board);
+}
+
 BoardList range_equity_boards(CardMask board, std::int32_t iterations, std::uint64_t seed) {
     const LiveCards live = live_cards(board);
     const int missing = 5 - std::popcount(board);
     const std::uint64_t completions = binomial(live.count, missing);
     BoardList list;
-    if (iterations == 0 || static_cast<std::uint64_t>(iterations) >= completions) {
+    if (lists_every_completion(board, iterations)) {
         list.exact = true;
         list.boards.reserve(completions);
         for_each_completion(live, missing, board, [&](CardMask full) { list.boards.push_back(full); });

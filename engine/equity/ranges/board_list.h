@@ -20,4 +20,9 @@ struct BoardList {
 // with seed. The board must hold 0, 3, 4 or 5 cards.
 BoardList range_equity_boards(CardMask board, std::int32_t iterations, std::uint64_t seed);
 
+// The number of completions of board (cards of the ranges stay live), and
+// whether range_equity_boards lists every one of them for iterations.
+std::uint64_t completion_count(CardMask board) noexcept;
+bool lists_every_completion(CardMask board, std::int32_t iterations) noexcept;
+
 }  // namespace ruvok

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/equity/matchups/evaluation_cache.h"
+#include "engine/equity/ranges/pair_deals.h"
 
 namespace ruvok {
 namespace {
@@ -38,21 +39,21 @@ void append_lines(const ComboList& list, std::span<const double> sums, std::span
 
 }  // namespace
 
-CachedCombos::CachedCombos(const ComboList& hero, const ComboList& villain, std::span<const CardMask> boards,
-                           GameType game, std::int32_t threads)
-    : CachedCombos(distinct_masks(hero, villain), hero, villain, boards, game, threads, nullptr) {}
-
-CachedCombos::CachedCombos(const std::vector<CardMask>& distinct, const ComboList& hero, const ComboList& villain,
-                           std::span<const CardMask> boards, GameType game, std::int32_t threads, Observer* observer)
-    : hero_rows(rows_of(hero.masks, distinct)),
+ComboRows::ComboRows(const ComboList& hero, const ComboList& villain, GameType game_type)
+    : distinct(distinct_masks(hero, villain)),
+      hero_rows(rows_of(hero.masks, distinct)),
       villain_rows(rows_of(villain.masks, distinct)),
-      cache(distinct, boards, game, threads, observer) {}
+      game(game_type) {}
+
+void ComboRows::check_cache_limit(std::size_t boards) const {
+    check_evaluation_cache_size(static_cast<std::uint64_t>(distinct.size()) * boards, game);
+}
 
 RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villain, const MatchupTotals& totals,
-                                   const BoardList& boards) {
+                                   std::uint64_t boards, bool exact) {
     RangeEquityResult result;
-    result.trials = boards.boards.size();
-    result.exact = boards.exact;
+    result.trials = boards;
+    result.exact = exact;
     append_lines(hero, totals.hero_sum, totals.hero_weight, result.hero);
     append_lines(villain, totals.villain_sum, totals.villain_weight, result.villain);
     if (totals.weight_sum > 0.0) {
@@ -64,17 +65,29 @@ RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villa
 
 RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villain, CardMask board,
                                    const SimulationOptions& options, std::uint64_t seed, GameType game,
-                                   Observer* observer) {
-    const BoardList boards = range_equity_boards(board, options.iterations, seed);
-    const std::vector<CardMask> distinct = distinct_masks(hero, villain);
-    const std::uint64_t board_count = boards.boards.size();
-    start_progress(observer, evaluation_cache_work(distinct.size() * board_count, game) +
-                                 static_cast<std::uint64_t>(hero.size()) * villain.size() * board_count);
-    const CachedCombos cached(distinct, hero, villain, boards.boards, game, options.threads, observer);
-    MatchupInputs inputs{hero,          villain, cached.hero_rows, cached.villain_rows, cached.cache,
-                         boards.boards, board,   game,             options.threads};
+                                   Observer* observer, CacheLimit limit) {
+    const ComboRows rows(hero, villain, game);
+    const bool exact = lists_every_completion(board, options.iterations);
+    const std::uint64_t board_count = exact ? completion_count(board) : static_cast<std::uint64_t>(options.iterations);
+    if (limit == CacheLimit::Refuse) rows.check_cache_limit(board_count);
+    const std::uint64_t units = evaluation_cache_work(rows.distinct.size() * board_count, game) +
+                                static_cast<std::uint64_t>(hero.size()) * villain.size() * board_count;
+    start_progress(observer, units);
+    MatchupInputs inputs{hero, villain, rows.hero_rows, rows.villain_rows, rows.values(), {}, board, game, options.threads};
     inputs.observer = observer;
-    return per_combo_result(hero, villain, cheaper_matchups(inputs, boards.exact), boards);
+    if (exact) {
+        const MatchupPlan plan = plan_matchups(hero, villain, board, game, true);
+        if (!plan.sweep) {
+            const DealChoice choice =
+                choose_deals(hero, villain, rows.distinct.size(), board, game, plan.symmetry.permutations.size());
+            if (choice.deal) {
+                return per_combo_result(hero, villain, dealt_pair_matchups(inputs, choice.classes, units), board_count, true);
+            }
+        }
+    }
+    const BoardList boards = range_equity_boards(board, options.iterations, seed);
+    inputs.boards = boards.boards;
+    return per_combo_result(hero, villain, cheaper_matchups(inputs, boards.exact), board_count, boards.exact);
 }
 
 }  // namespace ruvok

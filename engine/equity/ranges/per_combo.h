@@ -11,7 +11,7 @@
 
 #include "engine/cards/game.h"
 #include "engine/equity/matchups/combo_list.h"
-#include "engine/equity/matchups/evaluation_cache.h"
+#include "engine/equity/matchups/combo_values.h"
 #include "engine/equity/matchups/matchups.h"
 #include "engine/equity/options.h"
 #include "engine/equity/ranges/board_list.h"
@@ -20,33 +20,35 @@
 
 namespace ruvok {
 
-// The evaluation cache of two combo lists on a board list and each combo's
-// row in it. Throws the evaluation-cache limit error.
-struct CachedCombos {
-    CachedCombos(const ComboList& hero, const ComboList& villain, std::span<const CardMask> boards, GameType game,
-                 std::int32_t threads);
+// The rows of two combo lists among their sorted distinct masks, whose
+// values the matchup stage evaluates block by block as it plays.
+struct ComboRows {
+    ComboRows(const ComboList& hero, const ComboList& villain, GameType game);
 
-    // The same from the sorted distinct masks of both lists, the fill watched
-    // by observer (null for none).
-    CachedCombos(const std::vector<CardMask>& distinct, const ComboList& hero, const ComboList& villain,
-                 std::span<const CardMask> boards, GameType game, std::int32_t threads, Observer* observer);
+    // Throws the evaluation-cache limit error when a cache of every row on
+    // boards boards would pass it: the limit callers may still ask for.
+    void check_cache_limit(std::size_t boards) const;
 
+    ComboValues values() const noexcept { return {distinct, game}; }
+
+    std::vector<CardMask> distinct;
     std::vector<std::size_t> hero_rows;
     std::vector<std::size_t> villain_rows;
-    EvaluationCache cache;
+    GameType game;
 };
 
 // Lines (combos that met an opponent) and aggregate from the totals.
 RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villain, const MatchupTotals& totals,
-                                   const BoardList& boards);
+                                   std::uint64_t boards, bool exact);
 
 // Lines and aggregate of two non-empty combo lists on a checked board;
 // seed drives the board sample when options ask for fewer boards than
-// there are completions. Throws the evaluation-cache limit error. Progress
-// goes to observer (null for none): the cache fill's units, then the
-// matchups'; a requested stop throws StopRequested.
+// there are completions. Throws the evaluation-cache limit error unless
+// limit is AnySize. Progress goes to observer (null for none): the
+// evaluation's units and the matchups', as the blocks are played; a
+// requested stop throws StopRequested.
 RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villain, CardMask board,
                                    const SimulationOptions& options, std::uint64_t seed, GameType game,
-                                   Observer* observer = nullptr);
+                                   Observer* observer = nullptr, CacheLimit limit = CacheLimit::Refuse);
 
 }  // namespace ruvok

@@ -11,7 +11,7 @@ namespace {
 
 RangeEquityResult range_equity_of(const Range& hero, const Range& villain, CardMask board,
                                   const SimulationOptions& options, RangeEquityMode mode, double target_std_error,
-                                  Observer* observer) {
+                                  Observer* observer, CacheLimit limit) {
     const RangeQuestion question = prepare_range_question(hero, villain, board, options, mode, target_std_error);
     const ComboList& hero_combos = question.hero;
     const ComboList& villain_combos = question.villain;
@@ -31,7 +31,8 @@ RangeEquityResult range_equity_of(const Range& hero, const Range& villain, CardM
     }
 
     // The seed is resolved even for exact runs; only a board sample consumes it.
-    result = per_combo_equity(hero_combos, villain_combos, board, options, resolve_seed(options), game, observer);
+    result = per_combo_equity(hero_combos, villain_combos, board, options, resolve_seed(options), game, observer,
+                              limit);
     finish_per_combo(result, question, mode);
     return result;
 }
@@ -45,10 +46,10 @@ RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain
 
 RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain, CardMask board,
                                          const SimulationOptions& options, RangeEquityMode mode,
-                                         double target_std_error, Observer* observer) {
+                                         double target_std_error, Observer* observer, CacheLimit limit) {
     return naming_cancellation("calculate_range_equity", [&] {
         return naming_worker_failures("calculate_range_equity", [&] {
-            return range_equity_of(hero, villain, board, options, mode, target_std_error, observer);
+            return range_equity_of(hero, villain, board, options, mode, target_std_error, observer, limit);
         });
     });
 }

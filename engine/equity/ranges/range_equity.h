@@ -7,8 +7,9 @@
 // The folder ranges/ holds range against range as a caller sees it: the
 // checked question, the per-combo engine with its board list, the
 // aggregate-only sampler and the split-and-merge of both modes. It uses
-// matchups/ for the matchup stage, the shared core of engine/equity/,
-// cards, ranges, the evaluator and the observer, never hands/.
+// matchups/ for the matchup stage, the exact deal of hands/ for one pair of
+// hands at a time, the shared core of engine/equity/, cards, ranges, the
+// evaluator and the observer.
 
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,12 @@ namespace ruvok {
 
 // PerCombo reports lines and the aggregate; AggregateOnly only the aggregate.
 enum class RangeEquityMode : std::int32_t { PerCombo = 0, AggregateOnly = 1 };
+
+// Whether the per-combo engine takes questions whose values on every board
+// would fill more than the evaluation-cache limit (512 MB): Refuse keeps the
+// limit's error, as callers have always seen it; AnySize answers them, since
+// the engine evaluates the boards a block at a time whatever the size.
+enum class CacheLimit : std::int32_t { Refuse = 0, AnySize = 1 };
 
 // One combo's average pot share against the opposing range.
 struct RangeEquityEntry {
@@ -55,8 +62,10 @@ RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain
 // it (or at iterations); trials tells how many triples were drawn. After the
 // iterations check, target_std_error gives invalid_argument when negative or
 // not a number, or when positive with iterations 0 or the per-combo mode.
+// With limit AnySize no question is refused for the cache limit.
 RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain, CardMask board,
                                          const SimulationOptions& options, RangeEquityMode mode,
-                                         double target_std_error, Observer* observer);
+                                         double target_std_error, Observer* observer,
+                                         CacheLimit limit = CacheLimit::Refuse);
 
 }  // namespace ruvok

@@ -94,12 +94,13 @@ void append_blocks(const SideBlocks& side, std::size_t combos, std::size_t first
 
 class BlockRunner {
 public:
-    BlockRunner(const SplitQuestion& split, const SimulationOptions& options)
+    BlockRunner(const SplitQuestion& split, const SimulationOptions& options, CacheLimit limit)
         : split_(split),
           question_(split.question),
           boards_(range_equity_boards(question_.board, options.iterations, split.seed)),
           threads_(options.threads),
-          sweep_(split.sweep) {}
+          sweep_(split.sweep),
+          limit_(limit) {}
 
     // Hero blocks [first, last): every villain plays the block's heroes.
     void hero_blocks(std::size_t first, std::size_t last, std::vector<ComboBlock>& out) const {
@@ -107,7 +108,8 @@ public:
         const std::size_t heroes = question_.hero.size();
         const std::size_t begin = first * side.size;
         const ComboList part = slice(question_.hero, begin, std::min(last * side.size, heroes));
-        const CachedCombos cached(part, question_.villain, boards_.boards, question_.game, threads_);
+        const ComboRows cached(part, question_.villain, question_.game);
+        check_limit(cached);
         if (sweep_) {
             // The sweep's hero lines do not depend on which other heroes it plays.
             const MatchupTotals totals = sweep_matchups(inputs(part, question_.villain, cached, cached.hero_rows));
@@ -135,8 +137,9 @@ public:
         const std::size_t villains = question_.villain.size();
         const std::size_t begin = first * side.size;
         const ComboList part = slice(question_.villain, begin, std::min(last * side.size, villains));
-        const CachedCombos cached(question_.hero, part, boards_.boards, question_.game, threads_);
-        const MatchupInputs in{question_.hero, part, cached.hero_rows, cached.villain_rows, cached.cache,
+        const ComboRows cached(question_.hero, part, question_.game);
+        check_limit(cached);
+        const MatchupInputs in{question_.hero, part, cached.hero_rows, cached.villain_rows, cached.values(),
                                boards_.boards, question_.board, question_.game, threads_,
                                question_.hero.size(), villains, smallest_weight(question_.hero),
                                smallest_weight(question_.villain)};
@@ -148,9 +151,13 @@ public:
     bool sweep() const noexcept { return sweep_; }
 
 private:
-    MatchupInputs inputs(const ComboList& heroes, const ComboList& villains, const CachedCombos& cached,
+    void check_limit(const ComboRows& rows) const {
+        if (limit_ == CacheLimit::Refuse) rows.check_cache_limit(boards_.boards.size());
+    }
+
+    MatchupInputs inputs(const ComboList& heroes, const ComboList& villains, const ComboRows& cached,
                          std::span<const std::size_t> hero_rows) const {
-        return {heroes,          villains,       hero_rows, cached.villain_rows,   cached.cache,
+        return {heroes,          villains,       hero_rows, cached.villain_rows,   cached.values(),
                 boards_.boards,  question_.board, question_.game, threads_, question_.hero.size(),
                 question_.villain.size(), smallest_weight(question_.hero), smallest_weight(question_.villain)};
     }
@@ -160,6 +167,7 @@ private:
     BoardList boards_;
     std::int32_t threads_;
     bool sweep_;
+    CacheLimit limit_;
 };
 
 }  // namespace
@@ -171,7 +179,7 @@ std::size_t per_combo_split_blocks(const Range& hero, const Range& villain, Card
 
 std::vector<ComboBlock> per_combo_block_figures(const Range& hero, const Range& villain, CardMask board,
                                                 const SimulationOptions& options, std::size_t first,
-                                                std::size_t last) {
+                                                std::size_t last, CacheLimit limit) {
     const SplitQuestion split = split_question(hero, villain, board, options, RangeEquityMode::PerCombo);
     if (first >= last || last > split.blocks()) {
         throw std::out_of_range("calculate_range_equity: blocks " + std::to_string(first) + " to " +
@@ -179,7 +187,7 @@ std::vector<ComboBlock> per_combo_block_figures(const Range& hero, const Range& 
                                 std::to_string(split.blocks()) + " blocks");
     }
     return naming_worker_failures("calculate_range_equity", [&] {
-        const BlockRunner runner(split, options);
+        const BlockRunner runner(split, options, limit);
         const std::size_t heroes = split.hero_blocks.count;
         std::vector<ComboBlock> out;
         if (first < heroes) runner.hero_blocks(first, std::min(last, heroes), out);
@@ -225,7 +233,7 @@ RangeEquityResult merge_per_combo_blocks(const Range& hero, const Range& villain
             totals.weight_sum += block.weight_sum;
         }
     }
-    RangeEquityResult result = per_combo_result(question.hero, question.villain, totals, boards);
+    RangeEquityResult result = per_combo_result(question.hero, question.villain, totals, boards.boards.size(), boards.exact);
     finish_per_combo(result, question, mode);
     return result;
 }

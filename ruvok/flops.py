@@ -1,0 +1,104 @@
+"""The flop report: a hand or range against a range on every flop up to a
+relabelling of suits, exact over each flop's turns and rivers."""
+
+from __future__ import annotations
+
+import csv
+import os
+from concurrent.futures import ThreadPoolExecutor
+from dataclasses import astuple, dataclass, fields
+from pathlib import Path
+
+from .distributed import flop_jobs
+from .equity import range_equity
+from .games import Game
+from .progress import Progress
+
+
+@dataclass(frozen=True)
+class FlopEquity:
+    """One flop of the report and the number of flops it stands for.
+
+    Examples:
+        >>> ruvok.FlopEquity("AsKd2c", 24, 0.8, 0.2).to_dict()
+        {'flop': 'AsKd2c', 'weight': 24, 'hero_equity': 0.8, 'villain_equity': 0.2}
+    """
+
+    flop: str
+    weight: int
+    hero_equity: float
+    villain_equity: float
+
+    def to_dict(self) -> dict[str, object]:
+        return {"flop": self.flop, "weight": self.weight, "hero_equity": self.hero_equity,
+                "villain_equity": self.villain_equity}
+
+
+def flop_report(
+    hero: str,
+    villain: str,
+    *,
+    threads: int = 0,
+    game: Game = "holdem",
+    progress: Progress | None = None,
+) -> list[FlopEquity]:
+    """``hero`` (a hand or a range) against ``villain`` on every flop up to the
+    relabellings of suits that leave both sides as they are (1,755 flops for
+    ranges written by class, such as "QQ+" or "AKs"; more beside a hand such
+    as "AsKs", whose suits stay apart), each exact over its turns and rivers
+    and weighted by the flops it stands for. The weights sum to the flops on
+    which both sides have a hand left. Flops run side by side on ``threads``
+    threads (0: one per core); ``progress(done, total)`` counts flops.
+
+    Examples:
+        >>> rows = ruvok.flop_report("AsAh", "KdKc")
+        >>> len(rows), sum(row.weight for row in rows)
+        (5480, 17296)
+        >>> rows[0]
+        FlopEquity(flop='4c3c2c', weight=2, hero_equity=0.5797..., villain_equity=0.4202...)
+    """
+    jobs = flop_jobs(hero, villain, game=game)
+    if not jobs:
+        raise ValueError(f"no flop leaves a hand of hero {hero!r} that can meet a hand of villain {villain!r}")
+    workers = threads if threads > 0 else os.cpu_count() or 1
+
+    def run(index: int) -> FlopEquity:
+        job = jobs[index]
+        result = range_equity(job.hero, job.villain, job.board, mode="aggregate", threads=-1, game=game)
+        return FlopEquity(job.board, int(job.weight), result.hero_equity, result.villain_equity)
+
+    rows: list[FlopEquity] = []
+    with ThreadPoolExecutor(max_workers=workers) as pool:
+        for row in pool.map(run, range(len(jobs))):
+            rows.append(row)
+            if progress is not None:
+                progress(len(rows), len(jobs))
+    return rows
+
+
+def write_flop_report(rows: list[FlopEquity], out: str | os.PathLike[str]) -> Path:
+    """Writes the rows to ``out``: Parquet for a ``.parquet`` name (needs the
+    ``distributed`` extra's pyarrow), CSV otherwise.
+
+    Examples:
+        >>> import pathlib, tempfile
+        >>> out = pathlib.Path(tempfile.mkdtemp()) / "flops.csv"
+        >>> path = ruvok.write_flop_report([ruvok.FlopEquity("AsKd2c", 24, 0.8, 0.2)], out)
+        >>> print(path.read_text(), end="")
+        flop,weight,hero_equity,villain_equity
+        AsKd2c,24,0.8,0.2
+    """
+    path = Path(out)
+    names = [field.name for field in fields(FlopEquity)]
+    if path.suffix == ".parquet":
+        import pyarrow as pa
+        import pyarrow.parquet as pq
+
+        columns = {name: [getattr(row, name) for row in rows] for name in names}
+        pq.write_table(pa.table(columns), path)
+        return path
+    with path.open("w", newline="") as file:
+        writer = csv.writer(file)
+        writer.writerow(names)
+        writer.writerows(astuple(row) for row in rows)
+    return path
