@@ -209,7 +209,7 @@ PackedHandValue PloBoard::best_value(const PloHole& hole) const noexcept {
 
 PackedHandValue PloBoard::best_value(const PloSeat& seat) const noexcept {
     return best_with(seat.hole_, [&] {
-        const auto at = [&](std::size_t t) { return seat.best_[rank_rows_[t] / RANK_PAIR_CLASSES]; };
+        const auto at = [&](std::size_t t) { return seat.best_ordinal(rank_rows_[t]); };
         return std::max({std::max(at(0), at(1)), std::max(at(2), at(3)), std::max(at(4), at(5)),
                          std::max(at(6), at(7)), std::max(at(8), at(9))});
     });

@@ -41,6 +41,12 @@ class PloSeat {
 public:
     explicit PloSeat(CardMask hole) noexcept;
 
+    // The best ordinal (see PloRankTable) of the seat's rank pairs with the
+    // triple whose row is triple_row (a rank_triple_row entry).
+    std::uint16_t best_ordinal(int triple_row) const noexcept {
+        return best_[static_cast<std::size_t>(triple_row / RANK_PAIR_CLASSES)];
+    }
+
 private:
     friend class PloBoard;
     PloHole hole_;
