@@ -172,7 +172,8 @@ PloHole::PloHole(CardMask hole) noexcept {
 
 PackedHandValue PloBoard::best_value(CardMask hole) const noexcept { return best_value(PloHole(hole)); }
 
-PackedHandValue PloBoard::best_value(const PloHole& hole) const noexcept {
+template <class RankBest>
+PackedHandValue PloBoard::best_with(const PloHole& hole, RankBest rank_best) const noexcept {
     if (hole.count_ < 2 || count_ == 0) return 0;
     const CardMask kept = hole.kept_;
 
@@ -186,20 +187,39 @@ PackedHandValue PloBoard::best_value(const PloHole& hole) const noexcept {
         flush = best_flush(kept);
         if (flush != 0 && !paired_) return flush;
     }
+    return std::max(flush, rank_value_table.value_of(rank_best()));
+}
 
-    const std::array<std::size_t, 6>& pairs = hole.pairs_;
-    // Maxima taken as a tree, not a chain, so the look-ups overlap.
-    const auto row_best = [&](std::size_t t) {
-        const std::uint16_t* row = plo_rank_table.row(rank_rows_[t]);
-        const std::uint32_t v0 = row[pairs[0]], v1 = row[pairs[1]], v2 = row[pairs[2]], v3 = row[pairs[3]],
-                            v4 = row[pairs[4]], v5 = row[pairs[5]];
-        return std::max({std::max(v0, v1), std::max(v2, v3), std::max(v4, v5)});
-    };
-    const auto best = static_cast<std::uint16_t>(
-        std::max({std::max(row_best(0), row_best(1)), std::max(row_best(2), row_best(3)),
-                  std::max(row_best(4), row_best(5)), std::max(row_best(6), row_best(7)),
-                  std::max(row_best(8), row_best(9))}));
-    return std::max(flush, rank_value_table.value_of(best));
+PackedHandValue PloBoard::best_value(const PloHole& hole) const noexcept {
+    return best_with(hole, [&] {
+        const std::array<std::size_t, 6>& pairs = hole.pairs_;
+        // Maxima taken as a tree, not a chain, so the look-ups overlap.
+        const auto row_best = [&](std::size_t t) {
+            const std::uint16_t* row = plo_rank_table.row(rank_rows_[t]);
+            const std::uint32_t v0 = row[pairs[0]], v1 = row[pairs[1]], v2 = row[pairs[2]], v3 = row[pairs[3]],
+                                v4 = row[pairs[4]], v5 = row[pairs[5]];
+            return std::max({std::max(v0, v1), std::max(v2, v3), std::max(v4, v5)});
+        };
+        return static_cast<std::uint16_t>(
+            std::max({std::max(row_best(0), row_best(1)), std::max(row_best(2), row_best(3)),
+                      std::max(row_best(4), row_best(5)), std::max(row_best(6), row_best(7)),
+                      std::max(row_best(8), row_best(9))}));
+    });
+}
+
+PackedHandValue PloBoard::best_value(const PloSeat& seat) const noexcept {
+    return best_with(seat.hole_, [&] {
+        const auto at = [&](std::size_t t) { return seat.best_ordinal(rank_rows_[t]); };
+        return std::max({std::max(at(0), at(1)), std::max(at(2), at(3)), std::max(at(4), at(5)),
+                         std::max(at(6), at(7)), std::max(at(8), at(9))});
+    });
+}
+
+PloSeat::PloSeat(CardMask hole) noexcept : hole_(hole) {
+    for (std::size_t triple = 0; triple < best_.size(); ++triple) {
+        const std::uint16_t* row = plo_rank_table.row(static_cast<int>(triple * RANK_PAIR_CLASSES));
+        for (const std::size_t pair : hole_.pairs_) best_[triple] = std::max(best_[triple], row[pair]);
+    }
 }
 
 PackedHandValue best_plo_value_for_triples(CardMask hole, const BoardTriples& triples, int count) noexcept {

@@ -8,6 +8,7 @@
 
 #include "engine/cards/mask.h"
 #include "engine/eval/hand_value.h"
+#include "engine/eval/plo_rank_table.h"
 
 namespace ruvok {
 
@@ -26,10 +27,30 @@ public:
 
 private:
     friend class PloBoard;
+    friend class PloSeat;
     CardMask kept_ = 0;
     int count_ = 0;
     // Short holes repeat a pair, so that a search always takes six.
     std::array<std::size_t, 6> pairs_{};
+};
+
+// A hole played on many boards (a seat of a sampled run): besides its
+// PloHole, the best ordinal of its six rank pairs with every rank triple, so
+// that a board's ten triples cost ten look-ups instead of sixty.
+class PloSeat {
+public:
+    explicit PloSeat(CardMask hole) noexcept;
+
+    // The best ordinal (see PloRankTable) of the seat's rank pairs with the
+    // triple whose row is triple_row (a rank_triple_row entry).
+    std::uint16_t best_ordinal(int triple_row) const noexcept {
+        return best_[static_cast<std::size_t>(triple_row / RANK_PAIR_CLASSES)];
+    }
+
+private:
+    friend class PloBoard;
+    PloHole hole_;
+    std::array<std::uint16_t, RANK_TRIPLE_CLASSES> best_{};
 };
 
 // A board's triples made ready once for the hands played on it: each
@@ -44,14 +65,18 @@ public:
     // Best value of two of the hole's four lowest cards with one of the
     // triples; 0 with fewer than two hole cards or no triples.
     PackedHandValue best_value(CardMask hole) const noexcept;
-    // The same for a prepared hole.
+    // The same for a prepared hole, and for a seat.
     PackedHandValue best_value(const PloHole& hole) const noexcept;
+    PackedHandValue best_value(const PloSeat& seat) const noexcept;
 
 private:
     // Rows past count_ repeat the first, so that every search runs over ten
     // rows without a branch and finds the same maximum.
     void repeat_first_row() noexcept;
     PackedHandValue best_flush(CardMask kept) const noexcept;
+    // The best value of hole, the best rank ordinal given by rank_best().
+    template <class RankBest>
+    PackedHandValue best_with(const PloHole& hole, RankBest rank_best) const noexcept;
 
     CardMask board_ = 0;         // the five lowest cards, when the board was given as cards
     BoardTriples triples_{};     // the triples, when they were given

@@ -133,7 +133,7 @@ TEST(Plo, CraftedFlushAndPairedBoardsMatchTheCombinationSearch) {
 }
 
 // Many random hands on boards of three to five cards, and the prepared board
-// shared by several holes, against the earlier combination search.
+// shared by several holes or seats, against the earlier combination search.
 TEST(Plo, RandomHandsMatchTheCombinationSearch) {
     std::mt19937_64 rng(2026);
     for (int trial = 0; trial < 100000; ++trial) {
@@ -145,6 +145,10 @@ TEST(Plo, RandomHandsMatchTheCombinationSearch) {
             const PackedHandValue expected = test::bitmask_plo_value(hole, board);
             ASSERT_EQ(prepared.best_value(hole), expected) << hole << " " << board;
             ASSERT_EQ(best_plo_value(hole, board), expected) << hole << " " << board;
+            // A seat's table of every triple costs a few thousand look-ups: one trial in ten.
+            if (trial % 10 == 0) {
+                ASSERT_EQ(prepared.best_value(PloSeat(hole)), expected) << hole << " " << board;
+            }
         }
     }
 }
@@ -157,7 +161,11 @@ TEST(Plo, ShortHolesMatchTheCombinationSearch) {
         const std::array<int, 52> deck = test::shuffled_deck(rng);
         const CardMask board = test::mask_of_ids(deck, 0, 3 + static_cast<std::size_t>(trial) % 3);
         const CardMask hole = test::mask_of_ids(deck, 5, 2 + static_cast<std::size_t>(trial / 3) % 2);
-        ASSERT_EQ(best_plo_value(hole, board), test::bitmask_plo_value(hole, board)) << hole << " " << board;
+        const PackedHandValue expected = test::bitmask_plo_value(hole, board);
+        ASSERT_EQ(best_plo_value(hole, board), expected) << hole << " " << board;
+        if (trial % 10 == 0) {
+            ASSERT_EQ(PloBoard(board).best_value(PloSeat(hole)), expected) << hole << " " << board;
+        }
         BoardTriples triples{};
         const int count = board_triples(board, triples);
         ASSERT_EQ(best_plo_value_for_triples(hole, triples, count), test::bitmask_plo_value(hole, board));
@@ -176,7 +184,11 @@ TEST(Plo, RandomTwoSuitHandsMatchTheCombinationSearch) {
         for (std::size_t i = 0; i < 4; ++i) hole |= CardMask{1} << two_suits[i];
         const std::size_t board_size = 3 + static_cast<std::size_t>(trial) % 3;
         for (std::size_t i = 4; i < 4 + board_size; ++i) board |= CardMask{1} << two_suits[i];
-        ASSERT_EQ(best_plo_value(hole, board), test::bitmask_plo_value(hole, board)) << hole << " " << board;
+        const PackedHandValue expected = test::bitmask_plo_value(hole, board);
+        ASSERT_EQ(best_plo_value(hole, board), expected) << hole << " " << board;
+        if (trial % 10 == 0) {
+            ASSERT_EQ(PloBoard(board).best_value(PloSeat(hole)), expected) << hole << " " << board;
+        }
     }
 }
 

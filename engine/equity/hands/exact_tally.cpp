@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <span>
+#include <vector>
 
 #include "engine/equity/hands/equity_result.h"
 #include "engine/eval/flush_table.h"
@@ -40,8 +41,6 @@ constexpr RankSet ranks_in_suit(CardMask mask, int suit) noexcept {
 // What stays fixed for one seat through the deal.
 struct Seat {
     RankKey key = 0;                            // rank key sum of the hole (Hold'em)
-    std::array<std::uint8_t, 6> pair_classes{};  // rank classes of the hole's pairs (PLO)
-    int pair_count = 0;
     std::array<RankSet, SUITS> suited{};        // hole ranks of each suit
 };
 
@@ -70,20 +69,12 @@ public:
         for (int rank = 0; rank < RANKS; ++rank) live_count_[rank] = std::popcount(live_suits_[rank]);
         for (std::size_t p = 0; p < seat_count_; ++p) {
             Seat& seat = seats_[p];
-            std::array<int, 4> ranks{};
-            int count = 0;
             for (int id = 0; id < CARD_COUNT; ++id) {
                 if ((job.holes[p] >> id & 1) == 0) continue;
                 seat.key += card_rank_key(static_cast<CardId>(id));
                 seat.suited[id / RANKS] |= RankSet{1} << (id % RANKS);
-                if (count < 4) ranks[static_cast<std::size_t>(count++)] = id % RANKS;
             }
-            for (int a = 0; a < count; ++a) {
-                for (int b = a + 1; b < count; ++b) {
-                    seat.pair_classes[static_cast<std::size_t>(seat.pair_count++)] =
-                        rank_pair_class[static_cast<std::size_t>(13 * ranks[a] + ranks[b])];
-                }
-            }
+            if constexpr (Game == GameType::Plo) plo_seats_.emplace_back(job.holes[p]);
         }
         find_suit_classes();
     }
@@ -190,7 +181,7 @@ private:
                     }
                 }
             }
-            for (std::size_t p = 0; p < seat_count_; ++p) plain[p] = rank_only_plo_value(seats_[p], rows);
+            for (std::size_t p = 0; p < seat_count_; ++p) plain[p] = rank_only_plo_value(plo_seats_[p], rows);
         } else {
             for (std::size_t p = 0; p < seat_count_; ++p) plain[p] = rank_value_table[board_key + seats_[p].key];
         }
@@ -199,15 +190,11 @@ private:
         tally_.add(best_value_winners(std::span(plain.data(), seat_count_)), boards - flush_boards);
     }
 
-    // The best PLO hand without flushes: every pair of hole ranks with
-    // every triple of board ranks, one table look-up each.
-    static PackedHandValue rank_only_plo_value(const Seat& seat, const std::array<int, 10>& rows) noexcept {
+    // The best PLO hand without flushes: the seat's best pair of hole ranks
+    // with every triple of board ranks, one look-up a triple.
+    static PackedHandValue rank_only_plo_value(const PloSeat& seat, const std::array<int, 10>& rows) noexcept {
         std::uint16_t best = 0;
-        for (const int row : rows) {
-            for (int i = 0; i < seat.pair_count; ++i) {
-                best = std::max(best, plo_rank_table[row + seat.pair_classes[static_cast<std::size_t>(i)]]);
-            }
-        }
+        for (const int row : rows) best = std::max(best, seat.best_ordinal(row));
         return rank_value_table.value_of(best);
     }
 
@@ -280,6 +267,7 @@ private:
     ExactTally& tally_;
     std::size_t seat_count_;
     std::array<Seat, MAX_SEATS> seats_{};
+    std::vector<PloSeat> plo_seats_;  // PLO only
     std::array<SuitClass, SUITS> classes_{};
     int class_count_ = 0;
     std::array<int, BOARD_CARDS> board_ranks_{};  // given ranks, then the new ones ascending

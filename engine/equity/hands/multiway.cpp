@@ -132,7 +132,7 @@ public:
     }
 
 private:
-    std::vector<PloHole> holes_;
+    std::vector<PloSeat> holes_;
 };
 
 // The counts of one sampled chunk; cut short when a stop is requested.
