@@ -73,7 +73,7 @@ PloBoard::PloBoard(CardMask board) noexcept {
     count_ = TRIPLES_OF[static_cast<std::size_t>(n)];
     for (std::size_t t = 0; t < POSITIONS.size(); ++t) {
         const auto [a, b, c] = POSITIONS[t];
-        rank_rows_[t] = rank_triple_row[169 * ranks[a] + 13 * ranks[b] + ranks[c]];
+        rank_classes_[t] = rank_triple_class[169 * ranks[a] + 13 * ranks[b] + ranks[c]];
     }
     RankSet present = 0;
     for (int suit = 0; suit < 4; ++suit) {
@@ -96,7 +96,7 @@ PloBoard::PloBoard(const BoardTriples& triples, int count) noexcept : count_(cou
         std::array<CardMask, 3> cards{};
         lowest_cards(triples[t], cards);
         const int a = rank_index(cards[0]), b = rank_index(cards[1]), c = rank_index(cards[2]);
-        rank_rows_[t] = rank_triple_row[static_cast<std::size_t>(169 * a + 13 * b + c)];
+        rank_classes_[t] = rank_triple_class[static_cast<std::size_t>(169 * a + 13 * b + c)];
         paired_ = paired_ || a == b || b == c || a == c;
         for (int suit = 0; suit < 4; ++suit) {
             if (std::popcount(suit_ranks(triples[t], suit)) == 3) flush_cards_ |= CardMask{RANK_SET_MASK} << (13 * suit);
@@ -106,8 +106,8 @@ PloBoard::PloBoard(const BoardTriples& triples, int count) noexcept : count_(cou
 }
 
 void PloBoard::repeat_first_row() noexcept {
-    for (std::size_t t = static_cast<std::size_t>(std::max(count_, 1)); t < rank_rows_.size(); ++t) {
-        rank_rows_[t] = rank_rows_[0];
+    for (std::size_t t = static_cast<std::size_t>(std::max(count_, 1)); t < rank_classes_.size(); ++t) {
+        rank_classes_[t] = rank_classes_[0];
     }
 }
 
@@ -195,7 +195,7 @@ PackedHandValue PloBoard::best_value(const PloHole& hole) const noexcept {
         const std::array<std::size_t, 6>& pairs = hole.pairs_;
         // Maxima taken as a tree, not a chain, so the look-ups overlap.
         const auto row_best = [&](std::size_t t) {
-            const std::uint16_t* row = plo_rank_table.row(rank_rows_[t]);
+            const std::uint16_t* row = plo_rank_table.row(rank_classes_[t]);
             const std::uint32_t v0 = row[pairs[0]], v1 = row[pairs[1]], v2 = row[pairs[2]], v3 = row[pairs[3]],
                                 v4 = row[pairs[4]], v5 = row[pairs[5]];
             return std::max({std::max(v0, v1), std::max(v2, v3), std::max(v4, v5)});
@@ -209,7 +209,7 @@ PackedHandValue PloBoard::best_value(const PloHole& hole) const noexcept {
 
 PackedHandValue PloBoard::best_value(const PloSeat& seat) const noexcept {
     return best_with(seat.hole_, [&] {
-        const auto at = [&](std::size_t t) { return seat.best_ordinal(rank_rows_[t]); };
+        const auto at = [&](std::size_t t) { return seat.best_ordinal(rank_classes_[t]); };
         return std::max({std::max(at(0), at(1)), std::max(at(2), at(3)), std::max(at(4), at(5)),
                          std::max(at(6), at(7)), std::max(at(8), at(9))});
     });
@@ -217,7 +217,7 @@ PackedHandValue PloBoard::best_value(const PloSeat& seat) const noexcept {
 
 PloSeat::PloSeat(CardMask hole) noexcept : hole_(hole) {
     for (std::size_t triple = 0; triple < best_.size(); ++triple) {
-        const std::uint16_t* row = plo_rank_table.row(static_cast<int>(triple * RANK_PAIR_CLASSES));
+        const std::uint16_t* row = plo_rank_table.row(static_cast<int>(triple));
         for (const std::size_t pair : hole_.pairs_) best_[triple] = std::max(best_[triple], row[pair]);
     }
 }

@@ -41,11 +41,9 @@ class PloSeat {
 public:
     explicit PloSeat(CardMask hole) noexcept;
 
-    // The best ordinal (see PloRankTable) of the seat's rank pairs with the
-    // triple whose row is triple_row (a rank_triple_row entry).
-    std::uint16_t best_ordinal(int triple_row) const noexcept {
-        return best_[static_cast<std::size_t>(triple_row / RANK_PAIR_CLASSES)];
-    }
+    // The best ordinal (see PloRankTable) of the seat's rank pairs with a
+    // triple class (a rank_triple_class entry).
+    std::uint16_t best_ordinal(int triple) const noexcept { return best_[static_cast<std::size_t>(triple)]; }
 
 private:
     friend class PloBoard;
@@ -54,7 +52,7 @@ private:
 };
 
 // A board's triples made ready once for the hands played on it: each
-// triple's row in the rank table, and the suits a flush can come from.
+// triple's rank class, and the suits a flush can come from.
 class PloBoard {
 public:
     // The triples of the board's five lowest cards.
@@ -80,7 +78,7 @@ private:
 
     CardMask board_ = 0;         // the five lowest cards, when the board was given as cards
     BoardTriples triples_{};     // the triples, when they were given
-    std::array<std::uint16_t, 10> rank_rows_{};
+    std::array<std::uint16_t, 10> rank_classes_{};
     int count_ = 0;
     CardMask flush_cards_ = 0;  // every card of a suit that some triple is all of
     int flush_suit_ = -1;       // that suit, when the board was given as cards and has one

@@ -171,17 +171,17 @@ private:
         }
         SeatValues plain{};
         if constexpr (Game == GameType::Plo) {
-            std::array<int, 10> rows{};
-            int row_count = 0;
+            std::array<int, 10> triples{};
+            int triple_count = 0;
             for (int a = 0; a < BOARD_CARDS; ++a) {
                 for (int b = a + 1; b < BOARD_CARDS; ++b) {
                     for (int c = b + 1; c < BOARD_CARDS; ++c) {
-                        rows[static_cast<std::size_t>(row_count++)] = rank_triple_row[static_cast<std::size_t>(
+                        triples[static_cast<std::size_t>(triple_count++)] = rank_triple_class[static_cast<std::size_t>(
                             169 * board_ranks_[a] + 13 * board_ranks_[b] + board_ranks_[c])];
                     }
                 }
             }
-            for (std::size_t p = 0; p < seat_count_; ++p) plain[p] = rank_only_plo_value(plo_seats_[p], rows);
+            for (std::size_t p = 0; p < seat_count_; ++p) plain[p] = rank_only_plo_value(plo_seats_[p], triples);
         } else {
             for (std::size_t p = 0; p < seat_count_; ++p) plain[p] = rank_value_table[board_key + seats_[p].key];
         }
@@ -192,9 +192,9 @@ private:
 
     // The best PLO hand without flushes: the seat's best pair of hole ranks
     // with every triple of board ranks, one look-up a triple.
-    static PackedHandValue rank_only_plo_value(const PloSeat& seat, const std::array<int, 10>& rows) noexcept {
+    static PackedHandValue rank_only_plo_value(const PloSeat& seat, const std::array<int, 10>& triples) noexcept {
         std::uint16_t best = 0;
-        for (const int row : rows) best = std::max(best, seat.best_ordinal(row));
+        for (const int triple : triples) best = std::max(best, seat.best_ordinal(triple));
         return rank_value_table.value_of(best);
     }
 
