@@ -13,6 +13,7 @@ from .distributed import flop_jobs
 from .equity import range_equity
 from .games import Game
 from .progress import Progress
+from .ranges import as_range
 
 
 @dataclass(frozen=True)
@@ -58,13 +59,15 @@ def flop_report(
         FlopEquity(flop='4c3c2c', weight=2, hero_equity=0.5797..., villain_equity=0.4202...)
     """
     jobs = flop_jobs(hero, villain, game=game)
+    # Read once: every flop's call then checks the same ranges cheaply.
+    hero_range, villain_range = as_range(hero, game), as_range(villain, game)
     if not jobs:
         raise ValueError(f"no flop leaves a hand of hero {hero!r} that can meet a hand of villain {villain!r}")
     workers = threads if threads > 0 else os.cpu_count() or 1
 
     def run(index: int) -> FlopEquity:
         job = jobs[index]
-        result = range_equity(job.hero, job.villain, job.board, mode="aggregate", threads=-1, game=game)
+        result = range_equity(hero_range, villain_range, job.board, mode="aggregate", threads=-1, game=game)
         return FlopEquity(job.board, int(job.weight), result.hero_equity, result.villain_equity)
 
     rows: list[FlopEquity] = []

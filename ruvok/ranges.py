@@ -4,12 +4,16 @@ from __future__ import annotations
 
 from collections.abc import Iterator
 from dataclasses import dataclass
-from typing import TypeAlias
+from typing import TYPE_CHECKING, TypeAlias
 
 import _ruvok.range as _range
 
 from .cards import cards_text
 from .games import Game, game_name, game_type
+
+if TYPE_CHECKING:
+    import numpy as np
+    import numpy.typing as npt
 
 
 @dataclass(frozen=True)
@@ -38,9 +42,10 @@ class Range:
         Range('QQ+, AKs, T9s:0.5', game='holdem', combos=26, total_weight=24.0)
     """
 
-    __slots__ = ("_notation", "_raw")
+    __slots__ = ("_masks", "_notation", "_raw")
 
     def __init__(self, notation: str | _range.Range, game: Game = "holdem") -> None:
+        self._masks: npt.NDArray[np.uint64] | None = None
         if isinstance(notation, _range.Range):
             self._raw = notation
             self._notation: str | None = None
@@ -151,6 +156,17 @@ Examples:
     >>> round(ruvok.range_equity(hero, "KK", board="Js8s2c").hero_equity, 4)
     0.9071
 """
+
+
+def combo_masks(value: Range) -> npt.NDArray[np.uint64]:
+    """The masks of the combos of ``value``, read from the extension once per
+    range, so that the checks of many calls on one range (a flop report's)
+    cost little."""
+    if value._masks is None:
+        import numpy as np
+
+        value._masks = np.fromiter((combo.mask for combo in value._raw.combos()), dtype=np.uint64)
+    return value._masks
 
 
 def as_range(value: RangeLike, game: Game = "holdem") -> Range:

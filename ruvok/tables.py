@@ -208,11 +208,16 @@ def flop_jobs(
         order for order in itertools.permutations(range(4))
         if _relabelled(hero_combos, order) == hero_combos and _relabelled(villain_combos, order) == villain_combos
     ]
+    # Each flop's class is listed once, at its least mask, with its size.
+    images = [[1 << (order[card // 13] * 13 + card % 13) for card in range(52)] for order in symmetries]
     counts: dict[int, int] = {}
-    for flop in itertools.combinations(range(52), 3):
-        mask = (1 << flop[0]) | (1 << flop[1]) | (1 << flop[2])
-        key = min(_relabel(mask, order) for order in symmetries)
-        counts[key] = counts.get(key, 0) + 1
+    seen: set[int] = set()
+    for a, b, c in itertools.combinations(range(52), 3):
+        if (1 << a) | (1 << b) | (1 << c) in seen:
+            continue
+        orbit = {image[a] | image[b] | image[c] for image in images}
+        seen |= orbit
+        counts[min(orbit)] = len(orbit)
     kind = game_name(game_type(game))
     return [
         Job(hero, villain, cards_text(board), kind, mode, trials, seed, float(count))
