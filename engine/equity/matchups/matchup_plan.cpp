@@ -47,7 +47,11 @@ MatchupPlan plan_matchups(const ComboList& hero, const ComboList& villain, CardM
 }
 
 MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completion) {
-    const MatchupPlan plan = plan_matchups(inputs.hero, inputs.villain, inputs.board, inputs.game, every_completion);
+    return planned_matchups(inputs,
+                            plan_matchups(inputs.hero, inputs.villain, inputs.board, inputs.game, every_completion));
+}
+
+MatchupTotals planned_matchups(const MatchupInputs& inputs, const MatchupPlan& plan) {
     if (plan.symmetry.trivial()) return plan.sweep ? sweep_matchups(inputs) : pair_matchups(inputs);
     return plan.sweep ? symmetric_sweep_matchups(inputs, plan.symmetry) : symmetric_pair_matchups(inputs, plan.symmetry);
 }

@@ -109,6 +109,8 @@ MatchupPlan plan_matchups(const ComboList& hero, const ComboList& villain, CardM
 // otherwise. Either plays one board per class where the ranges and the
 // board are suit-symmetric. The inputs are a whole question (plan_matchups).
 MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completion);
+// The same with the plan already made.
+MatchupTotals planned_matchups(const MatchupInputs& inputs, const MatchupPlan& plan);
 
 // Any board list, repeats allowed.
 MatchupTotals pair_matchups(const MatchupInputs& inputs);

@@ -75,19 +75,18 @@ RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villa
     start_progress(observer, units);
     MatchupInputs inputs{hero, villain, rows.hero_rows, rows.villain_rows, rows.values(), {}, board, game, options.threads};
     inputs.observer = observer;
-    if (exact) {
-        const MatchupPlan plan = plan_matchups(hero, villain, board, game, true);
-        if (!plan.sweep) {
-            const DealChoice choice =
-                choose_deals(hero, villain, rows.distinct.size(), board, game, plan.symmetry.permutations.size());
-            if (choice.deal) {
-                return per_combo_result(hero, villain, dealt_pair_matchups(inputs, choice.classes, units), board_count, true);
-            }
+    // The symmetry is looked for once, for the deals' estimate and the stage.
+    const MatchupPlan plan = plan_matchups(hero, villain, board, game, exact);
+    if (exact && !plan.sweep) {
+        const DealChoice choice =
+            choose_deals(hero, villain, rows.distinct.size(), board, game, plan.symmetry.permutations.size());
+        if (choice.deal) {
+            return per_combo_result(hero, villain, dealt_pair_matchups(inputs, choice.classes, units), board_count, true);
         }
     }
     const BoardList boards = range_equity_boards(board, options.iterations, seed);
     inputs.boards = boards.boards;
-    return per_combo_result(hero, villain, cheaper_matchups(inputs, boards.exact), board_count, boards.exact);
+    return per_combo_result(hero, villain, planned_matchups(inputs, plan), board_count, boards.exact);
 }
 
 }  // namespace ruvok
