@@ -23,28 +23,25 @@ double standard_error(const ScoreSums& total) noexcept {
     return std::sqrt(std::max(0.0, total.sum_sq / n - mean * mean) / n);
 }
 
-// Hand plus the cards of a two- or four-card hole.
-PartialHand with_hole(PartialHand hand, CardMask hole) noexcept {
-    for (; hole != 0; hole &= hole - 1) hand.add(static_cast<CardId>(std::countr_zero(hole)));
-    return hand;
-}
+// The score of a run of trials, counted: a trial scores 1, 0.5 or 0, so
+// its sums in doubles are exact and these counts give their very bits.
+struct ScoreCounts {
+    std::uint64_t wins = 0;
+    std::uint64_t ties = 0;
 
-// Pot share of hero against villain on a complete board: 1, 0.5 or 0, as
-// half the count of hero > villain and hero >= villain (no branch).
-template <GameType Game>
-double showdown_score(CardMask hero, CardMask villain, CardMask board, const PartialHand& board_hand) noexcept {
-    PackedHandValue a = 0;
-    PackedHandValue b = 0;
-    if constexpr (Game == GameType::Plo) {
-        const PloBoard prepared(board);
-        a = prepared.best_value(hero);
-        b = prepared.best_value(villain);
-    } else {
-        a = with_hole(board_hand, hero).value();
-        b = with_hole(board_hand, villain).value();
+    ScoreSums sums(std::uint64_t trials) const noexcept {
+        ScoreSums sums;
+        sums.sum = static_cast<double>(wins) + 0.5 * static_cast<double>(ties);
+        sums.sum_sq = static_cast<double>(wins) + 0.25 * static_cast<double>(ties);
+        sums.trials = trials;
+        return sums;
     }
-    return 0.5 * static_cast<double>(static_cast<int>(a > b) + static_cast<int>(a >= b));
-}
+};
+
+// The live cards of a chunk in the order its draws leave them. Wider than
+// bytes, whose stores the compiler must assume may change anything, so the
+// draws keep their state in registers.
+using LiveOrder = std::array<std::uint32_t, CARD_COUNT>;
 
 // The draws of one run, chunk by chunk: chunk i is the same wherever it runs.
 class TripleSampler {
@@ -53,14 +50,18 @@ public:
                   std::uint64_t seed, GameType game, Observer* observer)
         : hero_picker_(hero.masks, hero.weights),
           villain_picker_(villain.masks, villain.weights),
-          live_(live_cards(board)),
-          board_(board),
+          hero_hands_(hands_of(hero.masks)),
+          villain_hands_(hands_of(villain.masks)),
           board_hand_(board),
           missing_(static_cast<std::uint32_t>(5 - std::popcount(board))),
           trials_(static_cast<std::uint64_t>(iterations)),
           seed_(seed),
           game_(game),
-          observer_(observer) {}
+          observer_(observer) {
+        const LiveCards live = live_cards(board);
+        live_count_ = static_cast<std::uint32_t>(live.count);
+        std::copy(live.ids.begin(), live.ids.end(), live_.begin());
+    }
 
     // The sums of one chunk; cut short when a stop is requested.
     ScoreSums chunk(std::size_t chunk) const {
@@ -68,16 +69,19 @@ public:
     }
 
 private:
-    // One trial's draws: the two picks and the completed board.
+    // One trial's draws: the indices of the two picks and the completed board.
     struct Triple {
-        CardMask hero = 0;
-        CardMask villain = 0;
-        CardMask board = 0;
-        PartialHand board_hand;
+        std::uint32_t hero = 0;
+        std::uint32_t villain = 0;
+        PartialHand board;
     };
 
+    static std::vector<PartialHand> hands_of(const std::vector<CardMask>& masks) {
+        return {masks.begin(), masks.end()};
+    }
+
     template <GameType Game>
-    Triple draw(Xoshiro256PlusPlus& rng, LiveCards& cards) const {
+    [[gnu::always_inline]] Triple draw(Xoshiro256PlusPlus& rng, LiveOrder& order) const {
         Triple triple;
         for (int attempts = 0;; ++attempts) {
             if (attempts == MAX_PAIR_DRAWS) {
@@ -85,64 +89,69 @@ private:
                     "calculate_range_equity: no card-compatible hero/villain combo pair found after 10000 draws; "
                     "the two ranges appear to block each other");
             }
-            triple.hero = hero_picker_.pick(rng);
-            triple.villain = villain_picker_.pick(rng);
-            if ((triple.hero & triple.villain) == 0) break;
+            triple.hero = hero_picker_.pick_index(rng);
+            triple.villain = villain_picker_.pick_index(rng);
+            if ((hero_hands_[triple.hero].cards() & villain_hands_[triple.villain].cards()) == 0) break;
         }
         // Draw the missing cards from the live list, redrawing any card a hand holds.
-        const CardMask held = triple.hero | triple.villain;
-        const auto live = static_cast<std::uint32_t>(cards.count);
-        triple.board = board_;
-        triple.board_hand = board_hand_;
-        for (std::uint32_t k = 0; k < missing_;) {
+        const CardMask held = hero_hands_[triple.hero].cards() | villain_hands_[triple.villain].cards();
+        PartialHand board = board_hand_;
+        const std::uint32_t missing = missing_;
+        const std::uint32_t live = live_count_;
+        for (std::uint32_t k = 0; k < missing;) {
             const std::uint32_t pick = k + rng.bounded(live - k);
-            const CardId id = cards.ids[pick];
-            const CardMask card = CardMask{1} << id;
-            if ((card & held) != 0) continue;
-            cards.ids[pick] = cards.ids[k];
-            cards.ids[k] = id;
-            triple.board |= card;
-            // PLO judges the board from its cards alone.
-            if constexpr (Game == GameType::Holdem) triple.board_hand.add(id);
+            const std::uint32_t id = order[pick];
+            if (((held >> id) & 1) != 0) continue;
+            order[pick] = order[k];
+            order[k] = id;
+            board.add(static_cast<CardId>(id));
             ++k;
         }
+        triple.board = board;
         return triple;
+    }
+
+    // Adds the score of hero against villain on the trial's complete board.
+    template <GameType Game>
+    [[gnu::always_inline]] void score(const Triple& triple, ScoreCounts& counts) const noexcept {
+        PackedHandValue a = 0;
+        PackedHandValue b = 0;
+        if constexpr (Game == GameType::Plo) {
+            const PloBoard prepared(triple.board.cards());
+            a = prepared.best_value(hero_hands_[triple.hero].cards());
+            b = prepared.best_value(villain_hands_[triple.villain].cards());
+        } else {
+            a = (triple.board + hero_hands_[triple.hero]).value();
+            b = (triple.board + villain_hands_[triple.villain]).value();
+        }
+        counts.wins += static_cast<std::uint64_t>(a > b);
+        counts.ties += static_cast<std::uint64_t>(a == b);
     }
 
     template <GameType Game>
     ScoreSums game_chunk(std::size_t chunk) const {
         Xoshiro256PlusPlus rng(chunk_seed(seed_, chunk));
-        LiveCards cards = live_;
-        // Summed in locals, in trial order, and stored once.
-        double sum = 0.0;
-        double sum_sq = 0.0;
+        LiveOrder order = live_;
+        ScoreCounts counts;
         const std::uint64_t count = chunk_trials(trials_, chunk);
         std::array<Triple, TRIAL_BLOCK> triples;
         run_blocks_counting_up(count, observer_, [&](std::uint64_t block) {
-            // The byte stores of the shuffle may alias anything: a copy of
-            // the generator whose address never escapes stays in registers.
+            // A copy of the generator whose address never escapes stays in registers.
             Xoshiro256PlusPlus local = rng;
-            for (std::uint64_t i = 0; i < block; ++i) triples[i] = draw<Game>(local, cards);
+            for (std::uint64_t i = 0; i < block; ++i) triples[i] = draw<Game>(local, order);
             rng = local;
-            for (std::uint64_t i = 0; i < block; ++i) {
-                const Triple& triple = triples[i];
-                const double score = showdown_score<Game>(triple.hero, triple.villain, triple.board, triple.board_hand);
-                sum += score;
-                sum_sq += score * score;
-            }
+            for (std::uint64_t i = 0; i < block; ++i) score<Game>(triples[i], counts);
         });
         unit_done(observer_, count);
-        ScoreSums sums;
-        sums.sum = sum;
-        sums.sum_sq = sum_sq;
-        sums.trials = count;
-        return sums;
+        return counts.sums(count);
     }
 
     AliasPicker hero_picker_;
     AliasPicker villain_picker_;
-    LiveCards live_;
-    CardMask board_;
+    std::vector<PartialHand> hero_hands_;     // by the pickers' item indices
+    std::vector<PartialHand> villain_hands_;
+    LiveOrder live_{};
+    std::uint32_t live_count_ = 0;
     PartialHand board_hand_;
     std::uint32_t missing_;
     std::uint64_t trials_;

@@ -9,14 +9,11 @@ AliasPicker::AliasPicker(std::span<const CardMask> masks, std::span<const double
     const std::size_t n = masks.size();
     if (n == 0) throw std::invalid_argument("AliasPicker: n must be >= 1");
     n_ = static_cast<std::uint32_t>(n);
-    first_mask_ = masks[0];
+    masks_.assign(masks.begin(), masks.end());
     for (std::size_t i = 1; i < n && uniform_; ++i) {
         if (!(weights[i] == weights[0])) uniform_ = false;  // also false when either is NaN
     }
-    if (uniform_) {
-        masks_.assign(masks.begin(), masks.end());
-        return;
-    }
+    if (uniform_) return;
 
     // Scale the weights so that they average 1.
     const double largest = *std::max_element(weights.begin(), weights.end());
@@ -30,7 +27,7 @@ AliasPicker::AliasPicker(std::span<const CardMask> masks, std::span<const double
     for (double& r : scaled) r *= factor;
 
     table_.resize(n + 1);
-    for (std::size_t i = 0; i < n; ++i) table_[i] = Entry{1.0, masks[i], masks[i]};
+    for (std::uint32_t i = 0; i < n_; ++i) table_[i] = Entry{1.0, i, i};
 
     // Smalls stack up from the front of the work list, larges fill it from the back.
     std::vector<std::uint32_t> slots(n);
@@ -46,7 +43,7 @@ AliasPicker::AliasPicker(std::span<const CardMask> masks, std::span<const double
     while (small_count > 0 && large_front < n) {
         const std::uint32_t large = slots[large_front];
         const std::uint32_t small = slots[small_count - 1];
-        table_[small] = Entry{scaled[small], masks[small], masks[large]};
+        table_[small] = Entry{scaled[small], small, large};
         scaled[large] = (scaled[large] + scaled[small]) - 1.0;
         if (scaled[large] < 1.0) {
             slots[small_count - 1] = large;  // the large turns small and replaces the top
