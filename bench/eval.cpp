@@ -90,20 +90,30 @@ double timed(Pass&& pass) {
     return thread_cpu_seconds() - start;
 }
 
-// Each iteration runs the bitmask pass, then the table pass, over items items.
-// The passes take lambdas, not function pointers, so that both evaluators are
-// inlined into their loops alike and independent hands can overlap.
-template <class Bitmask, class Table>
-void versus(benchmark::State& state, std::int64_t items, Bitmask bitmask_pass, Table table_pass) {
-    double bitmask_seconds = 0, table_seconds = 0;
+// The counters a comparison reports: each pass's time per item and the
+// first's time over the second's.
+struct VersusCounters {
+    const char* first_ns = "bitmask_ns";
+    const char* second_ns = "table_ns";
+    const char* ratio = "speedup";
+};
+
+// Each iteration runs the first pass (by default the bitmask one), then the
+// second (the table one), over items items. The passes take lambdas, not
+// function pointers, so that both are inlined into their loops alike and
+// independent hands can overlap.
+template <class First, class Second>
+void versus(benchmark::State& state, std::int64_t items, First first_pass, Second second_pass,
+            VersusCounters names = {}) {
+    double first_seconds = 0, second_seconds = 0;
     for (auto _ : state) {
-        bitmask_seconds += timed(bitmask_pass);
-        table_seconds += timed(table_pass);
+        first_seconds += timed(first_pass);
+        second_seconds += timed(second_pass);
     }
     const double per_item = 1e9 / static_cast<double>(state.iterations() * items);
-    state.counters["bitmask_ns"] = bitmask_seconds * per_item;
-    state.counters["table_ns"] = table_seconds * per_item;
-    state.counters["speedup"] = bitmask_seconds / table_seconds;
+    state.counters[names.first_ns] = first_seconds * per_item;
+    state.counters[names.second_ns] = second_seconds * per_item;
+    state.counters[names.ratio] = first_seconds / second_seconds;
 }
 
 // Calls visit(first six cards, seventh card) for all 133,784,560 seven-card
@@ -127,19 +137,42 @@ PackedHandValue sum_over_all_sevens(Add add, Visit visit) {
     return sum;
 }
 
+// A pass that adds up evaluate(mask) over masks.
+template <class Evaluate>
+auto summing_pass(const std::vector<CardMask>& masks, Evaluate evaluate) {
+    return [&masks, evaluate] {
+        PackedHandValue sum = 0;
+        for (const CardMask mask : masks) sum += evaluate(mask);
+        return sum;
+    };
+}
+
 void BM_VersusRandomSeven(benchmark::State& state) {
     const std::vector<CardMask> masks = random_sevens();
-    const auto pass = [&](auto evaluate) {
-        return [&masks, evaluate] {
-            PackedHandValue sum = 0;
-            for (const CardMask mask : masks) sum += evaluate(mask);
-            return sum;
-        };
-    };
-    versus(state, static_cast<std::int64_t>(masks.size()), pass([](CardMask m) { return test::bitmask_evaluate(m); }),
-           pass([](CardMask m) { return evaluate_mask_unchecked(m); }));
+    versus(state, static_cast<std::int64_t>(masks.size()),
+           summing_pass(masks, [](CardMask m) { return test::bitmask_evaluate(m); }),
+           summing_pass(masks, [](CardMask m) { return evaluate_mask_unchecked(m); }));
 }
 BENCHMARK(BM_VersusRandomSeven);
+
+// What waiting for its tables costs the evaluation of random hands: the same
+// loop over random hands and over as many hands drawn from only
+// state.range(0) distinct ones, whose table entries stay in the first-level
+// cache. The ratio bounds what any reordering of the same look-ups could
+// gain. On an AMD EPYC (Zen 3, AVX2, no AVX-512) it was about 1.75x, while
+// AVX2 forms of the batch (hashes from permuted register tables; two passes,
+// the slot read apart and prefetched; smaller suit and slot tables) gained
+// 1.0-1.15x, so such processors keep evaluating one mask at a time.
+void BM_VersusRandomSevenCached(benchmark::State& state) {
+    const std::vector<CardMask> masks = random_sevens();
+    Xoshiro256PlusPlus rng(4);
+    std::vector<CardMask> repeated(masks.size());
+    for (CardMask& mask : repeated) mask = masks[rng.bounded(static_cast<std::uint32_t>(state.range(0)))];
+    const auto evaluate = [](CardMask m) { return evaluate_mask_unchecked(m); };
+    versus(state, static_cast<std::int64_t>(masks.size()), summing_pass(masks, evaluate),
+           summing_pass(repeated, evaluate), {"random_ns", "cached_ns", "ceiling"});
+}
+BENCHMARK(BM_VersusRandomSevenCached)->Arg(64);
 
 // The same masks through the batch evaluation on one thread, which checks
 // them and then takes sixteen at a time where the processor allows.
