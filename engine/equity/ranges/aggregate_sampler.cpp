@@ -50,8 +50,8 @@ public:
                   std::uint64_t seed, GameType game, Observer* observer)
         : hero_picker_(hero.masks, hero.weights),
           villain_picker_(villain.masks, villain.weights),
-          hero_hands_(hands_of(hero.masks)),
-          villain_hands_(hands_of(villain.masks)),
+          hero_hands_(game == GameType::Holdem ? hands_of(hero.masks) : std::vector<PartialHand>{}),
+          villain_hands_(game == GameType::Holdem ? hands_of(villain.masks) : std::vector<PartialHand>{}),
           board_hand_(board),
           missing_(static_cast<std::uint32_t>(5 - std::popcount(board))),
           trials_(static_cast<std::uint64_t>(iterations)),
@@ -91,10 +91,10 @@ private:
             }
             triple.hero = hero_picker_.pick_index(rng);
             triple.villain = villain_picker_.pick_index(rng);
-            if ((hero_hands_[triple.hero].cards() & villain_hands_[triple.villain].cards()) == 0) break;
+            if ((hero_picker_.mask(triple.hero) & villain_picker_.mask(triple.villain)) == 0) break;
         }
         // Draw the missing cards from the live list, redrawing any card a hand holds.
-        const CardMask held = hero_hands_[triple.hero].cards() | villain_hands_[triple.villain].cards();
+        const CardMask held = hero_picker_.mask(triple.hero) | villain_picker_.mask(triple.villain);
         PartialHand board = board_hand_;
         const std::uint32_t missing = missing_;
         const std::uint32_t live = live_count_;
@@ -118,8 +118,8 @@ private:
         PackedHandValue b = 0;
         if constexpr (Game == GameType::Plo) {
             const PloBoard prepared(triple.board.cards());
-            a = prepared.best_value(hero_hands_[triple.hero].cards());
-            b = prepared.best_value(villain_hands_[triple.villain].cards());
+            a = prepared.best_value(hero_picker_.mask(triple.hero));
+            b = prepared.best_value(villain_picker_.mask(triple.villain));
         } else {
             a = (triple.board + hero_hands_[triple.hero]).value();
             b = (triple.board + villain_hands_[triple.villain]).value();
@@ -148,7 +148,9 @@ private:
 
     AliasPicker hero_picker_;
     AliasPicker villain_picker_;
-    std::vector<PartialHand> hero_hands_;     // by the pickers' item indices
+    // Hold'em's holes as hands, by the pickers' item indices; none for PLO,
+    // whose ranges can be too wide to double in memory.
+    std::vector<PartialHand> hero_hands_;
     std::vector<PartialHand> villain_hands_;
     LiveOrder live_{};
     std::uint32_t live_count_ = 0;

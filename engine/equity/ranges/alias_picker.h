@@ -46,6 +46,9 @@ public:
         return masks_[pick_index(generator)];
     }
 
+    // The mask of item index.
+    CardMask mask(std::uint32_t index) const noexcept { return masks_[index]; }
+
 private:
     std::vector<Entry> table_;     // n + 1 entries, the last repeating entry n - 1; none for equal weights
     std::vector<CardMask> masks_;  // the items
