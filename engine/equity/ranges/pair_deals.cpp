@@ -34,22 +34,6 @@ constexpr double TALLY_NS_PER_PLAIN_PAIR = 0.5;
 // Boards dealt per task, so that threads share the work evenly.
 constexpr std::uint64_t TASK_BOARDS = std::uint64_t{1} << 20;
 
-// The identity first: a class is named by its least relabelling.
-std::vector<SuitPermutation> permutations_keeping(CardMask board) {
-    std::vector<SuitPermutation> kept;
-    for (std::uint8_t a = 0; a < SUIT_COUNT; ++a) {
-        for (std::uint8_t b = 0; b < SUIT_COUNT; ++b) {
-            for (std::uint8_t c = 0; c < SUIT_COUNT; ++c) {
-                const auto d = static_cast<std::uint8_t>(6 - a - b - c);
-                const SuitPermutation order{a, b, c, d};
-                if (a == b || a == c || b == c || d >= SUIT_COUNT || d == a || d == b || d == c) continue;
-                if (permute_suits(board, order) == board) kept.push_back(order);
-            }
-        }
-    }
-    return kept;
-}
-
 // For every permutation p and combo i of list: p(combo i), row p * size + i.
 std::vector<CardMask> relabelled(const ComboList& list, std::span<const SuitPermutation> permutations) {
     std::vector<CardMask> images;
@@ -113,7 +97,9 @@ PairTally deal_pair(CardMask hero, CardMask villain, CardMask board, GameType ga
 }  // namespace
 
 PairClasses pair_classes(const ComboList& hero, const ComboList& villain, CardMask board) {
-    const std::vector<SuitPermutation> permutations = permutations_keeping(board);
+    // The relabellings that keep the board are those of a question without
+    // combos; the identity comes first.
+    const std::vector<SuitPermutation> permutations = suit_symmetry({}, {}, board).permutations;
     const std::vector<CardMask> hero_images = relabelled(hero, permutations);
     const std::vector<CardMask> villain_images = relabelled(villain, permutations);
     const std::size_t heroes = hero.size();
