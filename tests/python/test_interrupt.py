@@ -15,6 +15,14 @@ CHILD = """
 import os, sys, time
 def tasks():
     return len(os.listdir("/proc/self/task"))
+def tasks_left(before):
+    # A joined thread can still be listed for a moment: join returns once the
+    # thread has let go of its stack, before the kernel has removed its entry.
+    # A thread that was never joined stays listed past the deadline.
+    deadline = time.monotonic() + 2
+    while tasks() > before and time.monotonic() < deadline:
+        time.sleep(0.005)
+    return tasks() - before
 {setup}
 before = tasks()
 print("started", flush=True)
@@ -22,7 +30,8 @@ try:
     {call}
     print("finished", flush=True)
 except KeyboardInterrupt:
-    print(f"interrupted {{time.monotonic()}} {{tasks() - before}}", flush=True)
+    interrupted = time.monotonic()
+    print(f"interrupted {{interrupted}} {{tasks_left(before)}}", flush=True)
 """
 
 # numpy starts its own threads when first imported, so it is imported before counting.
