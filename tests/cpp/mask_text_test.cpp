@@ -53,8 +53,8 @@ TEST(MaskText, WholeDeckEmptyMaskAndHighBits) {
 }
 
 TEST(WaistMasksToTexts, TextsFollowOneAnotherWithTheWholeLength) {
-    const std::array<uint64_t, 4> masks = {(uint64_t{1} << 51) | (uint64_t{1} << 38), 0, (uint64_t{1} << 24) | 10,
-                                           uint64_t{1}};
+    const std::array<uint64_t, 4> masks = {(uint64_t{1} << 51) | (uint64_t{1} << 38), 0,
+                                           (uint64_t{1} << 24) | (uint64_t{1} << 10), uint64_t{1}};
     std::array<char, 16> text{};
     int64_t length = -1;
     ASSERT_EQ(ruvok_masks_to_texts(masks.data(), 4, &length, text.data(), 16), RUVOK_OK);
