@@ -5,7 +5,7 @@ from __future__ import annotations
 import _ruvok.card
 import collections.abc
 import typing
-__all__: list[str] = ['card_to_mask', 'cards_to_mask', 'mask_to_cards', 'mask_to_ids', 'try_cards_text_to_mask', 'try_cards_texts_to_masks']
+__all__: list[str] = ['card_to_mask', 'cards_to_mask', 'mask_to_cards', 'mask_to_ids', 'masks_to_texts', 'try_cards_text_to_mask', 'try_cards_texts_to_masks']
 def card_to_mask(card: _ruvok.card.Card) -> int:
     ...
 def cards_to_mask(cards: collections.abc.Sequence[_ruvok.card.Card]) -> int:
@@ -13,6 +13,8 @@ def cards_to_mask(cards: collections.abc.Sequence[_ruvok.card.Card]) -> int:
 def mask_to_cards(mask: typing.SupportsInt | typing.SupportsIndex) -> list[_ruvok.card.Card]:
     ...
 def mask_to_ids(mask: typing.SupportsInt | typing.SupportsIndex) -> list[int]:
+    ...
+def masks_to_texts(masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]) -> list[str]:
     ...
 def try_cards_text_to_mask(text: str) -> int | None:
     ...

@@ -1,7 +1,8 @@
-// Plain card text read through the waist.
+// Plain card text read through the waist, and texts of masks written through it.
 
 #include "python/card_texts.h"
 
+#include <bit>
 #include <cstring>
 
 #include "python/errors.h"
@@ -38,6 +39,26 @@ std::optional<std::vector<std::uint64_t>> text_objects_masks(const py::typing::L
         masks.push_back(*mask);
     }
     return masks;
+}
+
+std::vector<std::string> masks_texts(std::span<const std::uint64_t> masks) {
+    // Every bit counted leaves room for any mask the waist accepts; it
+    // refuses the others before writing.
+    std::size_t room = 1;
+    for (const std::uint64_t mask : masks) room += 2 * static_cast<std::size_t>(std::popcount(mask));
+    std::string text(room, '\0');
+    std::int64_t length = 0;
+    check_status(ruvok_masks_to_texts(masks.data(), static_cast<std::int64_t>(masks.size()), &length, text.data(),
+                                      static_cast<std::int64_t>(room)));
+    std::vector<std::string> texts;
+    texts.reserve(masks.size());
+    std::size_t start = 0;
+    for (const std::uint64_t mask : masks) {
+        const auto size = 2 * static_cast<std::size_t>(std::popcount(mask));
+        texts.emplace_back(text, start, size);
+        start += size;
+    }
+    return texts;
 }
 
 }  // namespace ruvok_py

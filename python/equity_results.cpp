@@ -1,8 +1,10 @@
-// Copying range-equity results out of the waist.
+// Copying range-equity results out of the waist, and their lines as text.
 
 #include "python/equity_results.h"
 
 #include <algorithm>
+
+#include "python/card_texts.h"
 
 namespace ruvok_py {
 namespace {
@@ -30,6 +32,15 @@ std::int32_t read_lines(LineAccessor accessor, ruvok_range_equity_result_t handl
     return 0;
 }
 
+// Lines of entries, the texts taken in order from first.
+std::vector<ComboLine> text_lines(const std::vector<PyRangeEquityEntry>& entries,
+                                  std::vector<std::string>::iterator first) {
+    std::vector<ComboLine> lines;
+    lines.reserve(entries.size());
+    for (const PyRangeEquityEntry& entry : entries) lines.emplace_back(std::move(*first++), entry.equity, entry.weight);
+    return lines;
+}
+
 }  // namespace
 
 PyEquityResult equity_result_of(std::size_t players, const std::vector<double>& winrate,
@@ -54,6 +65,16 @@ std::int32_t read_range_equity(ruvok_range_equity_result_t handle, PyRangeEquity
     result.exact = summary.exact != 0;
     if (const std::int32_t s = read_lines(&ruvok_range_equity_hero, handle, result.hero)) return s;
     return read_lines(&ruvok_range_equity_villain, handle, result.villain);
+}
+
+std::pair<std::vector<ComboLine>, std::vector<ComboLine>> combo_lines(const PyRangeEquityResult& result) {
+    std::vector<std::uint64_t> masks;
+    masks.reserve(result.hero.size() + result.villain.size());
+    for (const PyRangeEquityEntry& entry : result.hero) masks.push_back(entry.combo_mask);
+    for (const PyRangeEquityEntry& entry : result.villain) masks.push_back(entry.combo_mask);
+    std::vector<std::string> texts = masks_texts(masks);
+    const auto villain_texts = texts.begin() + static_cast<std::ptrdiff_t>(result.hero.size());
+    return {text_lines(result.hero, texts.begin()), text_lines(result.villain, villain_texts)};
 }
 
 }  // namespace ruvok_py

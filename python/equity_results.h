@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "waist/ruvok.h"
@@ -67,5 +70,11 @@ PyEquityResult equity_result_of(std::size_t players, const std::vector<double>& 
 // Copies the summary and both line lists of a waist result; the first
 // failing status stops it and is returned. Runs without the interpreter lock.
 std::int32_t read_range_equity(ruvok_range_equity_result_t handle, PyRangeEquityResult& result);
+
+// A line as (cards, equity, weight), the cards as text.
+using ComboLine = std::tuple<std::string, double, double>;
+
+// The hero and villain lines of a result, every text made in one crossing.
+std::pair<std::vector<ComboLine>, std::vector<ComboLine>> combo_lines(const PyRangeEquityResult& result);
 
 }  // namespace ruvok_py

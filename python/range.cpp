@@ -5,9 +5,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "python/bindings.h"
+#include "python/card_texts.h"
 #include "python/errors.h"
 #include "python/range_object.h"
 #include "waist/ruvok.h"
@@ -144,6 +146,20 @@ RangePtr generate_top_percent_range(double top_percent, PyGame game) {
     return adopt(create, game, true);
 }
 
+// The stored combos as (cards, mask, weight), the cards as text, every text
+// made in one crossing.
+std::vector<std::tuple<std::string, std::uint64_t, double>> combo_lines(PyRange& range) {
+    const std::vector<PyCombo>& combos = range.combos();
+    std::vector<std::uint64_t> masks;
+    masks.reserve(combos.size());
+    for (const PyCombo& combo : combos) masks.push_back(combo.mask);
+    std::vector<std::string> texts = masks_texts(masks);
+    std::vector<std::tuple<std::string, std::uint64_t, double>> lines;
+    lines.reserve(combos.size());
+    for (std::size_t i = 0; i < combos.size(); ++i) lines.emplace_back(std::move(texts[i]), combos[i].mask, combos[i].weight);
+    return lines;
+}
+
 }  // namespace
 
 const std::vector<PyCombo>& PyRange::combos() {
@@ -169,6 +185,7 @@ void register_range(py::module_& m) {
                     py::arg("strict") = false)
         .def_static("all", &all, py::arg("game") = PyGame::Holdem)
         .def("combos", [](PyRange& self) { return self.combos(); })
+        .def("combo_lines", &combo_lines)
         .def(
             "valid_combos",
             [](const PyRange& self, std::uint64_t dead_mask) {

@@ -225,7 +225,8 @@ void register_range_equity_results(py::module_& simulation) {
         .def_readonly("villain_aggregate_equity", &PyRangeEquityResult::villain_aggregate_equity)
         .def_readonly("trials", &PyRangeEquityResult::trials)
         .def_readonly("exact", &PyRangeEquityResult::exact)
-        .def_readonly("aggregate_std_error", &PyRangeEquityResult::aggregate_std_error);
+        .def_readonly("aggregate_std_error", &PyRangeEquityResult::aggregate_std_error)
+        .def("combo_lines", &combo_lines);
 }
 
 void register_calculate_range_equity(py::module_& simulation) {

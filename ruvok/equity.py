@@ -17,7 +17,7 @@ from _ruvok.simulation import (
 )
 from _ruvok.utils import try_cards_texts_to_masks
 
-from .cards import CardsLike, cards_text, printed_text, read_cards
+from .cards import CardsLike, printed_text, read_cards
 from .checks import check_board, check_hands, hand_list
 from .games import Game, game_name, game_type
 from .progress import Progress
@@ -375,14 +375,16 @@ def _any_disjoint(hero: npt.NDArray[np.uint64], villain: npt.NDArray[np.uint64])
 def range_equity_result(result: simulation.RangeEquityResult, *, per_combo: bool) -> RangeEquityResult:
     """The package's result of an engine range-equity result; ``per_combo`` Monte
     Carlo runs measure no standard error, so theirs is None."""
+    # Every line's text comes in one call, so a long answer costs no more calls than a short one.
+    hero, villain = result.combo_lines()
     return RangeEquityResult(
         hero_equity=result.hero_aggregate_equity,
         villain_equity=result.villain_aggregate_equity,
         std_error=None if per_combo and not result.exact else result.aggregate_std_error,
         trials=result.trials,
         exact=result.exact,
-        hero=tuple(ComboEquity(cards_text(line.combo_mask), line.equity, line.weight) for line in result.hero),
-        villain=tuple(ComboEquity(cards_text(line.combo_mask), line.equity, line.weight) for line in result.villain),
+        hero=tuple([ComboEquity(*line) for line in hero]),
+        villain=tuple([ComboEquity(*line) for line in villain]),
     )
 
 

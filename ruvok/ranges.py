@@ -8,7 +8,6 @@ from typing import TYPE_CHECKING, TypeAlias
 
 import _ruvok.range as _range
 
-from .cards import cards_text
 from .games import Game, game_name, game_type
 
 if TYPE_CHECKING:
@@ -113,7 +112,7 @@ class Range:
 
     def combos(self) -> tuple[Combo, ...]:
         """Every combo in stored order."""
-        return tuple(Combo(cards_text(combo.mask), combo.mask, combo.weight) for combo in self._raw.combos())
+        return tuple([Combo(*line) for line in self._raw.combo_lines()])
 
     def __or__(self, other: object) -> Range:
         if not isinstance(other, Range):

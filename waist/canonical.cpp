@@ -1,4 +1,5 @@
-// Canonicalization and canonical-situation family.
+// Canonicalization and canonical-situation family; the situation calls
+// plain and observed.
 
 #include <algorithm>
 #include <cstddef>
@@ -12,7 +13,7 @@
 #include "engine/canonical/situations.h"
 #include "engine/cards/mask.h"
 #include "waist/conventions.h"
-#include "waist/observed_calls.h"
+#include "waist/internal.h"
 
 using namespace ruvok;
 using namespace ruvok::waist;
@@ -26,8 +27,11 @@ struct ruvok_canonical_situations {
     std::vector<CanonicalSituation> items;
 };
 
-int32_t ruvok::waist::generate_situations_call(std::string_view fn, ruvok_canonical_situations_t* out_situations,
-                                               int32_t board_size, int32_t version, Observer* observer) noexcept {
+namespace {
+
+// The plain calls pass no observer; each passes its own name for argument messages.
+int32_t generate_situations_call(std::string_view fn, ruvok_canonical_situations_t* out_situations,
+                                 int32_t board_size, int32_t version, Observer* observer) noexcept {
     if (out_situations == nullptr) return null_argument(fn, "out_situations");
     *out_situations = nullptr;
     return guarded_call([&] {
@@ -37,9 +41,8 @@ int32_t ruvok::waist::generate_situations_call(std::string_view fn, ruvok_canoni
     });
 }
 
-int32_t ruvok::waist::write_situations_call(std::string_view fn, int64_t* out_total, uint64_t* out_rows,
-                                            int64_t row_capacity, int32_t board_size, int32_t version,
-                                            Observer* observer) noexcept {
+int32_t write_situations_call(std::string_view fn, int64_t* out_total, uint64_t* out_rows, int64_t row_capacity,
+                              int32_t board_size, int32_t version, Observer* observer) noexcept {
     if (out_total == nullptr) return null_argument(fn, "out_total");
     if (out_rows == nullptr) return null_argument(fn, "out_rows");
     return guarded_call([&] {
@@ -53,6 +56,8 @@ int32_t ruvok::waist::write_situations_call(std::string_view fn, int64_t* out_to
         *out_total = static_cast<int64_t>(total);
     });
 }
+
+}  // namespace
 
 extern "C" {
 
@@ -108,6 +113,12 @@ int32_t ruvok_generate_canonical_situations(ruvok_canonical_situations_t* out_si
                                     nullptr);
 }
 
+int32_t ruvok_generate_canonical_situations_observed(ruvok_canonical_situations_t* out_situations,
+                                                     int32_t board_size, int32_t version, ruvok_observer_t observer) {
+    return generate_situations_call("ruvok_generate_canonical_situations_observed", out_situations, board_size,
+                                    version, engine_observer(observer));
+}
+
 int32_t ruvok_count_canonical_situations(int64_t* out_total, int32_t board_size, int32_t version) {
     if (out_total == nullptr) return null_argument("ruvok_count_canonical_situations", "out_total");
     return guarded_call([&] { *out_total = static_cast<int64_t>(count_canonical_situations(board_size, version)); });
@@ -117,6 +128,12 @@ int32_t ruvok_write_canonical_situations(int64_t* out_total, uint64_t* out_rows,
                                          int32_t board_size, int32_t version) {
     return write_situations_call("ruvok_write_canonical_situations", out_total, out_rows, row_capacity, board_size,
                                  version, nullptr);
+}
+
+int32_t ruvok_write_canonical_situations_observed(int64_t* out_total, uint64_t* out_rows, int64_t row_capacity,
+                                                  int32_t board_size, int32_t version, ruvok_observer_t observer) {
+    return write_situations_call("ruvok_write_canonical_situations_observed", out_total, out_rows, row_capacity,
+                                 board_size, version, engine_observer(observer));
 }
 
 int32_t ruvok_canonical_situations_count(ruvok_canonical_situations_t situations, int64_t* out_total) {

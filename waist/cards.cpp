@@ -1,10 +1,15 @@
 // Card and mask family.
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "engine/cards/card.h"
 #include "engine/cards/mask.h"
+#include "engine/cards/mask_text.h"
 #include "waist/conventions.h"
 
 using namespace ruvok;
@@ -78,6 +83,36 @@ int32_t ruvok_mask_to_ids(int32_t* out_total, uint64_t mask, uint8_t* out_ids, i
     return guarded_call([&] {
         const std::vector<int> ids = mask_to_ids(mask);
         write_list(std::span<const int>(ids), out_total, out_ids, capacity);
+    });
+}
+
+int32_t ruvok_masks_to_texts(const uint64_t* masks, int64_t count, int64_t* out_length, char* out_text,
+                             int64_t capacity) {
+    constexpr std::string_view fn = "ruvok_masks_to_texts";
+    if (count < 0) return argument_error(fn, "count must not be negative");
+    if (masks == nullptr && count > 0) return argument_error(fn, "masks must not be NULL when count > 0");
+    if (out_length == nullptr) return null_argument(fn, "out_length");
+    return guarded_call([&] {
+        std::size_t length = 0;
+        for (int64_t i = 0; i < count; ++i) {
+            if ((masks[i] & ~FULL_DECK_MASK) != 0) {
+                throw std::invalid_argument(std::string(fn) + ": mask " + std::to_string(i) + " has bits above 51");
+            }
+            length += mask_text_size(masks[i]);
+        }
+        *out_length = static_cast<int64_t>(length);
+        if (out_text == nullptr || capacity <= 0) return;
+        // Text protocol: what fits of the whole text, then a terminator.
+        const std::size_t room = static_cast<std::size_t>(capacity) - 1;
+        std::size_t written = 0;
+        for (int64_t i = 0; i < count && written < room; ++i) {
+            std::array<char, 2 * CARD_COUNT> text{};
+            const auto size = static_cast<std::size_t>(write_mask_text(masks[i], text.data()) - text.data());
+            const std::size_t copied = std::min(size, room - written);
+            std::memcpy(out_text + written, text.data(), copied);
+            written += copied;
+        }
+        out_text[written] = '\0';
     });
 }
 

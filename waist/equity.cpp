@@ -1,4 +1,5 @@
-// Equity family: simulation options and multiway equity of fixed hands.
+// Equity family: simulation options and multiway equity of fixed hands,
+// plain and observed.
 
 #include <algorithm>
 #include <span>
@@ -8,9 +9,7 @@
 #include "engine/equity/hands/multiway.h"
 #include "engine/equity/options.h"
 #include "waist/conventions.h"
-#include "waist/equity_io.h"
-#include "waist/observed_calls.h"
-#include "waist/sim_options.h"
+#include "waist/internal.h"
 
 using namespace ruvok;
 using namespace ruvok::waist;
@@ -24,13 +23,12 @@ void write_options(ruvok_sim_options_t* out, const SimulationOptions& options) n
     out->threads = options.threads;
 }
 
-}  // namespace
-
-int32_t ruvok::waist::equity_call(std::string_view fn, const ruvok_sim_options_t* options, int32_t num_players,
-                                  const uint64_t* hole_masks, int32_t game, double* out_winrate, double* out_equity,
-                                  double* out_std_error, int32_t players_capacity, uint64_t board_mask,
-                                  ruvok_equity_summary_t* out_summary, double target_std_error,
-                                  Observer* observer) noexcept {
+// The plain call passes no target and no observer; each passes its own name
+// for argument messages.
+int32_t equity_call(std::string_view fn, const ruvok_sim_options_t* options, int32_t num_players,
+                    const uint64_t* hole_masks, int32_t game, double* out_winrate, double* out_equity,
+                    double* out_std_error, int32_t players_capacity, uint64_t board_mask,
+                    ruvok_equity_summary_t* out_summary, double target_std_error, Observer* observer) noexcept {
     if (const int32_t status = check_equity_question(fn, options, num_players, hole_masks, game)) return status;
     const bool any_output = out_winrate != nullptr || out_equity != nullptr || out_std_error != nullptr;
     if (any_output && players_capacity < num_players) return argument_error(fn, "players_capacity must be >= num_players");
@@ -41,6 +39,8 @@ int32_t ruvok::waist::equity_call(std::string_view fn, const ruvok_sim_options_t
         write_equity_result(result, out_winrate, out_equity, out_std_error, players_capacity, out_summary);
     });
 }
+
+}  // namespace
 
 extern "C" {
 
@@ -75,6 +75,16 @@ int32_t ruvok_calculate_equity(const ruvok_sim_options_t* options, int32_t num_p
                                int32_t players_capacity, uint64_t board_mask, ruvok_equity_summary_t* out_summary) {
     return equity_call("ruvok_calculate_equity", options, num_players, hole_masks, game, out_winrate, out_equity,
                        out_std_error, players_capacity, board_mask, out_summary, 0.0, nullptr);
+}
+
+int32_t ruvok_calculate_equity_observed(const ruvok_sim_options_t* options, int32_t num_players,
+                                        const uint64_t* hole_masks, int32_t game, double* out_winrate,
+                                        double* out_equity, double* out_std_error, int32_t players_capacity,
+                                        uint64_t board_mask, ruvok_equity_summary_t* out_summary,
+                                        double target_std_error, ruvok_observer_t observer) {
+    return equity_call("ruvok_calculate_equity_observed", options, num_players, hole_masks, game, out_winrate,
+                       out_equity, out_std_error, players_capacity, board_mask, out_summary, target_std_error,
+                       engine_observer(observer));
 }
 
 }  // extern "C"

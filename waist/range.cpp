@@ -11,7 +11,7 @@
 #include "engine/range/range.h"
 #include "engine/range/starting_hands.h"
 #include "waist/conventions.h"
-#include "waist/range_handle.h"
+#include "waist/internal.h"
 
 using namespace ruvok;
 using namespace ruvok::waist;

@@ -1,5 +1,6 @@
-// Range-equity family: the calculation behind a result handle and the
-// accessors that copy the result out.
+// Range-equity family: the calculation behind a result handle, plain,
+// observed or with the evaluation-cache limit as a choice, and the accessors
+// that copy the result out.
 
 #include <algorithm>
 #include <memory>
@@ -8,10 +9,7 @@
 
 #include "engine/equity/ranges/range_equity.h"
 #include "waist/conventions.h"
-#include "waist/observed_calls.h"
-#include "waist/range_equity_handle.h"
-#include "waist/range_handle.h"
-#include "waist/sim_options.h"
+#include "waist/internal.h"
 
 using namespace ruvok;
 using namespace ruvok::waist;
@@ -36,12 +34,12 @@ int32_t write_lines(std::string_view function, const ruvok_range_equity_result* 
     return RUVOK_OK;
 }
 
-}  // namespace
-
-int32_t ruvok::waist::range_equity_call(std::string_view fn, ruvok_range_equity_result_t* out_result,
-                                        ruvok_range_t hero, ruvok_range_t villain, const ruvok_sim_options_t* options,
-                                        int32_t mode, uint64_t board_mask, double target_std_error,
-                                        Observer* observer, CacheLimit limit) noexcept {
+// The plain call passes no target and no observer; each passes its own name
+// for argument messages.
+int32_t range_equity_call(std::string_view fn, ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
+                          ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask,
+                          double target_std_error, Observer* observer,
+                          CacheLimit limit = CacheLimit::Refuse) noexcept {
     if (out_result == nullptr) return null_argument(fn, "out_result");
     *out_result = nullptr;
     if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
@@ -56,12 +54,35 @@ int32_t ruvok::waist::range_equity_call(std::string_view fn, ruvok_range_equity_
     });
 }
 
+}  // namespace
+
 extern "C" {
 
 int32_t ruvok_calculate_range_equity(ruvok_range_equity_result_t* out_result, ruvok_range_t hero, ruvok_range_t villain,
                                      const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask) {
     return range_equity_call("ruvok_calculate_range_equity", out_result, hero, villain, options, mode, board_mask,
                              0.0, nullptr);
+}
+
+int32_t ruvok_calculate_range_equity_observed(ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
+                                              ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode,
+                                              uint64_t board_mask, double target_std_error,
+                                              ruvok_observer_t observer) {
+    return range_equity_call("ruvok_calculate_range_equity_observed", out_result, hero, villain, options, mode,
+                             board_mask, target_std_error, engine_observer(observer));
+}
+
+int32_t ruvok_calculate_range_equity_with_limit(ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
+                                                ruvok_range_t villain, const ruvok_sim_options_t* options,
+                                                int32_t mode, uint64_t board_mask, double target_std_error,
+                                                ruvok_observer_t observer, int32_t cache_limit) {
+    constexpr std::string_view fn = "ruvok_calculate_range_equity_with_limit";
+    if (cache_limit != 0 && cache_limit != 1) {
+        if (out_result != nullptr) *out_result = nullptr;
+        return argument_error(fn, "unknown cache_limit");
+    }
+    return range_equity_call(fn, out_result, hero, villain, options, mode, board_mask, target_std_error,
+                             engine_observer(observer), static_cast<CacheLimit>(cache_limit));
 }
 
 int32_t ruvok_range_equity_summary(ruvok_range_equity_result_t result, ruvok_range_equity_summary_t* out_summary) {

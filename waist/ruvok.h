@@ -57,6 +57,15 @@ int32_t ruvok_cards_to_mask(uint64_t* out_mask, int32_t count, const uint8_t* id
 int32_t ruvok_try_cards_text_to_mask(uint64_t* out_mask, int32_t* out_found, const char* text);
 /* Checks out_total. List protocol: ascending ids of bits 0..51. */
 int32_t ruvok_mask_to_ids(int32_t* out_total, uint64_t mask, uint8_t* out_ids, int32_t capacity);
+/* Checks count >= 0, masks when count > 0, out_length. The card texts of
+ * count masks in one text, one after another without separators: each mask's
+ * cards highest rank first and, within a rank, spades, hearts, diamonds,
+ * clubs ("AsAh"), so mask i takes two bytes a card and a caller splits the
+ * text by the masks' card counts. A mask with a bit above 51 gives -1
+ * "ruvok_masks_to_texts: mask 3 has bits above 51", naming the first, and
+ * writes nothing. Text protocol, with a 64-bit length and capacity. */
+int32_t ruvok_masks_to_texts(const uint64_t* masks, int64_t count, int64_t* out_length, char* out_text,
+                             int64_t capacity);
 
 /* ---- Equity ------------------------------------------------------------- */
 

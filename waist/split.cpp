@@ -10,10 +10,7 @@
 #include "engine/equity/ranges/split_per_combo.h"
 #include "engine/equity/ranges/split_range_equity.h"
 #include "waist/conventions.h"
-#include "waist/equity_io.h"
-#include "waist/range_equity_handle.h"
-#include "waist/range_handle.h"
-#include "waist/sim_options.h"
+#include "waist/internal.h"
 
 using namespace ruvok;
 using namespace ruvok::waist;

@@ -1,7 +1,8 @@
 #pragma once
 
-// Argument checks and result copying shared by the waist functions that
-// take a fixed-hands equity question or give its result.
+// What several waist families share beyond the conventions: the objects
+// behind the handles that cross families, the engine's options from the
+// waist record, and the checks and result copying of fixed-hands equity.
 
 #include <algorithm>
 #include <cstddef>
@@ -9,10 +10,41 @@
 #include <string_view>
 
 #include "engine/equity/hands/multiway.h"
+#include "engine/equity/options.h"
+#include "engine/equity/ranges/range_equity.h"
+#include "engine/observe/observer.h"
+#include "engine/range/range.h"
 #include "waist/conventions.h"
 #include "waist/ruvok.h"
 
+struct ruvok_range {
+    ruvok::Range range;
+};
+
+struct ruvok_range_equity_result {
+    ruvok::RangeEquityResult result;
+};
+
+struct ruvok_observer {
+    ruvok::Observer observer;
+};
+
 namespace ruvok::waist {
+
+// The engine's observer of an observed call; NULL watches nothing.
+inline Observer* engine_observer(ruvok_observer_t observer) noexcept {
+    return observer == nullptr ? nullptr : &observer->observer;
+}
+
+// iterations, seed and threads copied; any non-zero deterministic is true.
+inline SimulationOptions engine_options(const ruvok_sim_options_t& options) noexcept {
+    SimulationOptions converted;
+    converted.iterations = options.iterations;
+    converted.seed = options.seed;
+    converted.deterministic = options.deterministic != 0;
+    converted.threads = options.threads;
+    return converted;
+}
 
 // Checks options, num_players >= 0, hole_masks when num_players > 0 and game 0 or 1.
 inline int32_t check_equity_question(std::string_view function, const ruvok_sim_options_t* options,
