@@ -10,6 +10,7 @@ import _ruvok.range as _range
 
 from .cards import cards_text
 from .games import Game, game_name, game_type
+from .range_text import read_range_text
 
 if TYPE_CHECKING:
     import numpy as np
@@ -53,7 +54,7 @@ class Range:
         elif isinstance(notation, str):
             # Every character of every item is read: "QQ+ AKs" is an error
             # naming the missing comma, never the QQ alone.
-            self._raw = _range.Range.from_string(notation, game_type(game), strict=True)
+            self._raw = read_range_text(notation, game_type(game))
             self._notation = notation
         else:
             raise TypeError(f"a range is text such as \"QQ+, AKs\" or a Range, not {notation!r}")

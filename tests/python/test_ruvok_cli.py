@@ -163,6 +163,9 @@ def test_canonical_flop_situations(tmp_path: Path) -> None:
         (["range-equity", "AsKs, AsQs", "KK", "--board", "AsKsQs"],
          "ruvok range-equity: error: hero range 'AsKs, AsQs' has no combo without a card of the board 'AsKsQs'"),
         (["range-equity", "", "KK"], "ruvok range-equity: error: hero range '' is empty"),
+        (["range-equity", "QQ+,,AKs", "KK"],
+         "ruvok range-equity: error: Hold'em range: item 2 is empty; items are separated by ',' and every item "
+         "must hold a hand, class or progression"),
         (["equity", "AsKs", "QhQd", "--seed", "1"], "ruvok equity: error: seed needs trials: exact enumeration draws nothing"),
         (["equity", "AsKs", "QhQd", "--trials", "0"], "ruvok equity: error: trials must be between 1 and 2147483647, got 0"),
         (["equity", "AsKs", "--trials", "many"],

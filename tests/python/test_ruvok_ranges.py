@@ -55,6 +55,11 @@ def test_set_operations_repr_and_dict() -> None:
         Range("AA") | 5
 
 
+EMPTY_HOLDEM_ITEM = (
+    "Hold'em range: item {} is empty; items are separated by ',' and every item must hold a hand, class or progression"
+)
+
+
 @pytest.mark.parametrize(
     ("make", "message"),
     [
@@ -62,6 +67,13 @@ def test_set_operations_repr_and_dict() -> None:
         (lambda: Range("AA**,", "plo"),
          "PLO range: item 2 is empty; items are separated by ',' and every item must hold a hand, "
          "pattern or progression"),
+        # Hold'em names an empty item as the PLO reading does; a text of no
+        # hands at all ("", ", ") is the empty range.
+        (lambda: Range(",QQ+"), EMPTY_HOLDEM_ITEM.format(1)),
+        (lambda: Range("QQ+,,AKs"), EMPTY_HOLDEM_ITEM.format(2)),
+        (lambda: Range("QQ+,"), EMPTY_HOLDEM_ITEM.format(2)),
+        (lambda: Range("AA, ,KK"), EMPTY_HOLDEM_ITEM.format(2)),
+        (lambda: Range("QQ+, ,"), EMPTY_HOLDEM_ITEM.format(2)),
         (lambda: Range("AA") | Range("AA**", "plo"),
          "range_union: left range is Hold'em but right range is PLO; both ranges must be the same game"),
         (lambda: Range("AA", "razz"), "game must be 'holdem' or 'plo', got 'razz'"),  # type: ignore[arg-type]
