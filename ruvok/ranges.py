@@ -10,7 +10,7 @@ import _ruvok.range as _range
 
 from .cards import cards_text
 from .games import Game, game_name, game_type
-from .range_text import read_range_text
+from .range_text import read_range_text, top_range
 
 if TYPE_CHECKING:
     import numpy as np
@@ -36,7 +36,8 @@ class Combo:
 
 class Range:
     """A weighted range of Hold'em or PLO hands, read from text such as
-    "QQ+, AKs, T9s:0.5" (Hold'em) or "AA**ds, JT98r" (PLO); immutable.
+    "QQ+, AKs, T9s:0.5" (Hold'em) or "AA**ds, JT98r" (PLO), or the whole-range
+    words "random" (every hand) and "20%" (Hold'em: ``Range.top(0.2)``); immutable.
 
     Examples:
         >>> ruvok.Range("QQ+, AKs, T9s:0.5")
@@ -71,18 +72,21 @@ class Range:
 
     @classmethod
     def top(cls, fraction: float) -> Range:
-        """The strongest ``fraction`` (above 0, at most 1) of Hold'em starting hands by the
-        engine's preflop ranking, such as ``Range.top(0.2)``.
+        """The strongest ``fraction`` (above 0, at most 1) of the 1,326 Hold'em
+        combos: whole starting-hand classes in the engine's preflop ranking,
+        up to the class that brings the share closest to ``fraction`` (at
+        least the first class, AA, so never empty). The text "20%" reads as
+        ``Range.top(0.2)``.
 
         Examples:
-            >>> len(ruvok.Range.top(0.2))
-            224
+            >>> len(ruvok.Range.top(0.2)), len(ruvok.Range.top(0.005))
+            (264, 6)
         """
         if isinstance(fraction, bool) or not isinstance(fraction, (int, float)):
             raise TypeError(f"fraction must be a number, not {fraction!r}")
         if not 0 < fraction <= 1:
             raise ValueError(f"fraction must be above 0 and at most 1, got {fraction}")
-        return cls._of_raw(_range.generate_top_percent_range(float(fraction)))
+        return cls._of_raw(top_range(float(fraction)))
 
     @classmethod
     def _of_raw(cls, raw: _range.Range) -> Range:
