@@ -12,7 +12,7 @@ board = "Js8s2cTd"
 print(f"AsKs on {board}: {ruvok.describe('AsKs', board)}")
 
 showdown = ruvok.showdown(["AsKs", "QhQd", "9c7c"], board + "5h")
-print(f"showdown on {board}5h: player(s) {list(showdown.winners)} win")
+print(f"showdown on {board}5h: {showdown}")
 
 flop = ruvok.equity(["AsKs", "QhQd"], board="Js8s2c")
 print(f"AsKs vs QhQd on Js8s2c, exact over {flop.trials} boards: "

@@ -18,12 +18,15 @@ _BY_NAME = {"holdem": GameType.Holdem, "plo": GameType.Plo}
 
 
 def game_type(game: Game) -> GameType:
-    """The GameType of ``game``; ValueError for an unknown name."""
+    """The GameType of ``game``; ValueError for an unknown name or value."""
     if isinstance(game, GameType):
-        return game
-    found = _BY_NAME.get(game) if isinstance(game, str) else None
+        # The enum takes any integer (``GameType(5)``); only the two games are known.
+        found = game if game in _BY_NAME.values() else None
+    else:
+        found = _BY_NAME.get(game) if isinstance(game, str) else None
     if found is None:
-        raise ValueError(f"game must be 'holdem' or 'plo', got {game!r}")
+        shown = f"GameType({int(game)})" if isinstance(game, GameType) else repr(game)
+        raise ValueError(f"game must be 'holdem' or 'plo', got {shown}")
     return found
 
 

@@ -70,12 +70,17 @@ class HandValue(int):
 
 
 class Showdown(BoardResult):
-    """Who wins a showdown: the indices of the players sharing the best hand.
-    The hands and board read as text such as "AsKs" (written so when read).
+    """Who wins a showdown: the indices (from 0) of the players sharing the
+    best hand. The hands and board read as text such as "AsKs" (written so
+    when read); printed, a showdown names the winning hands.
 
     Examples:
         >>> ruvok.showdown(["AsKs", "QhQd"], board="Js8s2cTd5h")
         Showdown(hands=('AsKs', 'QhQd'), board='Js8s2cTd5h', game='holdem', winners=(1,))
+        >>> print(ruvok.showdown(["AsKs", "QhQd"], board="Js8s2cTd5h"))
+        QhQd wins
+        >>> print(ruvok.showdown(["2c3d", "2h3s", "4c4h"], board="AsKsQsJsTs"))
+        2c3d, 2h3s and 4c4h split
     """
 
     __slots__ = ("_hands", "_winners")
@@ -94,6 +99,13 @@ class Showdown(BoardResult):
     @property
     def winners(self) -> tuple[int, ...]:
         return self._winners
+
+    def __str__(self) -> str:
+        # For people, who count hands from 1: the winners by their cards, not their indices.
+        names = [printed_text(self._hands[index]) for index in self._winners]
+        if len(names) == 1:
+            return f"{names[0]} wins"
+        return f"{', '.join(names[:-1])} and {names[-1]} split"
 
     def to_dict(self) -> dict[str, object]:
         return {"hands": list(self.hands), "board": self.board, "game": self.game, "winners": list(self.winners)}
@@ -174,6 +186,10 @@ def _mask_array(values: npt.NDArray[np.uint64] | Sequence[CardsLike], name: str)
     if isinstance(values, np.ndarray):
         if values.dtype != np.uint64:
             raise TypeError(f"{name} must be an array of uint64 card masks, not of {values.dtype}")
+        beyond = np.argwhere(values >> np.uint64(52))
+        if beyond.size:
+            where = ", ".join(str(int(index)) for index in beyond[0])
+            raise ValueError(f"bad card mask {int(values[tuple(beyond[0])])} at {name}[{where}]: only bits 0 to 51 may be set")
         return np.ascontiguousarray(values)
     return np.array([cards_mask(value) for value in values], dtype=np.uint64)
 

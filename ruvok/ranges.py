@@ -9,6 +9,7 @@ from typing import TYPE_CHECKING, TypeAlias
 import _ruvok.range as _range
 
 from .games import Game, game_name, game_type
+from .range_text import read_range_text, top_range
 
 if TYPE_CHECKING:
     import numpy as np
@@ -34,7 +35,8 @@ class Combo:
 
 class Range:
     """A weighted range of Hold'em or PLO hands, read from text such as
-    "QQ+, AKs, T9s:0.5" (Hold'em) or "AA**ds, JT98r" (PLO); immutable.
+    "QQ+, AKs, T9s:0.5" (Hold'em) or "AA**ds, JT98r" (PLO), or the whole-range
+    words "random" (every hand) and "20%" (Hold'em: ``Range.top(0.2)``); immutable.
 
     Examples:
         >>> ruvok.Range("QQ+, AKs, T9s:0.5")
@@ -48,10 +50,11 @@ class Range:
         if isinstance(notation, _range.Range):
             self._raw = notation
             self._notation: str | None = None
+            _check_combos(self)
         elif isinstance(notation, str):
             # Every character of every item is read: "QQ+ AKs" is an error
             # naming the missing comma, never the QQ alone.
-            self._raw = _range.Range.from_string(notation, game_type(game), strict=True)
+            self._raw = read_range_text(notation, game_type(game))
             self._notation = notation
         else:
             raise TypeError(f"a range is text such as \"QQ+, AKs\" or a Range, not {notation!r}")
@@ -64,22 +67,32 @@ class Range:
             >>> len(ruvok.Range.all()), len(ruvok.Range.all("plo"))
             (1326, 270725)
         """
-        return cls(_range.Range.all(game_type(game)))
+        return cls._of_raw(_range.Range.all(game_type(game)))
 
     @classmethod
     def top(cls, fraction: float) -> Range:
-        """The strongest ``fraction`` (above 0, at most 1) of Hold'em starting hands by the
-        engine's preflop ranking, such as ``Range.top(0.2)``.
+        """The strongest ``fraction`` (above 0, at most 1) of the 1,326 Hold'em
+        combos: whole starting-hand classes in the engine's preflop ranking,
+        up to the class that brings the share closest to ``fraction`` (at
+        least the first class, AA, so never empty). The text "20%" reads as
+        ``Range.top(0.2)``.
 
         Examples:
-            >>> len(ruvok.Range.top(0.2))
-            224
+            >>> len(ruvok.Range.top(0.2)), len(ruvok.Range.top(0.005))
+            (264, 6)
         """
         if isinstance(fraction, bool) or not isinstance(fraction, (int, float)):
             raise TypeError(f"fraction must be a number, not {fraction!r}")
         if not 0 < fraction <= 1:
             raise ValueError(f"fraction must be above 0 and at most 1, got {fraction}")
-        return cls(_range.generate_top_percent_range(float(fraction)))
+        return cls._of_raw(top_range(float(fraction)))
+
+    @classmethod
+    def _of_raw(cls, raw: _range.Range) -> Range:
+        """A range the package built itself, whose combos need no check."""
+        made = cls.__new__(cls)
+        made._masks, made._raw, made._notation = None, raw, None
+        return made
 
     @property
     def raw(self) -> _range.Range:
@@ -117,17 +130,17 @@ class Range:
     def __or__(self, other: object) -> Range:
         if not isinstance(other, Range):
             return NotImplemented
-        return Range(self._raw | other._raw)
+        return Range._of_raw(self._raw | other._raw)
 
     def __and__(self, other: object) -> Range:
         if not isinstance(other, Range):
             return NotImplemented
-        return Range(self._raw & other._raw)
+        return Range._of_raw(self._raw & other._raw)
 
     def __sub__(self, other: object) -> Range:
         if not isinstance(other, Range):
             return NotImplemented
-        return Range(self._raw - other._raw)
+        return Range._of_raw(self._raw - other._raw)
 
     def __repr__(self) -> str:
         shown = "" if self._notation is None else f"{self._notation!r}, "
@@ -166,6 +179,19 @@ def combo_masks(value: Range) -> npt.NDArray[np.uint64]:
 
         value._masks = np.fromiter((combo.mask for combo in value._raw.combos()), dtype=np.uint64)
     return value._masks
+
+
+def _check_combos(value: Range) -> None:
+    """ValueError for a combo of an extension range with a card above the 52
+    (bits 52 to 63), which the engine would pass over without a word; the
+    extension refuses combos of the wrong size itself."""
+    import numpy as np
+
+    masks = combo_masks(value)
+    beyond = np.flatnonzero(masks >> np.uint64(52))
+    if beyond.size:
+        number, mask = int(beyond[0]) + 1, int(masks[beyond[0]])
+        raise ValueError(f"combo {number} of the range has card mask {mask}: only bits 0 to 51 may be set")
 
 
 def as_range(value: RangeLike, game: Game = "holdem") -> Range:

@@ -66,6 +66,6 @@ def test_quickstart_teaches_the_package() -> None:
     assert (done.returncode, done.stderr) == (0, "")
     assert done.stdout.splitlines()[1:4] == [
         "AsKs on Js8s2cTd: High Card [14 13 11 10 8]",
-        "showdown on Js8s2cTd5h: player(s) [2] win",
+        "showdown on Js8s2cTd5h: 9c7c wins",
         "AsKs vs QhQd on Js8s2c, exact over 990 boards: 0.5444 / 0.4556",
     ]

@@ -122,6 +122,16 @@ def test_range_equity() -> None:
     assert len(data["hero"]) == 22 and len(data["villain"]) == 35
 
 
+def test_range_equity_against_every_hand_and_a_share() -> None:
+    done = run("range-equity", "QQ+", "random", "--board", "Js8s2c")
+    assert (done.returncode, done.stderr) == (0, "")
+    assert done.stdout.splitlines()[2].split()[:2] == ["villain", "random"]
+    for villain, same in (("random", Range.all()), ("20%", Range.top(0.2))):
+        data = run_json("range-equity", "QQ+", villain, "--board", "Js8s2c")
+        assert isinstance(data, dict)
+        assert data["hero_equity"] == range_equity("QQ+", same, "Js8s2c", mode="aggregate").hero_equity
+
+
 def test_sampled_range_equity() -> None:
     data = run_json("range-equity", "QQ+", "22+", "--trials", "20000", "--seed", "4")
     expected = range_equity("QQ+", "22+", mode="aggregate", trials=20_000, seed=4)
@@ -163,6 +173,9 @@ def test_canonical_flop_situations(tmp_path: Path) -> None:
         (["range-equity", "AsKs, AsQs", "KK", "--board", "AsKsQs"],
          "ruvok range-equity: error: hero range 'AsKs, AsQs' has no combo without a card of the board 'AsKsQs'"),
         (["range-equity", "", "KK"], "ruvok range-equity: error: hero range '' is empty"),
+        (["range-equity", "QQ+,,AKs", "KK"],
+         "ruvok range-equity: error: Hold'em range: item 2 is empty; items are separated by ',' and every item "
+         "must hold a hand, class or progression"),
         (["equity", "AsKs", "QhQd", "--seed", "1"], "ruvok equity: error: seed needs trials: exact enumeration draws nothing"),
         (["equity", "AsKs", "QhQd", "--trials", "0"], "ruvok equity: error: trials must be between 1 and 2147483647, got 0"),
         (["equity", "AsKs", "--trials", "many"],
@@ -171,6 +184,9 @@ def test_canonical_flop_situations(tmp_path: Path) -> None:
          "ruvok equity: error: argument --game: invalid choice: 'stud' (choose from 'holdem', 'plo') "
          "(see 'ruvok equity --help')"),
         (["equity"], "ruvok equity: error: the following arguments are required: HAND (see 'ruvok equity --help')"),
+        (["range", "20%, AKs"],
+         "ruvok range: error: Hold'em range item \"20%\": \"random\" and \"N%\" are whole ranges, without other "
+         "items or a weight; write one alone, such as \"random\" or \"20%\""),
         (["range", "AKx"], "ruvok range: error: Hold'em range item \"AKx\": non-pair starting hand must end with 's' or 'o': AKx"),
         (["range", "A2+"],
          "ruvok range: error: Hold'em range item \"A2+\": '+' after a non-pair needs 's' or 'o'; "

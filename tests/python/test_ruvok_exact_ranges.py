@@ -12,18 +12,50 @@ import pyarrow.parquet as pq
 import pytest
 
 from _ruvok.range import Range as RawRange
-from _ruvok.range import generate_top_percent_range
+from _ruvok.range import generate_top_percent_range, rank_starting_hands
 from _ruvok.simulation import SimulationOptions, calculate_range_equity
 from ruvok import FlopEquity, Range, cards_mask, flop_report, range_equity
 
 
-def test_every_hand_and_top_ranges() -> None:
+def test_every_hand() -> None:
     assert len(Range.all()) == 1326
     assert len(Range.all("plo")) == comb(52, 4)
     assert Range.all().total_weight == 1326.0
-    for fraction in (0.05, 0.2, 1.0):
-        assert Range.top(fraction).combos() == Range(generate_top_percent_range(fraction)).combos()
-    assert 0 < len(Range.top(0.2)) < 1326
+    assert Range("random").combos() == Range(" Random ").combos() == Range.all().combos()
+    assert Range("random", "plo").combos() == Range.all("plo").combos()
+
+
+# A fraction of hands is that share of the 1,326 combos, in whole classes of
+# the ranking: (fraction, combos asked for, classes kept, combos kept).
+@pytest.mark.parametrize(
+    ("fraction", "asked", "classes", "combos"),
+    [
+        (0.005, 6.63, 1, 6),  # AA alone rather than nothing
+        (0.01, 13.26, 2, 12),  # AA, KK: 1.26 short beats QQ's 4.74 over
+        (0.05, 66.3, 12, 72),  # through AKo: 5.7 over beats 6.3 short
+        (0.2, 265.2, 39, 264),
+        (0.999, 1324.674, 169, 1326),
+        (1.0, 1326.0, 169, 1326),
+    ],
+)
+def test_top_ranges_are_a_share_of_the_combos(fraction: float, asked: float, classes: int, combos: int) -> None:
+    ranking = rank_starting_hands(1.0)
+    top = Range.top(fraction)
+    assert fraction * 1326 == pytest.approx(asked)
+    assert top.combos() == Range(", ".join(ranking[:classes])).combos()
+    assert len(top) == combos
+    # The class before the last and the class after it both land further from the share asked for.
+    before = len(Range(", ".join(ranking[: classes - 1]))) if classes > 1 else None
+    after = len(Range(", ".join(ranking[: classes + 1]))) if classes < len(ranking) else None
+    for neighbour in (before, after):
+        if neighbour is not None:
+            assert abs(combos - asked) <= abs(neighbour - asked)
+    assert Range(f"{fraction * 100:g}%").combos() == top.combos()
+
+
+def test_the_engine_top_range_still_counts_classes() -> None:
+    assert len(Range(generate_top_percent_range(0.2))) == 224
+    assert len(Range.top(0.2)) == 264
 
 
 @pytest.mark.parametrize(

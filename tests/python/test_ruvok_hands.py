@@ -93,16 +93,18 @@ def test_evaluate_errors(
 
 
 @pytest.mark.parametrize(
-    ("hands", "board", "game", "winners"),
+    ("hands", "board", "game", "winners", "printed"),
     [
-        (["AsKs", "QhQd"], "Js8s2cTd5h", "holdem", (1,)),
-        (["AsKs", "QhQd", "9c7c"], "Js8s2cTd5h", "holdem", (2,)),
-        (["2c3d", "2h3s"], "AsKsQsJsTs", "holdem", (0, 1)),
-        (["AhAdKhKc", "QsJsTs9s"], "AcKs2c8s3d", "plo", (0,)),
+        (["AsKs", "QhQd"], "Js8s2cTd5h", "holdem", (1,), "QhQd wins"),
+        (["AsKs", "QhQd", "9c7c"], "Js8s2cTd5h", "holdem", (2,), "9c7c wins"),
+        (["2c3d", "2h3s"], "AsKsQsJsTs", "holdem", (0, 1), "2c3d and 2h3s split"),
+        (["2c3d", "AhAd", "2h3s", "4c4h"], "AsKsQsJsTs", "holdem", (0, 1, 2, 3), "2c3d, AhAd, 2h3s and 4c4h split"),
+        (["AhAdKhKc", "QsJsTs9s"], "AcKs2c8s3d", "plo", (0,), "AhAdKhKc wins"),
     ],
 )
-def test_showdown(hands: list[str], board: str, game: Game, winners: tuple[int, ...]) -> None:
+def test_showdown(hands: list[str], board: str, game: Game, winners: tuple[int, ...], printed: str) -> None:
     result = showdown(hands, board, game=game)
+    assert str(result) == printed
     kind = GameType.Plo if game == "plo" else GameType.Holdem
     assert result.winners == winners == tuple(raw_eval.judge([cards_mask(h) for h in hands], cards_mask(board), kind))
     assert result == Showdown(tuple(hands), board, "plo" if game == "plo" else "holdem", winners)
@@ -125,6 +127,7 @@ def test_showdown_of_any_form_of_cards(hands: list[CardsLike], board: CardsLike)
     assert pickle.loads(pickle.dumps(result)) == result
     assert hash(result) == hash(Showdown(["AsKs", "QhQd", "9c7c"], "Js8s2cTd5h", "holdem", [2]))
     assert repr(result) == "Showdown(hands=('AsKs', 'QhQd', '9c7c'), board='Js8s2cTd5h', game='holdem', winners=(2,))"
+    assert str(result) == "9c7c wins"
 
 
 @pytest.mark.parametrize(

@@ -55,6 +55,16 @@ def test_set_operations_repr_and_dict() -> None:
         Range("AA") | 5
 
 
+EMPTY_HOLDEM_ITEM = (
+    "Hold'em range: item {} is empty; items are separated by ',' and every item must hold a hand, class or progression"
+)
+
+WHOLE_RANGE = (
+    "Hold'em range item \"{}\": \"random\" and \"N%\" are whole ranges, without other items or a weight; "
+    "write one alone, such as \"random\" or \"20%\""
+)
+
+
 @pytest.mark.parametrize(
     ("make", "message"),
     [
@@ -62,6 +72,22 @@ def test_set_operations_repr_and_dict() -> None:
         (lambda: Range("AA**,", "plo"),
          "PLO range: item 2 is empty; items are separated by ',' and every item must hold a hand, "
          "pattern or progression"),
+        # Hold'em names an empty item as the PLO reading does; a text of no
+        # hands at all ("", ", ") is the empty range.
+        (lambda: Range(",QQ+"), EMPTY_HOLDEM_ITEM.format(1)),
+        (lambda: Range("QQ+,,AKs"), EMPTY_HOLDEM_ITEM.format(2)),
+        (lambda: Range("QQ+,"), EMPTY_HOLDEM_ITEM.format(2)),
+        (lambda: Range("AA, ,KK"), EMPTY_HOLDEM_ITEM.format(2)),
+        (lambda: Range("QQ+, ,"), EMPTY_HOLDEM_ITEM.format(2)),
+        (lambda: Range("0%"), "Hold'em range item \"0%\": a share of hands is above 0% and at most 100%"),
+        (lambda: Range("100.5%"), "Hold'em range item \"100.5%\": a share of hands is above 0% and at most 100%"),
+        (lambda: Range("20%", "plo"),
+         "PLO range item \"20%\": a share of hands ranks Hold'em starting hands; a PLO range reads \"random\" "
+         "but not \"N%\""),
+        (lambda: Range("QQ+, random"), WHOLE_RANGE.format("random")),
+        (lambda: Range("20%, AKs"), WHOLE_RANGE.format("20%")),
+        (lambda: Range("random:0.5"), WHOLE_RANGE.format("random:0.5")),
+        (lambda: Range("AA**, random", "plo"), WHOLE_RANGE.replace("Hold'em", "PLO").format("random")),
         (lambda: Range("AA") | Range("AA**", "plo"),
          "range_union: left range is Hold'em but right range is PLO; both ranges must be the same game"),
         (lambda: Range("AA", "razz"), "game must be 'holdem' or 'plo', got 'razz'"),  # type: ignore[arg-type]
