@@ -15,6 +15,7 @@
 #include "engine/equity/hands/multiway.h"
 #include "tests/cpp/board_by_board.h"
 #include "tests/cpp/card_text.h"
+#include "tests/cpp/shared_tables.h"
 
 namespace {
 
@@ -108,25 +109,19 @@ INSTANTIATE_TEST_SUITE_P(
         DealCase{"PloFourWayDeadHeatTurn", {"2c3c4d5d", "2d3d4c5c", "2h3h4s5s", "6h7h8d9c"}, "AsKsQsJs", GameType::Plo}),
     [](const ::testing::TestParamInfo<DealCase>& info) { return std::string(info.param.name); });
 
-// Counts published for these matchups, every preflop board dealt.
+// Counts published for these matchups (shared with the Python tests), every
+// preflop board dealt.
 TEST(ExactDeal, PublishedPreflopCounts) {
-    struct Published {
-        std::vector<std::string> holes;
-        GameType game;
-        std::uint64_t wins;
-        std::uint64_t ties;
-        std::uint64_t boards;
-    };
-    const Published cases[] = {
-        {{"AhKh", "2c2d"}, GameType::Holdem, 852207, 10775, 1712304},
-        {{"AsAhKsKh", "JdTd9c8c"}, GameType::Plo, 667649, 86, 1086008},
-    };
-    for (const Published& p : cases) {
-        const EquityResult result = ruvok::calculate_equity(seats(p.holes), 0, SimulationOptions::exact(), p.game);
-        const auto boards = static_cast<double>(p.boards);
-        EXPECT_EQ(result.trials, p.boards) << p.holes[0];
-        EXPECT_EQ(std::llround(result.players[0].winrate * boards), p.wins) << p.holes[0];
-        EXPECT_EQ(std::llround(result.chop_rate * boards), p.ties) << p.holes[0];
+    const std::vector<ruvok::test::TableRow> rows = ruvok::test::read_shared_table("published_equity_counts.csv");
+    ASSERT_FALSE(rows.empty());
+    for (const ruvok::test::TableRow& row : rows) {
+        SCOPED_TRACE(row.at("holes"));
+        const EquityResult result = ruvok::calculate_equity(seats(ruvok::test::split_field(row.at("holes"), ' ')), 0,
+                                                            SimulationOptions::exact(), ruvok::test::game_named(row.at("game")));
+        const std::uint64_t boards = std::stoull(row.at("boards"));
+        EXPECT_EQ(result.trials, boards);
+        EXPECT_EQ(std::llround(result.players[0].winrate * static_cast<double>(boards)), std::stoll(row.at("wins")));
+        EXPECT_EQ(std::llround(result.chop_rate * static_cast<double>(boards)), std::stoll(row.at("ties")));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/eval/evaluator.h"
 #include "tests/cpp/card_text.h"
 #include "tests/cpp/equity_reference.h"
+#include "tests/cpp/shared_tables.h"
 
 namespace {
 
@@ -31,21 +32,15 @@ std::vector<CardMask> seats(const std::vector<std::string>& texts) {
     return masks;
 }
 
-struct ExactCase {
-    const char* name;
-    std::vector<std::string> holes;
-    const char* board;
-    GameType game;
-};
-
-class EquityExact : public ::testing::TestWithParam<ExactCase> {};
+class EquityExact : public ::testing::TestWithParam<ruvok::test::TableRow> {};
 
 TEST_P(EquityExact, MatchesSlowReference) {
-    const ExactCase& c = GetParam();
-    const std::vector<CardMask> holes = seats(c.holes);
-    const CardMask board = cards(c.board);
-    const equity_reference::Totals expected = equity_reference::exact_totals(holes, board, c.game == GameType::Plo);
-    const EquityResult result = ruvok::calculate_equity(holes, board, SimulationOptions::exact(), c.game);
+    const ruvok::test::TableRow& row = GetParam();
+    const std::vector<CardMask> holes = seats(ruvok::test::split_field(row.at("holes"), ' '));
+    const CardMask board = cards(row.at("board"));
+    const GameType game = ruvok::test::game_named(row.at("game"));
+    const equity_reference::Totals expected = equity_reference::exact_totals(holes, board, game == GameType::Plo);
+    const EquityResult result = ruvok::calculate_equity(holes, board, SimulationOptions::exact(), game);
 
     ASSERT_TRUE(result.exact);
     ASSERT_EQ(result.trials, expected.boards);
@@ -62,20 +57,9 @@ TEST_P(EquityExact, MatchesSlowReference) {
     EXPECT_NEAR(equity_total, 1.0, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, EquityExact,
-    ::testing::Values(
-        ExactCase{"HoldemHeadsUpTurn", {"AsKs", "QhQd"}, "2s7sTcJd", GameType::Holdem},
-        ExactCase{"HoldemHeadsUpFlopWithChops", {"AhKd", "AcKh"}, "QsJc2d", GameType::Holdem},
-        ExactCase{"HoldemHeadsUpFlopDominated", {"9c9d", "8h7h"}, "6h5s2h", GameType::Holdem},
-        ExactCase{"HoldemThreeWayFlop", {"AcAd", "KsQs", "7h6h"}, "JsTs5h", GameType::Holdem},
-        ExactCase{"HoldemFourWayTurnBoardHeavy", {"2c3d", "2d3c", "4h4s", "AcKc"}, "9s9h9cTd", GameType::Holdem},
-        ExactCase{"HoldemSixWayTurn", {"AsAh", "KdKc", "QhJh", "Tc9c", "8d8s", "5s4s"}, "2h7c9hJs", GameType::Holdem},
-        ExactCase{"HoldemOnePlayer", {"2c7d"}, "AsKsQs3h", GameType::Holdem},
-        ExactCase{"PloHeadsUpFlop", {"AsAhKsKh", "QdJdTc9c"}, "8d7d2s", GameType::Plo},
-        ExactCase{"PloThreeWayFlop", {"AcKcQhJh", "Td9d8s7s", "6c6h5d5h"}, "KdQs2c", GameType::Plo},
-        ExactCase{"PloFourWayTurn", {"AsKsQsJs", "AhKhQhJh", "2c3c4d5d", "9d9cTsTd"}, "Th8s7h2d", GameType::Plo}),
-    [](const ::testing::TestParamInfo<ExactCase>& info) { return std::string(info.param.name); });
+// The deals shared with the Python tests.
+INSTANTIATE_TEST_SUITE_P(Boards, EquityExact, ::testing::ValuesIn(ruvok::test::read_shared_table("exact_equity_deals.csv")),
+                         [](const auto& info) { return info.param.at("name"); });
 
 TEST(EquityMultiway, HeadsUpPreflopVisitsEveryBoard) {
     const EquityResult result =

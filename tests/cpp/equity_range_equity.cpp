@@ -15,6 +15,7 @@
 #include "engine/eval/plo.h"
 #include "engine/random/generator.h"
 #include "tests/cpp/card_text.h"
+#include "tests/cpp/shared_tables.h"
 #include "tests/cpp/thread_environment.h"
 
 using namespace ruvok;
@@ -129,38 +130,37 @@ void expect_identical(const RangeEquityResult& a, const RangeEquityResult& b) {
     EXPECT_EQ(a.trials, b.trials);
 }
 
+// The weighted combos of one side of the range tables shared with the Python tests.
+Side shared_side(const std::string& game, const std::string& side) {
+    Side combos;
+    for (const test::TableRow& row : test::read_shared_table("range_equity_combos.csv")) {
+        if (row.at("game") != game || row.at("side") != side) continue;
+        combos.masks.push_back(mask_of(row.at("combo")));
+        combos.weights.push_back(std::stod(row.at("weight")));
+    }
+    if (combos.masks.empty()) throw std::runtime_error("no " + game + " " + side + " combos in the shared table");
+    return combos;
+}
+
 // Hold'em sides with overlapping cards, so card removal matters.
-const Side HOLDEM_HERO = {{mask_of("AhAd"), mask_of("KsKc"), mask_of("AcKc"), mask_of("Qh9h"), mask_of("7s6s"), mask_of("2c2d")},
-                          {1.0, 0.5, 0.75, 0.3, 1.0, 0.6}};
-const Side HOLDEM_VILLAIN = {{mask_of("AsKs"), mask_of("QsQd"), mask_of("JhTh"), mask_of("9c9d"), mask_of("AdQc"), mask_of("KhQh"),
-                              mask_of("5d4d"), mask_of("AcAs"), mask_of("8h7h")},
-                             {1.0, 0.2, 0.9, 0.4, 1.0, 0.35, 0.8, 0.25, 0.6}};
+const Side HOLDEM_HERO = shared_side("holdem", "hero");
+const Side HOLDEM_VILLAIN = shared_side("holdem", "villain");
 
 }  // namespace
 
 TEST(EquityRangeEquity, PerComboMatchesDirectEnumeration) {
-    struct Case {
-        std::string board;
-        GameType game;
-        Side hero;
-        Side villain;
-        std::uint64_t boards;
-    };
-    const std::vector<Case> cases = {
-        {"Ts8d3c4h", GameType::Holdem, HOLDEM_HERO, HOLDEM_VILLAIN, 48},
-        {"Jd7c2s", GameType::Holdem, HOLDEM_HERO, HOLDEM_VILLAIN, 1176},
-        {"9d8c2h5s", GameType::Plo,
-         {{mask_of("AsAhKsKh"), mask_of("JcTc7d6d"), mask_of("QdQcJhTh")}, {1.0, 0.4, 0.7}},
-         {{mask_of("AdAcKdKc"), mask_of("7h6h5c4c"), mask_of("AhKc3s3d"), mask_of("Th9h8h7s")}, {0.5, 1.0, 0.8, 0.3}},
-         48},
-    };
-    for (const Case& c : cases) {
-        const CardMask board = mask_of(c.board);
-        const RangeEquityResult result = calculate_range_equity(range_of(c.hero, c.game), range_of(c.villain, c.game),
-                                                                board, SimulationOptions::exact(), RangeEquityMode::PerCombo);
-        SCOPED_TRACE(c.board);
-        expect_matches(result, reference_equity(c.hero, c.villain, all_completions(board), c.game));
-        EXPECT_EQ(result.trials, c.boards);
+    const std::vector<test::TableRow> cases = test::read_shared_table("range_equity_boards.csv");
+    ASSERT_FALSE(cases.empty());
+    for (const test::TableRow& c : cases) {
+        const CardMask board = mask_of(c.at("board"));
+        const GameType game = test::game_named(c.at("game"));
+        const Side hero = shared_side(c.at("game"), "hero");
+        const Side villain = shared_side(c.at("game"), "villain");
+        const RangeEquityResult result = calculate_range_equity(range_of(hero, game), range_of(villain, game), board,
+                                                                SimulationOptions::exact(), RangeEquityMode::PerCombo);
+        SCOPED_TRACE(c.at("board"));
+        expect_matches(result, reference_equity(hero, villain, all_completions(board), game));
+        EXPECT_EQ(result.trials, std::stoull(c.at("boards")));
         EXPECT_TRUE(result.exact);
     }
 }

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/eval/describe.h"
 #include "engine/eval/evaluator.h"
+#include "engine/eval/hand_value.h"
 #include "tests/cpp/eval_reference.h"
+#include "tests/cpp/shared_tables.h"
 
 namespace ruvok {
 namespace {
@@ -24,57 +27,24 @@ CardMask random_mask(std::mt19937_64& rng, int k) {
     return test::mask_of_ids(test::shuffled_deck(rng), 0, static_cast<std::size_t>(k));
 }
 
-struct ValueCase {
-    const char* cards;
-    PackedHandValue value;
-};
+class EvaluateKnownHands : public ::testing::TestWithParam<test::TableRow> {};
 
-class EvaluateKnownHands : public ::testing::TestWithParam<ValueCase> {};
-
+// The packed value, and its description as the Python tests see it.
 TEST_P(EvaluateKnownHands, GivesTheExpectedPackedValue) {
-    const ValueCase& c = GetParam();
-    EXPECT_EQ(evaluate_mask_unchecked(mask_of(c.cards)), c.value) << c.cards;
+    const test::TableRow& row = GetParam();
+    const auto value = static_cast<PackedHandValue>(std::stoul(row.at("value"), nullptr, 16));
+    EXPECT_EQ(evaluate_mask_unchecked(mask_of(row.at("cards"))), value) << row.at("cards");
+    EXPECT_EQ(describe_hand(unpack_hand_value(value)), row.at("description")) << row.at("cards");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EvaluateKnownHands,
-    ::testing::Values(
-        ValueCase{"As Ks Qs Js Ts", 0x9E0000},           // royal flush
-        ValueCase{"Ah Kh Qh Jh Th 2c 2d", 0x9E0000},     // royal beside a pair
-        ValueCase{"7c 7d 7h Ks Kc 2d 3h", 0x77D000},     // sevens full of kings
-        ValueCase{"Ac Ad Ah Kc Kd", 0x7ED000},           // aces full of kings
-        ValueCase{"Kc Kd 4h 4s Ac", 0x3D4E00},           // kings and fours, ace kicker
-        ValueCase{"Ac 2d 3h 4s 5c", 0x550000},           // wheel
-        ValueCase{"Ac 2d 3h 4s 5c 6d", 0x560000},        // six-high beats the wheel
-        ValueCase{"Tc Jd Qh Ks Ac 2d 3h", 0x5E0000},     // broadway, not a wheel
-        ValueCase{"Ah 2h 3h 4h 5h", 0x950000},           // steel wheel
-        ValueCase{"Ah 2h 3h 4h 5h 6h", 0x960000},        // six-high straight flush
-        ValueCase{"Ah Kh 9h 7h 4h 2h Qc", 0x6ED974},     // sixth flush card dropped
-        ValueCase{"5h 6h 7h 8c 9h Kh", 0x6D9765},        // flush beside a straight
-        ValueCase{"5h 6h 7h 8c 9h Kh 8h", 0x990000},     // the straight flush appears
-        ValueCase{"7c 7d 7h Ks Kc Kd 2h", 0x7D7000},     // two trips: kings full of sevens
-        ValueCase{"Kc Kd Kh Qc Qd Qh 2s", 0x7DC000},     // two trips of neighbours
-        ValueCase{"Ac Ad Ah As Kc Kd 2h", 0x8ED000},     // quads, the pair is the kicker
-        ValueCase{"9c 9d 9h 9s 3c", 0x893000},           // quads in five cards
-        ValueCase{"2c 2d 2h 2s 3c 3d 3h", 0x823000},     // quads beside trips
-        ValueCase{"Kc Kd 7h 7s 5c 5d 2h", 0x3D7500},     // three pairs: third pair is kicker
-        ValueCase{"Kc Kd 7h 7s 5c 5d Ah", 0x3D7E00},     // three pairs: single card is kicker
-        ValueCase{"Ac Ad Kh 9s 5c", 0x2ED950},           // one pair
-        ValueCase{"Ac Ad Kh 9s 5c 3d 2h", 0x2ED950},     // one pair, low cards dropped
-        ValueCase{"Qc Qd Qh 9s 5c 3d 2h", 0x4C9500},     // trips with two kickers
-        ValueCase{"Ac Jd 9h 7s 5c 3d 2h", 0x1EB975},     // high card keeps the top five
-        ValueCase{"2c 3d 4h 5s 7c", 0x175432}));         // the weakest hand
+INSTANTIATE_TEST_SUITE_P(Table, EvaluateKnownHands, ::testing::ValuesIn(test::read_shared_table("hand_values.csv")));
 
 // The same hands listed from weakest to strongest, one pair of neighbours
 // per boundary, so each comparison is a category or a kicker decision.
 TEST(Evaluator, ValuesOrderHandsAsPokerDoes) {
-    const std::vector<const char*> ascending = {
-        "2c 3d 4h 5s 7c",  "Ac Kd Qh Js 9c",  "2c 2d 3h 4s 5c 7d", "Ac Ad Kh Qs 9c",  "Ac Ad Kh Qs Tc",
-        "3c 3d 2h 2s Ac",  "Kc Kd 4h 4s Qc",  "Kc Kd 4h 4s Ac",    "Kc Kd 5h 5s 2c",  "2c 2d 2h Ac Kd",
-        "Ac 2d 3h 4s 5c",  "2c 3d 4h 5s 6c",  "Tc Jd Qh Ks Ac",    "2h 3h 4h 5h 7h",  "Ah Kh Qh Jh 9h",
-        "2c 2d 2h 3s 3c",  "2c 2d 2h As Ac",  "3c 3d 3h 2s 2c",    "2c 2d 2h 2s 3c",  "2c 2d 2h 2s Ac",
-        "3c 3d 3h 3s 2c",  "Ah 2h 3h 4h 5h",  "2h 3h 4h 5h 6h",    "Ts Js Qs Ks As",
-    };
+    std::vector<std::string> ascending;
+    for (const test::TableRow& row : test::read_shared_table("hand_order.csv")) ascending.push_back(row.at("cards"));
+    ASSERT_GT(ascending.size(), 1U);
     for (std::size_t i = 1; i < ascending.size(); ++i) {
         EXPECT_LT(evaluate_mask_unchecked(mask_of(ascending[i - 1])), evaluate_mask_unchecked(mask_of(ascending[i])))
             << ascending[i - 1] << " vs " << ascending[i];

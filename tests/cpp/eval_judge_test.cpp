@@ -9,6 +9,7 @@
 
 #include "engine/eval/judge.h"
 #include "tests/cpp/eval_reference.h"
+#include "tests/cpp/shared_tables.h"
 
 namespace ruvok {
 namespace {
@@ -17,9 +18,9 @@ using test::expect_error;
 using test::mask_of;
 using test::reference_best;
 
-std::vector<CardMask> masks_of(const std::vector<const char*>& hands) {
+std::vector<CardMask> masks_of(const std::vector<std::string>& hands) {
     std::vector<CardMask> out;
-    for (const char* hand : hands) out.push_back(mask_of(hand));
+    for (const std::string& hand : hands) out.push_back(mask_of(hand));
     return out;
 }
 
@@ -48,23 +49,38 @@ TEST(Judge, WinnerIndicesAscending) {
     EXPECT_EQ(winner_indices(0x80000000U), std::vector<int>{31});
 }
 
-TEST(Judge, HoldemShowdowns) {
-    const CardMask board = mask_of("Ah Kd 7c 7s 2h");
-    EXPECT_EQ(judge_holdem(masks_of({"Ac Qd", "Kh Kc"}), board), std::vector<int>{1});
-    EXPECT_EQ(judge_holdem(masks_of({"3c 4d", "3d 4c"}), board), (std::vector<int>{0, 1}));  // equal hands
-    EXPECT_EQ(judge_holdem(masks_of({"Qs Js", "As 3c", "Ad 3h", "7d 2c"}), board), std::vector<int>{3});
-    EXPECT_EQ(judge_holdem_mask(masks_of({"Qs Js", "As 3c", "Ad 3h"}), board), 0b110U);
-    EXPECT_EQ(judge_holdem_masks(masks_of({"Qs Js", "As 3c"}), board), std::vector<int>{1});
+// The showdowns shared with the Python tests, each asked of every form of
+// the game's judge: winner list, winner bits and the mask-list checks.
+void expect_shared_showdowns(const std::string& game) {
+    int showdowns = 0;
+    for (const test::TableRow& row : test::read_shared_table("showdowns.csv")) {
+        if (row.at("game") != game) continue;
+        SCOPED_TRACE(row.at("hands"));
+        const std::vector<CardMask> holes = masks_of(test::split_field(row.at("hands"), '|'));
+        const CardMask board = mask_of(row.at("board"));
+        std::vector<int> winners;
+        WinnerMask bits = 0;
+        for (const std::string& seat : test::split_field(row.at("winners"), ' ')) {
+            winners.push_back(std::stoi(seat));
+            bits |= WinnerMask{1} << winners.back();
+        }
+        if (game == "plo") {
+            EXPECT_EQ(judge_plo(holes, board), winners);
+            EXPECT_EQ(judge_plo_mask(holes, board), bits);
+            EXPECT_EQ(judge_plo_masks(holes, board), winners);
+        } else {
+            EXPECT_EQ(judge_holdem(holes, board), winners);
+            EXPECT_EQ(judge_holdem_mask(holes, board), bits);
+            EXPECT_EQ(judge_holdem_masks(holes, board), winners);
+        }
+        ++showdowns;
+    }
+    EXPECT_GT(showdowns, 0) << "no " << game << " showdowns in the table";
 }
 
-TEST(Judge, PloShowdowns) {
-    const CardMask board = mask_of("Qs Js Ts 2c 3d");
-    // The four-spade hand must play exactly two: A-K of spades make the royal.
-    EXPECT_EQ(judge_plo(masks_of({"As Ks 4h 5h", "Qc Qd Jc Jd"}), board), std::vector<int>{0});
-    // A set of queens beats a pair of queens.
-    EXPECT_EQ(judge_plo(masks_of({"Qc Qh 4h 5h", "Qd 8h 4d 5d"}), board), std::vector<int>{0});
-    EXPECT_EQ(judge_plo_mask(masks_of({"4c 5c 6c 7c", "4d 5d 6d 7d"}), board), 0b11U);
-}
+TEST(Judge, HoldemShowdowns) { expect_shared_showdowns("holdem"); }
+
+TEST(Judge, PloShowdowns) { expect_shared_showdowns("plo"); }
 
 // Random showdowns against a winner list built from the reference evaluator.
 TEST(Judge, RandomHoldemShowdownsMatchTheReference) {

@@ -6,6 +6,7 @@ from collections import Counter
 import pytest
 
 from _ruvok import simulation
+from shared_tables import game_type, read_table
 
 GameType = simulation.GameType
 SimulationOptions = simulation.SimulationOptions
@@ -93,17 +94,9 @@ def reference_equity(holes, board, plo):
     return wins, shares, ties, boards
 
 
-@pytest.mark.parametrize(
-    ("holes", "board", "game"),
-    [
-        (["AsKs", "QhQd"], "2s7sTcJd", GameType.Holdem),
-        (["AcAd", "KsQs", "7h6h"], "JsTs5h2c", GameType.Holdem),
-        (["2c3d", "2d3c", "4h4s", "AcKc"], "9s9h9cTd", GameType.Holdem),
-        (["AsAhKsKh", "QdJdTc9c"], "8d7d2s3c", GameType.Plo),
-        (["AcKcQhJh", "Td9d8s7s", "6c6h5d5h"], "KdQs2c3h", GameType.Plo),
-    ],
-)
-def test_exact_equity_matches_reference(holes, board, game):
+@pytest.mark.parametrize("row", read_table("exact_equity_deals.csv"), ids=lambda row: row["name"])
+def test_exact_equity_matches_reference(row):
+    holes, board, game = row["holes"].split(), row["board"], game_type(row["game"])
     hole_masks = [mask(h) for h in holes]
     wins, shares, ties, boards = reference_equity(hole_masks, mask(board), game == GameType.Plo)
     result = calculate_equity(hole_masks, mask(board), SimulationOptions.exact(), game=game)
@@ -115,6 +108,16 @@ def test_exact_equity_matches_reference(holes, board, game):
         assert player.winrate * boards == pytest.approx(won, abs=1e-9)
         assert player.equity == pytest.approx(share / boards, abs=1e-12)
         assert player.std_error == 0.0
+
+
+@pytest.mark.parametrize("row", read_table("published_equity_counts.csv"), ids=lambda row: row["holes"])
+def test_published_preflop_counts(row):
+    holes = [mask(hole) for hole in row["holes"].split()]
+    result = calculate_equity(holes, 0, SimulationOptions.exact(), game=game_type(row["game"]))
+    boards = int(row["boards"])
+    assert result.trials == boards
+    assert round(result.players[0].winrate * boards) == int(row["wins"])
+    assert round(result.chop_rate * boards) == int(row["ties"])
 
 
 def test_heads_up_preflop_exact_and_sampled():

@@ -23,6 +23,7 @@ from _ruvok.eval import (
 )
 from _ruvok.simulation import GameType
 from _ruvok.utils import cards_to_mask
+from shared_tables import game_type, read_table
 
 
 def cards(text):
@@ -68,29 +69,22 @@ def test_hand_value_has_no_python_constructor():
         HandValue()
 
 
-@pytest.mark.parametrize(
-    ("text", "category", "kickers", "description"),
-    [
-        ("As Ks Qs Js Ts", HandCategory.StraightFlush, [14], "Straight Flush [14]"),
-        ("Ah 2h 3h 4h 5h", HandCategory.StraightFlush, [5], "Straight Flush [5]"),
-        ("Ac Ad Ah As Kc Kd 2h", HandCategory.FourOfAKind, [14, 13], "Four of a Kind [14 13]"),
-        ("7c 7d 7h Ks Kc Kd 2h", HandCategory.FullHouse, [13, 7], "Full House [13 7]"),
-        ("Ah Kh 9h 7h 4h 2h Qc", HandCategory.Flush, [14, 13, 9, 7, 4], "Flush [14 13 9 7 4]"),
-        ("Ac 2d 3h 4s 5c", HandCategory.Straight, [5], "Straight [5]"),
-        ("Qc Qd Qh 9s 5c 3d 2h", HandCategory.ThreeOfAKind, [12, 9, 5], "Three of a Kind [12 9 5]"),
-        ("Kc Kd 7h 7s 5c 5d 2h", HandCategory.TwoPair, [13, 7, 5], "Two Pair [13 7 5]"),
-        ("Ac Ad Kh 9s 5c", HandCategory.OnePair, [14, 13, 9, 5], "One Pair [14 13 9 5]"),
-        ("Ac Jd 9h 7s 5c 3d 2h", HandCategory.HighCard, [14, 11, 9, 7, 5], "High Card [14 11 9 7 5]"),
-    ],
-)
-def test_evaluate_cards_and_mask_agree(text, category, kickers, description):
+@pytest.mark.parametrize("row", read_table("hand_values.csv"), ids=lambda row: row["cards"])
+def test_evaluate_cards_and_mask_agree(row):
+    text, description = row["cards"], row["description"]
     for value in (evaluate_cards(cards(text)), evaluate_mask(mask(text)), evaluate_mask(card_mask=mask(text))):
         assert isinstance(value, HandValue)
-        assert value.category == category
-        assert value.kickers == kickers
+        assert value.category == HandCategory(int(row["category"]))
+        assert value.kickers == [int(rank) for rank in row["kickers"].split()]
         assert repr(value) == description
         assert describe_hand(value) == description
         assert describe_hand(value=value) == description
+    assert evaluate_mask_packed(mask(text)) == int(row["value"], 16)
+
+
+def test_values_order_hands_as_poker_does():
+    values = [evaluate_mask_packed(mask(row["cards"])) for row in read_table("hand_order.csv")]
+    assert all(weaker < stronger for weaker, stronger in itertools.pairwise(values)), values
 
 
 def test_evaluate_mask_ignores_bits_above_the_deck():
@@ -160,18 +154,16 @@ def test_evaluate_hand_failures(board, hole, game, message):
         evaluate_hand(mask(board), mask(hole), game)
 
 
-def test_judge_holdem():
-    board = mask("Ah Kd 7c 7s 2h")
-    assert judge([mask("Ac Qd"), mask("Kh Kc")], board) == [1]
-    assert judge([mask("3c 4d"), mask("3d 4c")], board) == [0, 1]
-    assert judge((mask("Qs Js"), mask("As 3c"), mask("Ad 3h")), board, GameType.Holdem) == [1, 2]
-    assert judge(player_hole_masks=[mask("7d 2c")], board_mask=board) == [0]
-
-
-def test_judge_plo():
-    board = mask("Qs Js Ts 2c 3d")
-    assert judge([mask("Qc Qd Jc Jd"), mask("As Ks 4h 5h")], board, GameType.Plo) == [1]
-    assert judge([mask("4c 5c 6c 7c"), mask("4d 5d 6d 7d")], board, game=GameType.Plo) == [0, 1]
+@pytest.mark.parametrize("row", read_table("showdowns.csv"), ids=lambda row: f"{row['game']} {row['hands']}")
+def test_judge(row):
+    holes = [mask(hand) for hand in row["hands"].split("|")]
+    board, game = mask(row["board"]), game_type(row["game"])
+    winners = [int(seat) for seat in row["winners"].split()]
+    assert judge(holes, board, game) == winners
+    assert judge(tuple(holes), board, game=game) == winners
+    assert judge(player_hole_masks=holes, board_mask=board, game=game) == winners
+    if game == GameType.Holdem:
+        assert judge(holes, board) == winners
 
 
 def eleven_players():

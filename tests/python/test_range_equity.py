@@ -14,6 +14,7 @@ from _ruvok.simulation import (
     calculate_equity,
     calculate_range_equity,
 )
+from shared_tables import game_type, read_table
 
 RANKS = "23456789TJQKA"
 SUITS = "cdhs"
@@ -68,22 +69,21 @@ def assert_lines_close(got, want):
         assert e_got == pytest.approx(e_want, abs=1e-12)
 
 
-HOLDEM_HERO = [("AhAd", 1.0), ("KsKc", 0.5), ("AcKc", 0.75), ("Qh9h", 0.3), ("7s6s", 1.0)]
-HOLDEM_VILLAIN = [("AsKs", 1.0), ("QsQd", 0.2), ("JhTh", 0.9), ("AdQc", 1.0), ("KhQh", 0.35), ("5d4d", 0.8)]
-PLO_HERO = [("AsAhKsKh", 1.0), ("JcTc7d6d", 0.4)]
-PLO_VILLAIN = [("AdAcKdKc", 0.5), ("7h6h5c4c", 1.0), ("Th9h8h7s", 0.3)]
+def shared_side(game, side):
+    """One side's weighted combos from the range tables shared with the C++ tests."""
+    rows = read_table("range_equity_combos.csv")
+    combos = [(row["combo"], float(row["weight"])) for row in rows if (row["game"], row["side"]) == (game, side)]
+    assert combos, f"no {game} {side} combos in the shared table"
+    return combos
 
 
-@pytest.mark.parametrize(
-    "board, game, hero, villain, boards",
-    [
-        ("Ts8d3c4h", GameType.Holdem, HOLDEM_HERO, HOLDEM_VILLAIN, 48),
-        ("Jd7c2s", GameType.Holdem, HOLDEM_HERO, HOLDEM_VILLAIN, 1176),
-        ("9d8c2h5s", GameType.Plo, PLO_HERO, PLO_VILLAIN, 48),
-    ],
-)
-def test_per_combo_matches_heads_up_equities(board, game, hero, villain, boards):
-    board_mask = mask_of(board)
+HOLDEM_HERO = shared_side("holdem", "hero")
+HOLDEM_VILLAIN = shared_side("holdem", "villain")
+PLO_HERO = shared_side("plo", "hero")
+@pytest.mark.parametrize("row", read_table("range_equity_boards.csv"), ids=lambda row: row["board"])
+def test_per_combo_matches_heads_up_equities(row):
+    board_mask, game = mask_of(row["board"]), game_type(row["game"])
+    hero, villain = shared_side(row["game"], "hero"), shared_side(row["game"], "villain")
     result = calculate_range_equity(
         weighted_range(hero, game), weighted_range(villain, game), board_mask, SimulationOptions.exact()
     )
@@ -92,7 +92,7 @@ def test_per_combo_matches_heads_up_equities(board, game, hero, villain, boards)
     assert_lines_close(lines(result.villain), villain_lines)
     assert result.hero_aggregate_equity == pytest.approx(aggregate, abs=1e-12)
     assert result.villain_aggregate_equity == pytest.approx(1 - aggregate, abs=1e-12)
-    assert result.trials == boards
+    assert result.trials == int(row["boards"])
     assert result.exact is True
     assert result.aggregate_std_error == 0.0
 
