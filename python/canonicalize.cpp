@@ -13,6 +13,7 @@
 #include "python/bindings.h"
 #include "python/errors.h"
 #include "python/outputs.h"
+#include "python/range_object.h"
 #include "python/watch.h"
 #include "waist/ruvok.h"
 
@@ -23,6 +24,8 @@ namespace {
 constexpr std::int32_t STRICT_VERSION = 2;
 // Situations copied per fill call.
 constexpr std::int64_t FILL_PAGE = 8192;
+// Flops of three cards, C(52, 3): no question has more flop classes.
+constexpr std::int32_t FLOP_COUNT = 22100;
 
 std::uint64_t mask_of_cards(const std::vector<PyCard>& cards) {
     const CardIds ids(cards);
@@ -115,6 +118,18 @@ py::array_t<std::uint64_t> canonical_situation_rows(std::int32_t board_size,
     return rows;
 }
 
+// The flop classes of hero against villain as (least flop mask, flops in the
+// class), ascending by mask.
+std::vector<std::pair<std::uint64_t, std::int32_t>> flop_classes(const PyRange& hero, const PyRange& villain) {
+    std::int32_t total = 0;
+    std::vector<std::uint64_t> flops(FLOP_COUNT);
+    std::vector<std::int32_t> members(FLOP_COUNT);
+    check_status(ruvok_flop_classes(hero.handle(), villain.handle(), &total, flops.data(), members.data(), FLOP_COUNT));
+    std::vector<std::pair<std::uint64_t, std::int32_t>> classes(static_cast<std::size_t>(total));
+    for (std::size_t i = 0; i < classes.size(); ++i) classes[i] = {flops[i], members[i]};
+    return classes;
+}
+
 }  // namespace
 
 void register_canonicalize(py::module_& m) {
@@ -152,6 +167,9 @@ void register_canonicalize(py::module_& m) {
         py::arg("hero_mask"));
     m.def("generate_canonical_situations", &canonical_situations, py::arg("board_size"), py::kw_only(),
           py::arg("progress") = py::none());
+    m.def("flop_classes", &flop_classes, py::arg("hero"), py::arg("villain"),
+          "Every flop up to the suit relabellings that leave both ranges as they are, made of swaps of two suits "
+          "that each do so (those range equity plays by): (least flop mask, flops in the class), ascending.");
     m.def("generate_canonical_situations_array", &canonical_situation_rows, py::arg("board_size"), py::kw_only(),
           py::arg("progress") = py::none());
 }

@@ -4,12 +4,18 @@ one ValueError in the caller's terms (which hand, which card, how many)."""
 from __future__ import annotations
 
 from collections.abc import Iterable, Sequence
+from typing import TYPE_CHECKING
 
 from _ruvok.card import Card
 from _ruvok.simulation import GameType
 
-from .cards import CardsLike, cards_text
-from .games import game_label
+from .cards import CardsLike, cards_mask, cards_text
+from .games import Game, game_label, game_type
+from .ranges import Range, combo_masks
+
+if TYPE_CHECKING:
+    import numpy as np
+    import numpy.typing as npt
 
 #: Hole cards of a hand and most players at a table, by game.
 HOLE_CARDS = {GameType.Holdem: 2, GameType.Plo: 4}
@@ -17,6 +23,8 @@ MAX_PLAYERS = {GameType.Holdem: 10, GameType.Plo: 32}
 
 _BOARD_SIZES = (0, 3, 4, 5)
 _DECK = 52
+# Heroes checked against every villain at once for a pair that can meet.
+_DISJOINT_BLOCK = 256
 
 
 def hand_list(hands: Iterable[CardsLike]) -> list[CardsLike]:
@@ -86,6 +94,47 @@ def check_hands(
             f"no board left to deal: {players} hands and the board hold {used} cards, "
             f"leaving {_DECK - used} for the {to_come} board cards to come"
         )
+
+
+def check_ranges(hero: Range, villain: Range, board_mask: int, board_text: str) -> None:
+    """ValueError for an empty range, one with every combo blocked by the
+    board, or ranges no two combos of which can meet."""
+    import numpy as np
+
+    masks = []
+    for side, side_range in (("hero", hero), ("villain", villain)):
+        every = combo_masks(side_range)
+        if every.size == 0:
+            raise ValueError(f"{side} range {side_range.label} is empty")
+        live = every[(every & np.uint64(board_mask)) == 0]
+        if live.size == 0:
+            raise ValueError(f"{side} range {side_range.label} has no combo without a card of the board {board_text!r}")
+        masks.append(live)
+    if not _any_disjoint(masks[0], masks[1]):
+        raise ValueError(
+            f"no combo of hero range {hero.label} can meet a combo of villain range {villain.label}: "
+            "every pair shares a card"
+        )
+
+
+def hand_mask(text: str, game: Game) -> int:
+    """The mask of ``text`` when it is exactly one hand of hole cards of
+    ``game`` ("AsKs"), else 0 (range text such as "QQ+")."""
+    cards = HOLE_CARDS[game_type(game)]
+    try:
+        mask = cards_mask(text)
+    except ValueError:
+        return 0
+    return mask if mask.bit_count() == cards else 0
+
+
+def _any_disjoint(hero: npt.NDArray[np.uint64], villain: npt.NDArray[np.uint64]) -> bool:
+    # A block of heroes against every villain at once; nearly always the
+    # first block finds a pair.
+    for start in range(0, hero.size, _DISJOINT_BLOCK):
+        if ((hero[start : start + _DISJOINT_BLOCK, None] & villain[None, :]) == 0).any():
+            return True
+    return False
 
 
 def _first_card(mask: int) -> str:

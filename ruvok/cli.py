@@ -19,7 +19,6 @@ from .flops import flop_report, write_flop_report
 from .hands import evaluate
 from .progress import Progress, progress_bar
 from .ranges import Range
-from .table import percent, render_pairs, render_table
 
 Command = Callable[[argparse.Namespace], tuple[str, object]]
 
@@ -191,6 +190,23 @@ def _table(args: argparse.Namespace) -> tuple[str, object]:
     shown = sys.stderr.isatty() and importlib.util.find_spec("tqdm") is not None
     out = table(jobs, args.out, scheduler=args.scheduler, workers=args.workers, progress=shown)
     return f"{len(jobs)} jobs written to {out}", {"jobs": len(jobs), "out": str(out)}
+
+
+def percent(value: float) -> str:
+    """A share as a percentage with two decimals."""
+    return f"{100 * value:.2f}%"
+
+
+def render_table(headers: Sequence[str], rows: Sequence[Sequence[str]]) -> str:
+    """Columns padded to their widest cell, headers first."""
+    widths = [max(len(row[i]) for row in [headers, *rows]) for i in range(len(headers))]
+    return "\n".join("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip() for row in [headers, *rows])
+
+
+def render_pairs(pairs: Sequence[tuple[str, str]]) -> str:
+    """Names and values in two aligned columns."""
+    width = max(len(name) for name, _ in pairs)
+    return "\n".join(f"{name.ljust(width)}  {value}" for name, value in pairs)
 
 
 def _std_error(value: float | None, exact: bool) -> str:

@@ -13,14 +13,9 @@ Needs the ``distributed`` extra: ``pip install ruvok[distributed]``.
 
 from __future__ import annotations
 
-import contextlib
-import importlib.util
 import itertools
-import logging
 import secrets
-import signal
-import threading
-from collections.abc import Iterator, Sequence
+from collections.abc import Sequence
 from typing import TYPE_CHECKING
 
 import _ruvok.range as _range
@@ -28,16 +23,9 @@ import _ruvok.split as _split
 from _ruvok.simulation import GameType, RangeEquityMode
 
 from .cards import CardsLike, read_cards
-from .checks import check_board, check_hands, hand_list
-from .equity import (
-    EquityResult,
-    Mode,
-    RangeEquityResult,
-    check_ranges,
-    equity_result,
-    range_equity_result,
-    simulation_options,
-)
+from .checks import check_board, check_hands, check_ranges, hand_list
+from .dask_client import cluster_wanted, connected_client
+from .equity import EquityResult, Mode, RangeEquityResult, equity_result, range_equity_result, simulation_options
 from .equity import equity as local_equity
 from .equity import range_equity as local_range_equity
 from .games import Game, game_type
@@ -226,65 +214,3 @@ def _chunk_ranges(chunks: int, parts: int | None, client: Client) -> list[tuple[
     parts = min(parts, chunks)
     bounds = [chunks * i // parts for i in range(parts + 1)]
     return list(itertools.pairwise(bounds))
-
-
-def cluster_wanted(client: Client | None, scheduler: str | None, workers: int | None) -> bool:
-    """Whether the caller asked for a cluster: a client, a scheduler address
-    (given or in Dask's configuration) or a local cluster's ``workers``."""
-    if client is not None or scheduler is not None or workers is not None:
-        return True
-    if importlib.util.find_spec("dask") is None:
-        return False
-    import dask
-
-    return dask.config.get("scheduler-address", None) is not None
-
-
-@contextlib.contextmanager
-def connected_client(client: Client | None, scheduler: str | None, workers: int | None) -> Iterator[Client]:
-    """The given client; else one connected to ``scheduler`` or to Dask's
-    configured scheduler address; else a LocalCluster of ``workers`` worker
-    processes, its logs kept off the terminal.
-    What is opened here is closed here."""
-    if client is not None:
-        if scheduler is not None or workers is not None:
-            raise ValueError("give client, or scheduler or workers, not both")
-        yield client
-        return
-    import dask
-    from distributed import Client, LocalCluster
-
-    address = scheduler or dask.config.get("scheduler-address", None)
-    if address is not None:
-        if workers is not None:
-            raise ValueError("workers sizes a local cluster; an existing scheduler has its own")
-        with Client(address) as connected:
-            yield connected
-        return
-    if isinstance(workers, bool) or not isinstance(workers, int) or workers < 1:
-        raise ValueError(f"workers must be a positive int, got {workers!r}")
-    with _ctrl_c_left_to_this_process():
-        cluster = LocalCluster(
-            n_workers=workers,
-            threads_per_worker=1,
-            processes=True,
-            dashboard_address=":0",
-            silence_logs=logging.CRITICAL,
-        )
-    with cluster, Client(cluster) as connected:
-        yield connected
-
-
-@contextlib.contextmanager
-def _ctrl_c_left_to_this_process() -> Iterator[None]:
-    """Worker processes started inside ignore Ctrl-C (an ignored signal stays
-    ignored in a child), so a Ctrl-C at the terminal stops this process alone,
-    which closes the cluster, and no worker prints a traceback of its own."""
-    if threading.current_thread() is not threading.main_thread():
-        yield
-        return
-    previous = signal.signal(signal.SIGINT, signal.SIG_IGN)
-    try:
-        yield
-    finally:
-        signal.signal(signal.SIGINT, previous)

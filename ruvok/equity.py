@@ -4,7 +4,7 @@ from __future__ import annotations
 
 from collections.abc import Sequence
 from dataclasses import dataclass
-from typing import TYPE_CHECKING, Literal, NamedTuple, TypeAlias
+from typing import Literal, NamedTuple, TypeAlias
 
 from _ruvok import simulation
 from _ruvok.simulation import (
@@ -18,15 +18,11 @@ from _ruvok.simulation import (
 from _ruvok.utils import try_cards_texts_to_masks
 
 from .cards import CardsLike, printed_text, read_cards
-from .checks import check_board, check_hands, hand_list
+from .checks import check_board, check_hands, check_ranges, hand_list
 from .games import Game, game_name, game_type
 from .progress import Progress
 from .records import BoardResult
-from .ranges import Range, RangeLike, as_range, combo_masks
-
-if TYPE_CHECKING:
-    import numpy as np
-    import numpy.typing as npt
+from .ranges import RangeLike, as_range
 
 Mode: TypeAlias = Literal["per_combo", "aggregate"]
 """How range against range reports: "per_combo" (a line per combo and the
@@ -47,8 +43,6 @@ _INT32_MAX = 2**31 - 1
 # Exact enumeration on automatic threads, the default question: made once, never changed.
 _EXACT = SimulationOptions.exact()
 _UINT64_MAX = 2**64 - 1
-# Heroes checked against every villain at once for a pair that can meet.
-_DISJOINT_BLOCK = 256
 
 
 class PlayerEquity(NamedTuple):
@@ -340,36 +334,6 @@ def range_equity(
         any_size=True,
     )
     return range_equity_result(result, per_combo=mode == "per_combo")
-
-
-def check_ranges(hero: Range, villain: Range, board_mask: int, board_text: str) -> None:
-    """ValueError for an empty range, one with every combo blocked by the
-    board, or ranges no two combos of which can meet."""
-    import numpy as np
-
-    masks = []
-    for side, side_range in (("hero", hero), ("villain", villain)):
-        every = combo_masks(side_range)
-        if every.size == 0:
-            raise ValueError(f"{side} range {side_range.label} is empty")
-        live = every[(every & np.uint64(board_mask)) == 0]
-        if live.size == 0:
-            raise ValueError(f"{side} range {side_range.label} has no combo without a card of the board {board_text!r}")
-        masks.append(live)
-    if not _any_disjoint(masks[0], masks[1]):
-        raise ValueError(
-            f"no combo of hero range {hero.label} can meet a combo of villain range {villain.label}: "
-            "every pair shares a card"
-        )
-
-
-def _any_disjoint(hero: npt.NDArray[np.uint64], villain: npt.NDArray[np.uint64]) -> bool:
-    # A block of heroes against every villain at once; nearly always the
-    # first block finds a pair.
-    for start in range(0, hero.size, _DISJOINT_BLOCK):
-        if ((hero[start : start + _DISJOINT_BLOCK, None] & villain[None, :]) == 0).any():
-            return True
-    return False
 
 
 def range_equity_result(result: simulation.RangeEquityResult, *, per_combo: bool) -> RangeEquityResult:

@@ -9,11 +9,15 @@ from concurrent.futures import ThreadPoolExecutor
 from dataclasses import astuple, dataclass, fields
 from pathlib import Path
 
-from .distributed import flop_jobs
+import _ruvok.range as _range
+from _ruvok.canonicalize import flop_classes as _flop_classes
+
+from .cards import cards_text
+from .checks import hand_mask
 from .equity import range_equity
-from .games import Game
+from .games import Game, game_type
 from .progress import Progress
-from .ranges import as_range
+from .ranges import Range, as_range
 
 
 @dataclass(frozen=True)
@@ -58,25 +62,58 @@ def flop_report(
         >>> rows[0]
         FlopEquity(flop='4c3c2c', weight=2, hero_equity=0.5797..., villain_equity=0.4202...)
     """
-    jobs = flop_jobs(hero, villain, game=game)
+    flops = flop_classes(hero, villain, game)
     # Read once: every flop's call then checks the same ranges cheaply.
     hero_range, villain_range = as_range(hero, game), as_range(villain, game)
-    if not jobs:
+    if not flops:
         raise ValueError(f"no flop leaves a hand of hero {hero!r} that can meet a hand of villain {villain!r}")
     workers = threads if threads > 0 else os.cpu_count() or 1
 
     def run(index: int) -> FlopEquity:
-        job = jobs[index]
-        result = range_equity(hero_range, villain_range, job.board, mode="aggregate", threads=-1, game=game)
-        return FlopEquity(job.board, int(job.weight), result.hero_equity, result.villain_equity)
+        flop, weight = flops[index]
+        result = range_equity(hero_range, villain_range, flop, mode="aggregate", threads=-1, game=game)
+        return FlopEquity(flop, weight, result.hero_equity, result.villain_equity)
 
     rows: list[FlopEquity] = []
     with ThreadPoolExecutor(max_workers=workers) as pool:
-        for row in pool.map(run, range(len(jobs))):
+        for row in pool.map(run, range(len(flops))):
             rows.append(row)
             if progress is not None:
-                progress(len(rows), len(jobs))
+                progress(len(rows), len(flops))
     return rows
+
+
+def flop_classes(hero: str, villain: str, game: Game = "holdem") -> list[tuple[str, int]]:
+    """Each flop of the report and the number of flops it stands for: every
+    flop up to the suit relabellings that leave both sides as they are (the
+    engine's, those range equity plays by), at the least card mask of its
+    class, in ascending order of masks. ``hero`` and ``villain`` are exact
+    hole cards ("AsKs") or range text. Flops on which either side has no hand
+    left, or no two hands can meet, are left out."""
+    sides = [_side_range(text, game) for text in (hero, villain)]
+    hero_masks, villain_masks = ([combo.mask for combo in side.combos()] for side in sides)
+    return [
+        (cards_text(flop), members)
+        for flop, members in _flop_classes(*sides)
+        if _can_meet(hero_masks, villain_masks, flop)
+    ]
+
+
+def _side_range(text: str, game: Game) -> _range.Range:
+    """The engine's range of one side: exact hole cards are their one combo."""
+    mask = hand_mask(text, game)
+    if not mask:
+        return Range(text, game).raw
+    combo = _range.Combo()
+    combo.mask = mask
+    return _range.Range([combo], game_type(game))
+
+
+def _can_meet(hero: list[int], villain: list[int], board: int) -> bool:
+    """Whether some hero hand and some villain hand share no card with each
+    other or with ``board``."""
+    villain_live = [mask for mask in villain if not mask & board]
+    return any(not mask & board and any(not mask & other for other in villain_live) for mask in hero)
 
 
 def write_flop_report(rows: list[FlopEquity], out: str | os.PathLike[str]) -> Path:

@@ -11,7 +11,6 @@ from __future__ import annotations
 import contextlib
 import csv
 import hashlib
-import itertools
 import json
 import os
 from collections.abc import Callable, Iterable, Iterator
@@ -19,12 +18,13 @@ from dataclasses import asdict, dataclass, fields
 from pathlib import Path
 from typing import TYPE_CHECKING, Any
 
-from .cards import cards_mask, cards_text, read_cards
-from .checks import check_board, check_hands
-from .cluster import cluster_wanted, connected_client
-from .equity import Mode, check_ranges, simulation_options
+from .cards import read_cards
+from .checks import check_board, check_hands, check_ranges, hand_mask
+from .dask_client import cluster_wanted, connected_client
+from .equity import Mode, simulation_options
 from .equity import equity as local_equity
 from .equity import range_equity as local_range_equity
+from .flops import flop_classes
 from .games import Game, game_name, game_type
 from .ranges import Range
 
@@ -160,7 +160,7 @@ def check_job(job: Job, number: int) -> None:
     ranges: list[Range] = []
     for column, text in (("hero", job.hero), ("villain", job.villain)):
         try:
-            mask = _hand_mask(text, game)
+            mask = hand_mask(text, game)
             hands.append((mask, text))
             ranges.append(Range(text, game))
         except ValueError as error:
@@ -201,63 +201,13 @@ def flop_jobs(
     number of flops it stands for as its weight. "QQ+" against "AKs" is the
     same under every relabelling (1,755 flops); a hand such as "AsKs" only
     under those that keep its suits, so more flops stay apart. Flops on which
-    either side has no hand left, or no two hands can meet, are left out."""
-    hero_combos = _combo_weights(hero, game)
-    villain_combos = _combo_weights(villain, game)
-    symmetries = [
-        order for order in itertools.permutations(range(4))
-        if _relabelled(hero_combos, order) == hero_combos and _relabelled(villain_combos, order) == villain_combos
-    ]
-    # Each flop's class is listed once, at its least mask, with its size.
-    images = [[1 << (order[card // 13] * 13 + card % 13) for card in range(52)] for order in symmetries]
-    counts: dict[int, int] = {}
-    seen: set[int] = set()
-    for a, b, c in itertools.combinations(range(52), 3):
-        if (1 << a) | (1 << b) | (1 << c) in seen:
-            continue
-        orbit = {image[a] | image[b] | image[c] for image in images}
-        seen |= orbit
-        counts[min(orbit)] = len(orbit)
+    either side has no hand left, or no two hands can meet, are left out: the
+    flops of the flop report (``ruvok.flops.flop_classes``)."""
     kind = game_name(game_type(game))
     return [
-        Job(hero, villain, cards_text(board), kind, mode, trials, seed, float(count))
-        for board, count in sorted(counts.items())
-        if _can_meet(hero_combos, villain_combos, board)
+        Job(hero, villain, flop, kind, mode, trials, seed, float(weight))
+        for flop, weight in flop_classes(hero, villain, game)
     ]
-
-
-def _combo_weights(text: str, game: Game) -> dict[int, float]:
-    """Each combo's mask and weight; an exact hand is read as its one combo."""
-    hand = _hand_mask(text, game)
-    if hand:
-        return {hand: 1.0}
-    return {combo.mask: combo.weight for combo in Range(text, game)}
-
-
-def _relabel(mask: int, order: tuple[int, ...]) -> int:
-    """``mask`` with suit s moved to ``order[s]`` (card ids are suit * 13 + rank)."""
-    return sum(((mask >> (13 * suit)) & 0x1FFF) << (13 * order[suit]) for suit in range(4))
-
-
-def _relabelled(combos: dict[int, float], order: tuple[int, ...]) -> dict[int, float]:
-    return {_relabel(mask, order): weight for mask, weight in combos.items()}
-
-
-def _can_meet(hero: dict[int, float], villain: dict[int, float], board: int) -> bool:
-    """Whether some hero hand and some villain hand share no card with each
-    other or with ``board``."""
-    villain_live = [mask for mask in villain if not mask & board]
-    return any(not mask & board and any(not mask & other for other in villain_live) for mask in hero)
-
-
-def _hand_mask(text: str, game: Game) -> int:
-    """The mask of text that is exactly one hand of hole cards, else 0."""
-    cards = 4 if game_type(game) == game_type("plo") else 2
-    try:
-        mask = cards_mask(text)
-    except ValueError:
-        return 0
-    return mask if mask.bit_count() == cards else 0
 
 
 def _run_job(job: Job, threads: int) -> dict[str, Any]:
@@ -265,7 +215,7 @@ def _run_job(job: Job, threads: int) -> dict[str, Any]:
     (-1: one, on a worker process of its own)."""
     game: Game = "plo" if job.game == "plo" else "holdem"
     row: dict[str, Any] = asdict(job)
-    if _hand_mask(job.hero, game) and _hand_mask(job.villain, game):
+    if hand_mask(job.hero, game) and hand_mask(job.villain, game):
         hands = local_equity([job.hero, job.villain], job.board, trials=job.trials, seed=job.seed, threads=threads, game=game)
         hero, villain = hands.players
         row.update(kind="hands", hero_equity=hero.equity, villain_equity=villain.equity, std_error=hero.std_error)

@@ -366,6 +366,17 @@ int32_t ruvok_range_equity_villain(ruvok_range_equity_result_t result, int32_t* 
 /* Releases the handle; NULL is ignored. */
 void ruvok_range_equity_destroy(ruvok_range_equity_result_t result);
 
+/* ---- Flop classes --------------------------------------------------------- */
+
+/* Checks hero and villain ("ranges"), out_total. List protocol over the
+ * classes of three-card flops under the suit relabellings that range equity
+ * plays by: those made of swaps of two suits that each leave both ranges'
+ * usable combos (weights included) as they are. Each class once, at its
+ * least mask, ascending by mask, into out_flops; the flops it holds into
+ * out_members (either array may be NULL). The members add up to 22100. */
+int32_t ruvok_flop_classes(ruvok_range_t hero, ruvok_range_t villain, int32_t* out_total, uint64_t* out_flops,
+                           int32_t* out_members, int32_t capacity);
+
 /* ---- Split calculations --------------------------------------------------
  * A seeded Monte Carlo calculation cut into ranges of its chunks, or a
  * per-combo range-equity run cut into ranges of its blocks of combos, which

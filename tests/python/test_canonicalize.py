@@ -183,3 +183,15 @@ def test_turn_situation_array():
     assert board_then_hero_ascending(rows)
     for hero_mask, board_mask in rows[random.Random(4).sample(range(len(rows)), 300)].tolist():
         assert strict_by_search(hero_mask, board_mask) == (hero_mask, board_mask)
+
+
+def test_flop_classes_follow_the_suits_the_ranges_name():
+    queen_plus = _ruvok.range.Range.from_string("QQ+")
+    by_class = canonicalize.flop_classes(queen_plus, _ruvok.range.Range.from_string("AKs"))
+    assert (len(by_class), by_class[:2], sum(members for _, members in by_class)) == (1755, [(7, 4), (11, 4)], 22100)
+    assert [flop for flop, _ in by_class] == sorted(flop for flop, _ in by_class)
+    # Spades named by the villain: only hearts, diamonds and clubs trade places.
+    named = canonicalize.flop_classes(queen_plus, _ruvok.range.Range.from_string("AsKs, JJ"))
+    assert (len(named), named[0], sum(members for _, members in named)) == (5252, (7, 3), 22100)
+    with pytest.raises(TypeError):
+        canonicalize.flop_classes("QQ+", queen_plus)
