@@ -10,7 +10,7 @@
 #include "engine/equity/matchups/suit_symmetry.h"
 #include "engine/equity/ranges/usable_combos.h"
 #include "waist/conventions.h"
-#include "waist/range_handle.h"
+#include "waist/internal.h"
 
 using namespace ruvok;
 using namespace ruvok::waist;
