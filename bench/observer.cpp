@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/canonical/situations.h"
-#include "engine/equity/hands/multiway.h"
+#include "engine/equity/hands/fixed_hands.h"
 #include "engine/equity/ranges/range_equity.h"
 #include "engine/observe/observer.h"
 #include "engine/range/starting_hands.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/cards/game.h"
-#include "engine/equity/hands/multiway.h"
+#include "engine/equity/hands/fixed_hands.h"
 #include "engine/equity/options.h"
 #include "waist/conventions.h"
 #include "waist/equity_io.h"

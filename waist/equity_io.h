@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/equity/hands/multiway.h"
+#include "engine/equity/hands/fixed_hands.h"
 #include "waist/conventions.h"
 #include "waist/ruvok.h"
 

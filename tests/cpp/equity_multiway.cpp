@@ -10,7 +10,9 @@
 
 #include "engine/cards/card.h"
 #include "engine/equity/chunks.h"
-#include "engine/equity/hands/equity_paths.h"
+#include "engine/equity/hands/equity_job.h"
+#include "engine/equity/hands/fixed_hands.h"
+#include "engine/equity/hands/heads_up.h"
 #include "engine/equity/hands/multiway.h"
 #include "engine/eval/evaluator.h"
 #include "tests/cpp/card_text.h"

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/equity/chunks.h"
-#include "engine/equity/hands/equity_paths.h"
+#include "engine/equity/hands/equity_job.h"
+#include "engine/equity/hands/heads_up.h"
+#include "engine/equity/hands/multiway.h"
 #include "engine/equity/ranges/aggregate_sampler.h"
 #include "tests/cpp/card_text.h"
 #include "tests/cpp/matchup_setup.h"

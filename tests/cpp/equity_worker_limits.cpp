@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "engine/equity/chunks.h"
-#include "engine/equity/hands/multiway.h"
+#include "engine/equity/hands/fixed_hands.h"
 #include "engine/equity/ranges/range_equity.h"
 #include "engine/equity/stage_threads.h"
 #include "tests/cpp/card_text.h"

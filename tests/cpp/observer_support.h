@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/equity/hands/multiway.h"
+#include "engine/equity/hands/fixed_hands.h"
 #include "engine/equity/ranges/range_equity.h"
 #include "engine/observe/observer.h"
 
