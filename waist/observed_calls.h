@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/range_equity/range_equity.h"
 #include "engine/observe/observer.h"
 #include "waist/ruvok.h"
 

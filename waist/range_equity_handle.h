@@ -3,7 +3,7 @@
 // The object behind a ruvok_range_equity_result_t, shared by the waist
 // families that make range-equity results.
 
-#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/range_equity/range_equity.h"
 #include "waist/ruvok.h"
 
 struct ruvok_range_equity_result {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/equity/ranges/alias_picker.h"
+#include "engine/equity/range_equity/alias_picker.h"
 #include "engine/random/generator.h"
 
 using namespace ruvok;

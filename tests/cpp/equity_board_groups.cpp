@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/equity/matchups/board_groups.h"
-#include "engine/equity/ranges/board_list.h"
+#include "engine/equity/range_equity/board_list.h"
 #include "tests/cpp/card_text.h"
 
 using namespace ruvok;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/range_equity/range_equity.h"
 #include "tests/cpp/card_text.h"
 
 using namespace ruvok;

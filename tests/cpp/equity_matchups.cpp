@@ -11,7 +11,7 @@
 
 #include "engine/equity/matchups/matchups.h"
 #include "engine/equity/matchups/showdown_sweep.h"
-#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/range_equity/range_equity.h"
 #include "engine/range/range.h"
 #include "engine/range/starting_hands.h"
 #include "tests/cpp/card_text.h"

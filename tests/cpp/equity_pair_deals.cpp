@@ -10,7 +10,7 @@
 
 #include "engine/equity/matchups/matchups.h"
 #include "engine/equity/matchups/suit_symmetry.h"
-#include "engine/equity/ranges/pair_deals.h"
+#include "engine/equity/range_equity/pair_deals.h"
 #include "tests/cpp/matchup_expect.h"
 #include "tests/cpp/matchup_setup.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/range_equity/range_equity.h"
 #include "engine/eval/evaluator.h"
 #include "engine/eval/plo.h"
 #include "engine/random/generator.h"

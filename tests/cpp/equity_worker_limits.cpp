@@ -12,7 +12,7 @@
 
 #include "engine/equity/chunks.h"
 #include "engine/equity/hands/fixed_hands.h"
-#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/range_equity/range_equity.h"
 #include "engine/equity/stage_threads.h"
 #include "tests/cpp/card_text.h"
 #include "tests/cpp/thread_environment.h"

@@ -7,7 +7,7 @@
 // The folder hands/ holds these calculations: the general and heads-up
 // engines, the exact rank-by-rank deal and the split-and-merge form. It uses
 // the shared core of engine/equity/, cards, the evaluator and the observer,
-// never ranges/ or matchups/.
+// never range_equity/ or matchups/.
 
 #include <span>
 

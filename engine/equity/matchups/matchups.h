@@ -9,7 +9,7 @@
 // The folder matchups/ holds this stage and what it reads: the combo lists,
 // the evaluation cache, the sweeps and their keys, board groups, pair
 // tallies and their value codes, and suit symmetry. It uses the shared core
-// of engine/equity/, cards, the evaluator and the observer, never ranges/
+// of engine/equity/, cards, the evaluator and the observer, never range_equity/
 // or hands/.
 
 #include <cstddef>

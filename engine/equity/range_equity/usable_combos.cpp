@@ -1,4 +1,4 @@
-#include "engine/equity/ranges/usable_combos.h"
+#include "engine/equity/range_equity/usable_combos.h"
 
 #include <algorithm>
 #include <array>

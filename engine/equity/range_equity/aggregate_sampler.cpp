@@ -1,4 +1,4 @@
-#include "engine/equity/ranges/aggregate_sampler.h"
+#include "engine/equity/range_equity/aggregate_sampler.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include "engine/equity/chunks.h"
 #include "engine/equity/chunks_until.h"
 #include "engine/equity/completions.h"
-#include "engine/equity/ranges/alias_picker.h"
+#include "engine/equity/range_equity/alias_picker.h"
 #include "engine/equity/trial_blocks.h"
 #include "engine/eval/partial_hand.h"
 #include "engine/eval/plo.h"

@@ -1,4 +1,4 @@
-#include "engine/equity/ranges/alias_picker.h"
+#include "engine/equity/range_equity/alias_picker.h"
 
 #include <algorithm>
 #include <stdexcept>

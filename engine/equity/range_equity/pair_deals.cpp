@@ -1,4 +1,4 @@
-#include "engine/equity/ranges/pair_deals.h"
+#include "engine/equity/range_equity/pair_deals.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "engine/equity/completions.h"
 #include "engine/equity/hands/exact_tally.h"
 #include "engine/equity/matchups/suit_symmetry.h"
-#include "engine/equity/ranges/board_list.h"
+#include "engine/equity/range_equity/board_list.h"
 #include "engine/equity/stage_threads.h"
 
 namespace ruvok {

@@ -1,11 +1,11 @@
-#include "engine/equity/ranges/range_question.h"
+#include "engine/equity/range_equity/range_question.h"
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/equity/board_checks.h"
-#include "engine/equity/ranges/usable_combos.h"
+#include "engine/equity/range_equity/usable_combos.h"
 
 namespace ruvok {
 namespace {

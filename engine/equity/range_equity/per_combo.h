@@ -14,8 +14,8 @@
 #include "engine/equity/matchups/combo_values.h"
 #include "engine/equity/matchups/matchups.h"
 #include "engine/equity/options.h"
-#include "engine/equity/ranges/board_list.h"
-#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/range_equity/board_list.h"
+#include "engine/equity/range_equity/range_equity.h"
 #include "engine/observe/observer.h"
 
 namespace ruvok {

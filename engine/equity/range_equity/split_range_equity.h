@@ -10,8 +10,8 @@
 
 #include "engine/cards/mask.h"
 #include "engine/equity/options.h"
-#include "engine/equity/ranges/aggregate_sampler.h"
-#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/range_equity/aggregate_sampler.h"
+#include "engine/equity/range_equity/range_equity.h"
 #include "engine/range/range.h"
 
 namespace ruvok {

@@ -4,12 +4,12 @@
 // combo and in aggregate by the per-combo engine, or in aggregate only by
 // weighted sampling.
 //
-// The folder ranges/ holds range against range as a caller sees it: the
+// The folder range_equity/ holds range against range as a caller sees it: the
 // checked question, the per-combo engine with its board list, the
 // aggregate-only sampler and the split-and-merge of both modes. It uses
 // matchups/ for the matchup stage, the exact deal of hands/ for one pair of
-// hands at a time, the shared core of engine/equity/, cards, ranges, the
-// evaluator and the observer.
+// hands at a time, the shared core of engine/equity/, cards, the range model
+// of engine/range/, the evaluator and the observer.
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "engine/equity/ranges/split_per_combo.h"
+#include "engine/equity/range_equity/split_per_combo.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,9 +8,9 @@
 #include "engine/equity/chunks.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/matchups/matchups.h"
-#include "engine/equity/ranges/board_list.h"
-#include "engine/equity/ranges/per_combo.h"
-#include "engine/equity/ranges/range_question.h"
+#include "engine/equity/range_equity/board_list.h"
+#include "engine/equity/range_equity/per_combo.h"
+#include "engine/equity/range_equity/range_question.h"
 
 namespace ruvok {
 namespace {

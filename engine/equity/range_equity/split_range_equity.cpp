@@ -1,10 +1,10 @@
-#include "engine/equity/ranges/split_range_equity.h"
+#include "engine/equity/range_equity/split_range_equity.h"
 
 #include <stdexcept>
 #include <string>
 
 #include "engine/equity/chunks.h"
-#include "engine/equity/ranges/range_question.h"
+#include "engine/equity/range_equity/range_question.h"
 
 namespace ruvok {
 namespace {

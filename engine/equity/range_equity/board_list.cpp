@@ -1,4 +1,4 @@
-#include "engine/equity/ranges/board_list.h"
+#include "engine/equity/range_equity/board_list.h"
 
 #include <bit>
 

@@ -1,4 +1,4 @@
-#include "engine/equity/ranges/per_combo.h"
+#include "engine/equity/range_equity/per_combo.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/equity/matchups/evaluation_cache.h"
-#include "engine/equity/ranges/pair_deals.h"
+#include "engine/equity/range_equity/pair_deals.h"
 
 namespace ruvok {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "engine/cards/mask.h"
 #include "engine/equity/options.h"
-#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/range_equity/range_equity.h"
 #include "engine/range/range.h"
 
 namespace ruvok {
