@@ -10,6 +10,7 @@
 
 #include "engine/cards/card.h"
 #include "engine/equity/chunks.h"
+#include "engine/equity/chunks_until.h"
 #include "engine/equity/hands/equity_job.h"
 #include "engine/equity/hands/fixed_hands.h"
 #include "engine/equity/hands/heads_up.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/equity/matchups/evaluation_cache.h"
-#include "engine/equity/range_equity/pair_deals.h"
+#include "engine/equity/range_equity/per_combo_plan.h"
 
 namespace ruvok {
 namespace {
@@ -67,26 +67,21 @@ RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villa
                                    const SimulationOptions& options, std::uint64_t seed, GameType game,
                                    Observer* observer, CacheLimit limit) {
     const ComboRows rows(hero, villain, game);
-    const bool exact = lists_every_completion(board, options.iterations);
-    const std::uint64_t board_count = exact ? completion_count(board) : static_cast<std::uint64_t>(options.iterations);
+    const std::uint64_t board_count = lists_every_completion(board, options.iterations)
+                                          ? completion_count(board)
+                                          : static_cast<std::uint64_t>(options.iterations);
     if (limit == CacheLimit::Refuse) rows.check_cache_limit(board_count);
     const std::uint64_t units = evaluation_cache_work(rows.distinct.size() * board_count, game) +
                                 static_cast<std::uint64_t>(hero.size()) * villain.size() * board_count;
     start_progress(observer, units);
-    MatchupInputs inputs{hero, villain, rows.hero_rows, rows.villain_rows, rows.values(), {}, board, game, options.threads};
+
+    const PerComboPlan plan =
+        plan_per_combo(hero, villain, rows.distinct.size(), board, options.iterations, seed, game);
+    MatchupInputs inputs{hero,  villain, rows.hero_rows, rows.villain_rows, rows.values(), plan.boards.boards,
+                         board, game,    options.threads};
     inputs.observer = observer;
-    // The symmetry is looked for once, for the deals' estimate and the stage.
-    const MatchupPlan plan = plan_matchups(hero, villain, board, game, exact);
-    if (exact && !plan.sweep) {
-        const DealChoice choice =
-            choose_deals(hero, villain, rows.distinct.size(), board, game, plan.symmetry.permutations.size());
-        if (choice.deal) {
-            return per_combo_result(hero, villain, dealt_pair_matchups(inputs, choice.classes, units), board_count, true);
-        }
-    }
-    const BoardList boards = range_equity_boards(board, options.iterations, seed);
-    inputs.boards = boards.boards;
-    return per_combo_result(hero, villain, planned_matchups(inputs, plan), board_count, boards.exact);
+    const MatchupTotals totals = play_per_combo(inputs, plan, units);
+    return per_combo_result(hero, villain, totals, board_count, plan.exact);
 }
 
 }  // namespace ruvok
