@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/equity/hands/multiway.h"
+#include "engine/equity/hands/fixed_hands.h"
 #include "tests/cpp/card_text.h"
 
 namespace {

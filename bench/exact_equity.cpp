@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/equity/hands/multiway.h"
+#include "engine/equity/hands/fixed_hands.h"
 #include "tests/cpp/board_by_board.h"
 #include "tests/cpp/card_text.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/canonical/situations.h"
-#include "engine/equity/hands/multiway.h"
-#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/hands/fixed_hands.h"
+#include "engine/equity/range_equity/range_equity.h"
 #include "engine/observe/observer.h"
 #include "engine/range/starting_hands.h"
 #include "tests/cpp/card_text.h"

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/peak_memory.h"
-#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/range_equity/range_equity.h"
 #include "engine/range/range.h"
 #include "engine/range/starting_hands.h"
 #include "tests/cpp/card_text.h"

@@ -10,7 +10,7 @@
 #include <ctime>
 
 #include "engine/equity/matchups/matchups.h"
-#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/range_equity/range_equity.h"
 #include "tests/cpp/matchup_setup.h"
 #include "tests/cpp/pairwise_matchups.h"
 

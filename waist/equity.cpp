@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/cards/game.h"
-#include "engine/equity/hands/multiway.h"
+#include "engine/equity/hands/fixed_hands.h"
 #include "engine/equity/options.h"
 #include "waist/conventions.h"
 #include "waist/internal.h"

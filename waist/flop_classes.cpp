@@ -8,7 +8,7 @@
 
 #include "engine/equity/matchups/flop_classes.h"
 #include "engine/equity/matchups/suit_symmetry.h"
-#include "engine/equity/ranges/usable_combos.h"
+#include "engine/equity/range_equity/usable_combos.h"
 #include "waist/conventions.h"
 #include "waist/internal.h"
 

@@ -9,9 +9,9 @@
 #include <span>
 #include <string_view>
 
-#include "engine/equity/hands/multiway.h"
+#include "engine/equity/hands/fixed_hands.h"
 #include "engine/equity/options.h"
-#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/range_equity/range_equity.h"
 #include "engine/observe/observer.h"
 #include "engine/range/range.h"
 #include "waist/conventions.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/range_equity/range_equity.h"
 #include "waist/conventions.h"
 #include "waist/internal.h"
 

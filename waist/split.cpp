@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/equity/hands/split_equity.h"
-#include "engine/equity/ranges/split_per_combo.h"
-#include "engine/equity/ranges/split_range_equity.h"
+#include "engine/equity/range_equity/split_per_combo.h"
+#include "engine/equity/range_equity/split_range_equity.h"
 #include "waist/conventions.h"
 #include "waist/internal.h"
 

@@ -14,7 +14,7 @@
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
 #include "engine/equity/completions.h"
-#include "engine/equity/hands/multiway.h"
+#include "engine/equity/hands/fixed_hands.h"
 #include "engine/eval/judge.h"
 #include "tests/cpp/bitmask_evaluator.h"
 

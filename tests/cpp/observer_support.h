@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/equity/hands/multiway.h"
-#include "engine/equity/ranges/range_equity.h"
+#include "engine/equity/hands/fixed_hands.h"
+#include "engine/equity/range_equity/range_equity.h"
 #include "engine/observe/observer.h"
 
 namespace observer_support {

@@ -1,14 +1,17 @@
 #pragma once
 
 // A checked equity question of fixed hands, as the engines behind
-// calculate_equity and the exact rank-by-rank deal take it.
+// calculate_equity and the exact rank-by-rank deal take it, and the checks
+// that make one.
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
 #include "engine/equity/completions.h"
+#include "engine/equity/options.h"
 #include "engine/observe/observer.h"
 
 namespace ruvok {
@@ -26,5 +29,11 @@ struct EquityJob {
     double target_std_error = 0.0;    // sampled runs stop at the first chunk reaching it; 0 for none
     Observer* observer = nullptr;     // progress in trials (sampled) or rank units (exact)
 };
+
+// Checks the question (and a target precision) as calculate_equity does and
+// fills job, whose holes view seats; false when there are no players
+// (nothing to calculate).
+bool prepare_equity_job(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
+                        GameType game, std::vector<CardMask>& seats, EquityJob& job, double target_std_error = 0.0);
 
 }  // namespace ruvok

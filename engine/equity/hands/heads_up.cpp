@@ -1,10 +1,11 @@
+#include "engine/equity/hands/heads_up.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "engine/equity/chunks.h"
 #include "engine/equity/chunks_until.h"
-#include "engine/equity/hands/equity_paths.h"
 #include "engine/equity/hands/exact_tally.h"
 #include "engine/equity/trial_blocks.h"
 #include "engine/eval/partial_hand.h"

@@ -4,13 +4,10 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
-#include "engine/equity/board_checks.h"
 #include "engine/equity/chunks.h"
-#include "engine/equity/hands/equity_paths.h"
+#include "engine/equity/chunks_until.h"
 #include "engine/equity/hands/exact_tally.h"
 #include "engine/equity/trial_blocks.h"
 #include "engine/eval/judge.h"
@@ -174,17 +171,6 @@ EquityResult exact_result(const ExactTally& total) {
     return result;
 }
 
-[[noreturn]] void too_many_players(std::size_t limit, GameType game, std::size_t players) {
-    std::string message = "calculate_equity: at most ";
-    message += std::to_string(limit);
-    message += " players supported for ";
-    message += game_name(game);
-    message += " (got ";
-    message += std::to_string(players);
-    message += ")";
-    throw std::invalid_argument(message);
-}
-
 }  // namespace
 
 void EquityTally::add(const EquityTally& other) noexcept {
@@ -232,61 +218,6 @@ EquityResult simulate_multiway(const EquityJob& job) {
         add_chunks(chunks, workers, run_chunk, total, job.target_std_error, largest_std_error, job.observer);
     });
     return sampled_result(total);
-}
-
-bool prepare_equity_job(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                        GameType game, std::vector<CardMask>& seats, EquityJob& job, double target_std_error) {
-    if (options.iterations < 0) throw std::runtime_error("calculate_equity: iterations must be >= 0");
-    check_target_std_error(target_std_error, options, "calculate_equity");
-    const std::uint64_t seed = options.iterations == 0 ? 0 : resolve_seed(options);
-    if (holes.empty()) return false;
-    check_board(board, "calculate_equity");
-    const std::size_t limit = game == GameType::Plo ? MAX_EQUITY_PLAYERS_PLO : MAX_EQUITY_PLAYERS_HOLDEM;
-    if (holes.size() > limit) too_many_players(limit, game, holes.size());
-    const CardMask dead = check_hole_masks(holes, board, "calculate_equity", hole_card_count(game));
-
-    seats.assign(holes.begin(), holes.end());
-    for (CardMask& seat : seats) seat &= FULL_DECK_MASK;
-    job.holes = seats;
-    job.board = board & FULL_DECK_MASK;
-    job.live = live_cards(dead);
-    job.missing = 5 - std::popcount(job.board);
-    // With fewer live cards than missing ones there is no completion: an
-    // exact run over nothing, which reports zero trials.
-    const std::uint64_t completions = binomial(job.live.count, job.missing);
-    job.exact = options.iterations == 0 || static_cast<std::uint64_t>(options.iterations) >= completions;
-    job.iterations = options.iterations;
-    job.seed = seed;
-    job.threads = options.threads;
-    job.game = game;
-    job.target_std_error = target_std_error;
-    return true;
-}
-
-namespace {
-
-EquityResult equity_of(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                       GameType game, double target_std_error, Observer* observer) {
-    std::vector<CardMask> seats;
-    EquityJob job;
-    if (!prepare_equity_job(holes, board, options, game, seats, job, target_std_error)) return {};
-    job.observer = observer;
-    return game == GameType::Holdem && seats.size() == 2 ? simulate_heads_up(job) : simulate_multiway(job);
-}
-
-}  // namespace
-
-EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                              GameType game) {
-    return calculate_equity(holes, board, options, game, 0.0, nullptr);
-}
-
-EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                              GameType game, double target_std_error, Observer* observer) {
-    return naming_cancellation("calculate_equity", [&] {
-        return naming_worker_failures(
-            "calculate_equity", [&] { return equity_of(holes, board, options, game, target_std_error, observer); });
-    });
 }
 
 }  // namespace ruvok

@@ -1,40 +1,41 @@
 #pragma once
 
-// Equity of fixed hands: how often each player wins, the share of the pot
-// each takes on average and how often the pot is split, over every
-// completion of the board or over sampled ones.
-//
-// The folder hands/ holds these calculations: the general and heads-up
-// engines, the exact rank-by-rank deal and the split-and-merge form. It uses
-// the shared core of engine/equity/, cards, the evaluator and the observer,
-// never ranges/ or matchups/.
+// The general engine behind calculate_equity: any number of players of
+// either game, each sampled board judged by the game's showdown rule. Exact
+// runs count the rank-by-rank deal of exact_tally.h instead. It takes
+// inputs that calculate_equity has checked (equity_job.h).
 
-#include <span>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
-#include "engine/cards/game.h"
-#include "engine/cards/mask.h"
+#include "engine/equity/hands/equity_job.h"
 #include "engine/equity/hands/equity_result.h"
-#include "engine/equity/options.h"
-#include "engine/observe/observer.h"
 
 namespace ruvok {
 
-// Equity of every seat's hole cards (2 for Hold'em, 4 for PLO) on a board of
-// 0, 3, 4 or 5 cards; bits above 51 are ignored. Exact when iterations is 0
-// or reaches the number of completions, else that many sampled boards.
-// Throws on negative iterations, a bad board, too many players, a wrong
-// hole-card count or a card held twice, in that order.
-EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                              GameType game);
+// Counts of one chunk, or of a whole exact run, of the general engine.
+struct EquityTally {
+    std::vector<std::uint64_t> wins;
+    std::vector<double> equity_sum;
+    std::vector<double> equity_sq_sum;
+    std::uint64_t ties = 0;
+    std::uint64_t trials = 0;
 
-// The same, reporting progress to observer (null for none) and ending with
-// Cancelled "calculate_equity: cancelled" when its stop is requested. A
-// sampled run with target_std_error > 0 stops after the first chunk, in
-// chunk order, at which every seat's standard error is at or below it (or
-// at iterations); trials tells how many were run. target_std_error is
-// checked after iterations: invalid_argument when it is negative or not a
-// number, or positive with iterations 0.
-EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                              GameType game, double target_std_error, Observer* observer);
+    explicit EquityTally(std::size_t players) : wins(players), equity_sum(players), equity_sq_sum(players) {}
+
+    // Field by field, element by element.
+    void add(const EquityTally& other) noexcept;
+};
+
+// Sampled chunks [first, last) of a run, by index; each slot holds that chunk's counts.
+std::vector<std::optional<EquityTally>> multiway_chunks(const EquityJob& job, std::size_t first, std::size_t last);
+
+// The figures of a sampled run from its summed counts, as the engine reports them.
+EquityResult sampled_result(const EquityTally& total);
+
+// Any number of players of either game; sampled boards judged one by one.
+EquityResult simulate_multiway(const EquityJob& job);
 
 }  // namespace ruvok

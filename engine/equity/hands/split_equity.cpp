@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/equity/chunks.h"
+#include "engine/equity/hands/heads_up.h"
 
 namespace ruvok {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
-#include "engine/equity/hands/equity_paths.h"
+#include "engine/equity/hands/multiway.h"
 #include "engine/equity/hands/equity_result.h"
 #include "engine/equity/options.h"
 

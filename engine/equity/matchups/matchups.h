@@ -2,15 +2,53 @@
 
 // The matchup stage of the per-combo engine: from the values of every
 // combo on every board, evaluated a block of boards at a time as the stage
-// plays them, to each combo's summed share against the opposing range. Two ways, one meaning: a sweep per board for complete board lists,
-// where every compatible pair meets on the same number of boards, and pair
-// tallies for sampled lists, where each pair has its own count of boards.
+// plays them, to each combo's summed share against the opposing range. Two
+// ways, one meaning: a sweep per board for complete board lists, where every
+// compatible pair meets on the same number of boards, and pair tallies for
+// sampled lists, where each pair has its own count of boards.
+//
+// Terms. A combo is one hand of a side (combo_list.h); its row is its place
+// among the question's distinct masks, whose values on a board are a cell.
+// A pair is a hero combo and a villain combo sharing no card; its tally is
+// the boards it met on and twice the hero's pot share over them. A block is
+// the run of boards whose values are filled and played together
+// (block_boards.h); a tile is the part of a block the pair tallies compare
+// as 16-bit codes (code_tiles.h). Under a suit symmetry (suit_symmetry.h)
+// a board class is the boards a relabelling of suits maps onto each other,
+// played as one board counted as often; an orbit is the pairs the same
+// relabellings map onto each other. A board group is boards with the same
+// ranks, swept side by side in vector lanes (board_groups.h, lane_sweep.h).
+//
+// Route, from the per-combo entrance to the kernels:
+//   per_combo_equity (range_equity/per_combo.cpp): plan, play, result.
+//   plan_per_combo (range_equity/per_combo_plan.cpp) decides once:
+//     plan_matchups here (matchups_plan.cpp): the sweep or pair tallies,
+//       and the suit symmetry; choose_deals (range_equity/pair_deals.cpp):
+//       for exact pair tallies, whether one deal per pair class is cheaper;
+//       range_equity_boards (range_equity/board_list.cpp): the board list.
+//   play_per_combo plays the plan:
+//     dealt_pair_matchups (range_equity/pair_deals.cpp): the rank-by-rank
+//       deal of hands/exact_tally.h per class, into pair_tally_totals;
+//     planned_matchups (matchups_plan.cpp), one of:
+//       sweep_matchups, symmetric_sweep_matchups (matchups_sweep.cpp):
+//         fill_block_values (block_boards.h, evaluation_cache.h), then per
+//         board group the lane sweep (lane_sweep.h) or per board the
+//         showdown sweep (showdown_sweep.h), on sort keys (sweep_keys.h) and
+//         running sums per card subset (card_subsets.h, subset_sums.h);
+//       pair_matchups (matchups_pairs.cpp): fill_block_values, then per
+//         tile hero_tile, villain_tile and add_tile_scores (code_tiles.h,
+//         value_codes.h), added up as pair_tally_totals adds;
+//       symmetric_pair_matchups (matchups_symmetric_pairs.cpp): one board
+//         per class, pairs by orbit in vector lanes, into pair_tally_totals.
+//   per_combo_result (range_equity/per_combo.cpp): lines and aggregate.
+// The split run (range_equity/split_per_combo.cpp) plays blocks of combos
+// through sweep_matchups or pair_matchups directly.
 //
 // The folder matchups/ holds this stage and what it reads: the combo lists,
 // the evaluation cache, the sweeps and their keys, board groups, pair
 // tallies and their value codes, and suit symmetry. It uses the shared core
-// of engine/equity/, cards, the evaluator and the observer, never ranges/
-// or hands/.
+// of engine/equity/, cards, the evaluator and the observer, never
+// range_equity/ or hands/.
 
 #include <cstddef>
 #include <cstdint>
