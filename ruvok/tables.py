@@ -84,19 +84,32 @@ def _schema() -> pa.Schema:
 
 
 def read_jobs(path: str | os.PathLike[str]) -> list[Job]:
-    """Jobs from a CSV file (with a header row) or a Parquet file (by its
-    suffix, .parquet or .pq): columns hero and villain, and optionally board,
-    game, mode, trials, seed and weight; an empty cell takes the default."""
+    """Jobs from a CSV file or a Parquet file (by its suffix, .parquet or
+    .pq): columns hero and villain, and optionally board, game, mode, trials,
+    seed and weight; an empty cell takes the default. A CSV file starts with
+    a header naming its columns, so that no first job is taken for one."""
     path = Path(path)
     rows: list[dict[str, Any]]
     if path.suffix.lower() in (".parquet", ".pq"):
         import pyarrow.parquet as pq
 
-        rows = pq.read_table(path).to_pylist()
+        frame = pq.read_table(path)
+        _check_header(frame.column_names, path)
+        rows = frame.to_pylist()
     else:
         with path.open(newline="", encoding="utf-8") as handle:
-            rows = list(csv.DictReader(handle))
+            reader = csv.DictReader(handle)
+            _check_header(reader.fieldnames or [], path)
+            rows = list(reader)
     return [_job_of(row, number) for number, row in enumerate(rows, start=1)]
+
+
+def _check_header(names: list[str], path: Path) -> None:
+    for name in ("hero", "villain"):
+        if name not in names:
+            known = ", ".join(sorted(field.name for field in fields(Job)))
+            raise ValueError(f"{path.name}: no column {name!r} in the header; "
+                             f"a job file's first row names its columns, from: {known}")
 
 
 def _job_of(row: dict[str, Any], number: int) -> Job:

@@ -292,3 +292,23 @@ def test_dask_configuration_names_the_scheduler(client):
 def test_the_default_local_cluster_is_started_and_closed_by_the_call():
     local = ruvok.equity(["AsKs", "QhQd"], trials=200000, seed=3)
     assert distributed.equity(["AsKs", "QhQd"], trials=200000, seed=3, workers=2) == local
+
+
+@pytest.mark.parametrize(
+    ("csv_text", "message"),
+    [
+        # One job and no header: the job would be read as the header and dropped.
+        ("AsKs,QhQd\n", "ruvok table: error: jobs.csv: no column 'hero' in the header; a job file's first row names "
+         "its columns, from: board, game, hero, mode, seed, trials, villain, weight"),
+        ("hero,board\nAA,\n", "ruvok table: error: jobs.csv: no column 'villain' in the header; a job file's first "
+         "row names its columns, from: board, game, hero, mode, seed, trials, villain, weight"),
+        ("", "ruvok table: error: jobs.csv: no column 'hero' in the header; a job file's first row names "
+         "its columns, from: board, game, hero, mode, seed, trials, villain, weight"),
+    ],
+)
+def test_cli_table_needs_the_header_of_a_job_file(csv_text, message, tmp_path, capsys):
+    (tmp_path / "jobs.csv").write_text(csv_text)
+    status = main(["table", str(tmp_path / "jobs.csv"), "--out", str(tmp_path / "out.parquet")])
+    captured = capsys.readouterr()
+    assert (status, captured.out, captured.err) == (2, "", message + "\n")
+    assert [path.name for path in tmp_path.iterdir()] == ["jobs.csv"]
