@@ -3,7 +3,9 @@ so that a stopped run resumes where it stopped. Every job is checked before
 any runs; the jobs run in this process on the engine's threads, or as tasks
 on a dask.distributed cluster when one is given or asked for (``workers=``).
 
-Needs the ``distributed`` extra: ``pip install ruvok[distributed]``.
+Needs the ``distributed`` extra: ``pip install ruvok[distributed]``; without
+it ``table`` and ``read_jobs`` of a Parquet file raise ``MissingExtraError``
+(an ``ImportError``) before any work, naming the extra.
 """
 
 from __future__ import annotations
@@ -26,6 +28,7 @@ from .equity import equity as local_equity
 from .equity import range_equity as local_range_equity
 from .flops import flop_classes
 from .games import Game, game_name, game_type
+from .outputs import require_modules
 from .ranges import Range
 
 if TYPE_CHECKING:
@@ -91,6 +94,7 @@ def read_jobs(path: str | os.PathLike[str]) -> list[Job]:
     path = Path(path)
     rows: list[dict[str, Any]]
     if path.suffix.lower() in (".parquet", ".pq"):
+        require_modules("a Parquet job file", ["pyarrow"])
         import pyarrow.parquet as pq
 
         frame = pq.read_table(path)
@@ -264,6 +268,9 @@ def table(
     the same jobs skips the finished parts and writes the same file; a lost
     worker's tasks are run again by Dask. Monte Carlo jobs need a seed, so
     that a part run twice gives the same rows."""
+    cluster = cluster_wanted(client, scheduler, workers)
+    # Parts are written as Parquet whatever the output; a cluster needs Dask.
+    require_modules("a table", ["pyarrow", *(["dask", "distributed"] if cluster else [])])
     job_list = read_jobs(jobs) if isinstance(jobs, (str, os.PathLike)) else list(jobs)
     if isinstance(part_rows, bool) or not isinstance(part_rows, int) or part_rows < 1:
         raise ValueError(f"part_rows must be a positive int, got {part_rows!r}")
@@ -272,7 +279,7 @@ def table(
     out = Path(out)
     parts = _PartFolder(out, job_list, part_rows)
     try:
-        if cluster_wanted(client, scheduler, workers):
+        if cluster:
             with connected_client(client, scheduler, workers) as connected:
                 _run_parts(job_list, parts, progress, connected)
         else:
