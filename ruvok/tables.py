@@ -12,9 +12,11 @@ from __future__ import annotations
 
 import contextlib
 import csv
+import glob
 import hashlib
 import json
 import os
+import re
 from collections.abc import Callable, Iterable, Iterator
 from dataclasses import asdict, dataclass, fields
 from pathlib import Path
@@ -268,6 +270,9 @@ def table(
     the same jobs skips the finished parts and writes the same file; a lost
     worker's tasks are run again by Dask. Monte Carlo jobs need a seed, so
     that a part run twice gives the same rows."""
+    out = Path(out)
+    if out.is_dir():
+        raise ValueError(f"{out} is a folder; name the file to write")
     cluster = cluster_wanted(client, scheduler, workers)
     # Parts are written as Parquet whatever the output; a cluster needs Dask.
     require_modules("a table", ["pyarrow", *(["dask", "distributed"] if cluster else [])])
@@ -276,7 +281,6 @@ def table(
         raise ValueError(f"part_rows must be a positive int, got {part_rows!r}")
     for number, job in enumerate(job_list, start=1):
         check_job(job, number)
-    out = Path(out)
     parts = _PartFolder(out, job_list, part_rows)
     try:
         if cluster:
@@ -308,9 +312,13 @@ class _PartFolder:
                 raise ValueError(f"{self.folder} holds parts of other jobs; remove it to start over")
         else:
             _write_atomically(stamp, lambda path: path.write_text(digest, encoding="utf-8"))
-        # A run stopped while writing leaves a temporary file, never a part.
+        # A run stopped while writing leaves a temporary file, never a part
+        # nor a whole output.
         for leftover in self.folder.glob("*.tmp"):
             leftover.unlink()
+        for leftover in out.parent.glob(f"{glob.escape(out.name)}.*.tmp"):
+            if re.fullmatch(rf"{re.escape(out.name)}\.\d+\.tmp", leftover.name):
+                leftover.unlink()
 
     def path(self, part: int) -> Path:
         return self.folder / f"part-{part:06d}.parquet"
@@ -319,7 +327,24 @@ class _PartFolder:
         return range(part * self.part_rows, min((part + 1) * self.part_rows, self.jobs))
 
     def pending(self) -> list[int]:
-        return [part for part in range(self.count) if not self.path(part).exists()]
+        return [part for part in range(self.count) if not self._finished(part)]
+
+    def _finished(self, part: int) -> bool:
+        """Whether the part is written whole; a damaged one (a disk that
+        filled up, a file cut short) is removed to be run again."""
+        import pyarrow as pa
+        import pyarrow.parquet as pq
+
+        path = self.path(part)
+        if not path.exists():
+            return False
+        try:
+            if pq.read_metadata(path).num_rows == len(self.rows(part)):
+                return True
+        except (OSError, pa.ArrowException):
+            pass
+        path.unlink()
+        return False
 
     def discard_if_empty(self) -> None:
         """Removes the folder of a run that finished no part."""

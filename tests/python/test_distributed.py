@@ -312,3 +312,42 @@ def test_cli_table_needs_the_header_of_a_job_file(csv_text, message, tmp_path, c
     captured = capsys.readouterr()
     assert (status, captured.out, captured.err) == (2, "", message + "\n")
     assert [path.name for path in tmp_path.iterdir()] == ["jobs.csv"]
+
+
+@pytest.mark.parametrize("damage", [lambda data: b"", lambda data: data[: len(data) // 2]], ids=["empty", "cut short"])
+def test_a_resumed_table_redoes_a_damaged_part_and_clears_leftovers(damage, tmp_path, monkeypatch):
+    reference = distributed.table(JOBS, tmp_path / "whole.parquet", part_rows=1)
+    write = tables._PartFolder.write
+
+    def stop_after_one(self, part, rows):
+        write(self, part, rows)
+        raise KeyboardInterrupt
+
+    monkeypatch.setattr(tables._PartFolder, "write", stop_after_one)
+    out = tmp_path / "out.parquet"
+    with pytest.raises(KeyboardInterrupt):
+        distributed.table(JOBS, out, part_rows=1)
+    monkeypatch.undo()
+    part = tmp_path / "out.parquet.parts" / "part-000000.parquet"
+    part.write_bytes(damage(part.read_bytes()))
+    # A run killed while writing the whole table leaves its temporary file.
+    (tmp_path / "out.parquet.4242.tmp").write_bytes(b"half a table")
+    (tmp_path / "out.parquet.keep.tmp").write_bytes(b"not ours")
+    assert distributed.table(JOBS, out, part_rows=1).read_bytes() == reference.read_bytes()
+    assert sorted(path.name for path in tmp_path.iterdir()) == ["out.parquet", "out.parquet.keep.tmp", "whole.parquet"]
+
+
+def test_a_folder_as_the_output_is_refused_before_any_job_runs(tmp_path, monkeypatch, capsys):
+    def never(job, threads):
+        raise AssertionError("a job ran")
+
+    monkeypatch.setattr(tables, "_run_job", never)
+    folder = tmp_path / "out.parquet"
+    folder.mkdir()
+    with pytest.raises(ValueError) as info:
+        distributed.table(JOBS, folder)
+    assert str(info.value) == f"{folder} is a folder; name the file to write"
+    write_csv(tmp_path / "jobs.csv", JOBS)
+    assert main(["table", str(tmp_path / "jobs.csv"), "--out", str(folder)]) == 2
+    assert capsys.readouterr().err == f"ruvok table: error: {folder} is a folder; name the file to write\n"
+    assert sorted(path.name for path in tmp_path.iterdir()) == ["jobs.csv", "out.parquet"]
