@@ -30,7 +30,7 @@ from .equity import equity as local_equity
 from .equity import range_equity as local_range_equity
 from .flops import flop_classes
 from .games import Game, game_name, game_type
-from .outputs import require_modules
+from .outputs import TABLE_FORMATS, output_format, require_modules
 from .ranges import Range
 
 if TYPE_CHECKING:
@@ -260,7 +260,8 @@ def table(
     progress: bool = False,
 ) -> Path:
     """Runs every job (a CSV or Parquet file of them, or ``Job`` objects) as a
-    task and writes ``out`` as Parquet, one row per job in input order: the
+    task and writes ``out`` (Parquet for a .parquet or .pq name, CSV for a
+    .csv one, another name refused first), one row per job in input order: the
     job's own columns, then kind ("hands" or "ranges"), hero_equity,
     villain_equity, std_error, counted_trials and exact.
 
@@ -271,6 +272,7 @@ def table(
     worker's tasks are run again by Dask. Monte Carlo jobs need a seed, so
     that a part run twice gives the same rows."""
     out = Path(out)
+    kind = output_format(out, TABLE_FORMATS)
     if out.is_dir():
         raise ValueError(f"{out} is a folder; name the file to write")
     cluster = cluster_wanted(client, scheduler, workers)
@@ -281,7 +283,7 @@ def table(
         raise ValueError(f"part_rows must be a positive int, got {part_rows!r}")
     for number, job in enumerate(job_list, start=1):
         check_job(job, number)
-    parts = _PartFolder(out, job_list, part_rows)
+    parts = _PartFolder(out, kind, job_list, part_rows)
     try:
         if cluster:
             with connected_client(client, scheduler, workers) as connected:
@@ -298,8 +300,9 @@ def table(
 class _PartFolder:
     """The finished parts of one table run, kept beside its output."""
 
-    def __init__(self, out: Path, jobs: list[Job], part_rows: int) -> None:
+    def __init__(self, out: Path, kind: str, jobs: list[Job], part_rows: int) -> None:
         self.out = out
+        self.kind = kind
         self.folder = out.with_name(out.name + ".parts")
         self.part_rows = part_rows
         self.jobs = len(jobs)
@@ -365,7 +368,12 @@ class _PartFolder:
 
         frames = [pq.read_table(self.path(part), schema=_schema()) for part in range(self.count)]
         whole = pa.concat_tables(frames).combine_chunks() if frames else _schema().empty_table()
-        _write_atomically(self.out, lambda path: pq.write_table(whole, path))
+        if self.kind == "csv":
+            import pyarrow.csv
+
+            _write_atomically(self.out, lambda path: pyarrow.csv.write_csv(whole, path))
+        else:
+            _write_atomically(self.out, lambda path: pq.write_table(whole, path))
         for part in range(self.count):
             self.path(part).unlink()
         (self.folder / "jobs.sha256").unlink()

@@ -351,3 +351,34 @@ def test_a_folder_as_the_output_is_refused_before_any_job_runs(tmp_path, monkeyp
     assert main(["table", str(tmp_path / "jobs.csv"), "--out", str(folder)]) == 2
     assert capsys.readouterr().err == f"ruvok table: error: {folder} is a folder; name the file to write\n"
     assert sorted(path.name for path in tmp_path.iterdir()) == ["jobs.csv", "out.parquet"]
+
+
+def test_the_table_is_written_in_the_kind_its_name_asks_for(tmp_path):
+    rows = local_rows(JOBS[:2])
+    assert pq.read_table(distributed.table(JOBS[:2], tmp_path / "out.pq")).to_pylist() == rows
+    with distributed.table(JOBS[:2], tmp_path / "out.csv").open(newline="") as handle:
+        written = list(csv.DictReader(handle))
+    assert [row["hero"] for row in written] == [row["hero"] for row in rows]
+    assert [float(row["hero_equity"]) for row in written] == [row["hero_equity"] for row in rows]
+    with pytest.raises(ValueError) as info:
+        distributed.table(JOBS[:2], tmp_path / "out.json")
+    assert str(info.value) == f"'{tmp_path / 'out.json'}' names no kind of file written here; end it in .csv or .parquet or .pq"
+
+
+@pytest.mark.parametrize(
+    ("args", "message"),
+    [
+        (["table", "jobs.csv", "--out", "out.json"],
+         "ruvok table: error: argument --out: 'out.json' names no kind of file written here; "
+         "end it in .csv or .parquet or .pq (see 'ruvok table --help')"),
+        (["flops", "AA", "KK", "--out", "flops.json"],
+         "ruvok flops: error: argument --out: 'flops.json' names no kind of file written here; "
+         "end it in .csv or .parquet (see 'ruvok flops --help')"),
+    ],
+)
+def test_an_output_name_of_no_known_kind_is_refused_first(args, message, tmp_path, monkeypatch, capsys):
+    monkeypatch.chdir(tmp_path)
+    with pytest.raises(SystemExit) as info:
+        main(args)
+    assert (info.value.code, capsys.readouterr().err) == (2, message + "\n")
+    assert list(tmp_path.iterdir()) == []
