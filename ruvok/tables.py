@@ -15,8 +15,10 @@ import csv
 import glob
 import hashlib
 import json
+import math
 import os
 import re
+import sys
 from collections.abc import Callable, Iterable, Iterator
 from dataclasses import asdict, dataclass, fields
 from pathlib import Path
@@ -42,6 +44,8 @@ __all__ = ["Job", "class_jobs", "flop_jobs", "read_jobs", "table"]
 _RANKS = "AKQJT98765432"
 # Jobs per output part: a part is the unit that an interrupted run keeps.
 PART_ROWS = 64
+# No hand, range or board text comes near this; longer fields are refused.
+_LONGEST_FIELD = 131_072
 
 
 @dataclass(frozen=True)
@@ -103,11 +107,23 @@ def read_jobs(path: str | os.PathLike[str]) -> list[Job]:
         _check_header(frame.column_names, path)
         rows = frame.to_pylist()
     else:
-        with path.open(newline="", encoding="utf-8") as handle:
+        # utf-8-sig: files saved by spreadsheet programs start with a byte-order mark.
+        with path.open(newline="", encoding="utf-8-sig") as handle, _long_fields():
             reader = csv.DictReader(handle)
             _check_header(reader.fieldnames or [], path)
             rows = list(reader)
     return [_job_of(row, number) for number, row in enumerate(rows, start=1)]
+
+
+@contextlib.contextmanager
+def _long_fields() -> Iterator[None]:
+    """Lifts the csv module's (process-wide) field limit while a job file is
+    read, so that an overlong field is reported by its job and column."""
+    previous = csv.field_size_limit(sys.maxsize)
+    try:
+        yield
+    finally:
+        csv.field_size_limit(previous)
 
 
 def _check_header(names: list[str], path: Path) -> None:
@@ -120,6 +136,12 @@ def _check_header(names: list[str], path: Path) -> None:
 
 def _job_of(row: dict[str, Any], number: int) -> Job:
     known = {field.name for field in fields(Job)}
+    if None in row:
+        # csv.DictReader gathers the fields beyond the header under None.
+        raise ValueError(f"job {number}: {len(row) - 1 + len(row[None])} fields, but the header names {len(row) - 1} columns")
+    for name, value in row.items():
+        if isinstance(value, str) and len(value) > _LONGEST_FIELD:
+            raise ValueError(f"job {number}, column {name!r}: {len(value)} characters; a field holds at most {_LONGEST_FIELD}")
     unknown = sorted(set(row) - known)
     if unknown:
         raise ValueError(f"job {number}: unknown column {unknown[0]!r} (columns: {', '.join(sorted(known))})")
@@ -162,6 +184,8 @@ def check_job(job: Job, number: int) -> None:
         raise column_error("game", f"game must be 'holdem' or 'plo', got {job.game!r}")
     if job.mode not in ("per_combo", "aggregate"):
         raise column_error("mode", f"mode must be 'per_combo' or 'aggregate', got {job.mode!r}")
+    if isinstance(job.weight, bool) or not isinstance(job.weight, (int, float)) or not 0 <= job.weight < math.inf:
+        raise column_error("weight", f"weight must be a finite number, 0 or more, got {job.weight!r}")
     if job.trials is not None and job.seed is None:
         raise column_error("seed", "trials without a seed; a table's Monte Carlo jobs are seeded so that "
                            "a resumed run writes the same rows")

@@ -254,6 +254,30 @@ def test_cli_table_runs_against_a_scheduler_address(client, tmp_path, capsys):
 
 
 @pytest.mark.parametrize(
+    ("csv_text", "message"),
+    [
+        ("hero,villain,weight\nAA,KK,nan\n", "job 1, column 'weight': weight must be a finite number, 0 or more, got nan"),
+        ("hero,villain,weight\nAA,KK,-1\n", "job 1, column 'weight': weight must be a finite number, 0 or more, got -1.0"),
+        ("hero,villain,weight\nAA,KK,inf\n", "job 1, column 'weight': weight must be a finite number, 0 or more, got inf"),
+        ("hero,villain\nAA,KK\nAA,KK,QQ\n", "job 2: 3 fields, but the header names 2 columns"),
+        ("hero,villain\nAA," + "K" * 131_073 + "\n",
+         "job 1, column 'villain': 131073 characters; a field holds at most 131072"),
+    ],
+)
+def test_cli_table_refuses_a_bad_field_in_one_line(csv_text, message, tmp_path, capsys):
+    (tmp_path / "jobs.csv").write_text(csv_text)
+    status = main(["table", str(tmp_path / "jobs.csv"), "--out", str(tmp_path / "out.parquet")])
+    captured = capsys.readouterr()
+    assert (status, captured.out, captured.err) == (2, "", f"ruvok table: error: {message}\n")
+    assert [path.name for path in tmp_path.iterdir()] == ["jobs.csv"]
+
+
+def test_a_job_file_with_a_byte_order_mark_is_read(tmp_path):
+    (tmp_path / "jobs.csv").write_text("hero,villain,board\nAsKs,QhQd,Js8s2c\n", encoding="utf-8-sig")
+    assert distributed.read_jobs(tmp_path / "jobs.csv") == [JOBS[0]]
+
+
+@pytest.mark.parametrize(
     ("rows", "message"),
     [
         ("AsKs,QhQd,Js8s2c,,\nAsKs,QhQx,,,\n",
