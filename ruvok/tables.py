@@ -19,7 +19,7 @@ import math
 import os
 import re
 import sys
-from collections.abc import Callable, Iterable, Iterator
+from collections.abc import Callable, Iterable, Iterator, Sequence
 from dataclasses import asdict, dataclass, fields
 from pathlib import Path
 from typing import TYPE_CHECKING, Any
@@ -126,7 +126,7 @@ def _long_fields() -> Iterator[None]:
         csv.field_size_limit(previous)
 
 
-def _check_header(names: list[str], path: Path) -> None:
+def _check_header(names: Sequence[str], path: Path) -> None:
     for name in ("hero", "villain"):
         if name not in names:
             known = ", ".join(sorted(field.name for field in fields(Job)))
@@ -136,9 +136,10 @@ def _check_header(names: list[str], path: Path) -> None:
 
 def _job_of(row: dict[str, Any], number: int) -> Job:
     known = {field.name for field in fields(Job)}
-    if None in row:
+    extra: list[str] | None = row.get(None)  # type: ignore[call-overload]
+    if extra is not None:
         # csv.DictReader gathers the fields beyond the header under None.
-        raise ValueError(f"job {number}: {len(row) - 1 + len(row[None])} fields, but the header names {len(row) - 1} columns")
+        raise ValueError(f"job {number}: {len(row) - 1 + len(extra)} fields, but the header names {len(row) - 1} columns")
     for name, value in row.items():
         if isinstance(value, str) and len(value) > _LONGEST_FIELD:
             raise ValueError(f"job {number}, column {name!r}: {len(value)} characters; a field holds at most {_LONGEST_FIELD}")
