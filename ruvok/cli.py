@@ -17,6 +17,7 @@ from .cards import cards_text
 from .equity import equity, range_equity
 from .flops import flop_report, write_flop_report
 from .hands import evaluate
+from .outputs import FLOP_REPORT_FORMATS, TABLE_FORMATS, MissingExtraError, output_format
 from .progress import Progress, progress_bar
 from .ranges import Range
 
@@ -37,7 +38,7 @@ def main(argv: Sequence[str] | None = None) -> int:
     command: Command = args.command
     try:
         text, data = command(args)
-    except (ValueError, RuntimeError, OSError) as error:
+    except (ValueError, RuntimeError, OSError, MissingExtraError) as error:
         print(f"{args.prog}: error: {error}", file=sys.stderr)
         return 2
     except KeyboardInterrupt:
@@ -192,6 +193,20 @@ def _table(args: argparse.Namespace) -> tuple[str, object]:
     return f"{len(jobs)} jobs written to {out}", {"jobs": len(jobs), "out": str(out)}
 
 
+def _output_name(formats: dict[str, str]) -> Callable[[str], str]:
+    """An --out checked when the command line is read, before any work: a
+    suffix the command writes, and the extra that kind of file needs."""
+
+    def checked(text: str) -> str:
+        try:
+            output_format(text, formats)
+        except (ValueError, MissingExtraError) as error:
+            raise argparse.ArgumentTypeError(str(error)) from None
+        return text
+
+    return checked
+
+
 def percent(value: float) -> str:
     """A share as a percentage with two decimals."""
     return f"{100 * value:.2f}%"
@@ -283,7 +298,7 @@ def _build_parser() -> argparse.ArgumentParser:
         'ruvok flops "QQ+, AKs, AKo" "JJ-99, AQs" --out flops.parquet',
     )
     _add_sides(fl, "the hero's hand or range text")
-    fl.add_argument("--out", metavar="FILE", help="write one row per flop to FILE: Parquet (.parquet) or CSV")
+    fl.add_argument("--out", type=_output_name(FLOP_REPORT_FORMATS), metavar="FILE", help="write one row per flop to FILE: Parquet (.parquet) or CSV")
     fl.add_argument("--threads", type=int, default=0, help="flops run side by side (0: one per core)")
     _add_game(fl)
 
@@ -310,7 +325,13 @@ def _build_parser() -> argparse.ArgumentParser:
         help="CSV (with a header) or Parquet file of jobs: hero, villain and optionally board, game, mode, "
         "trials, seed, weight",
     )
-    tb.add_argument("--out", required=True, metavar="FILE", help="the Parquet file to write; a stopped run resumes")
+    tb.add_argument(
+        "--out",
+        required=True,
+        type=_output_name(TABLE_FORMATS),
+        metavar="FILE",
+        help="the file to write: Parquet (.parquet, .pq) or CSV (.csv); a stopped run resumes",
+    )
     tb.add_argument("--scheduler", metavar="ADDR", help="address of a running scheduler, such as tcp://host:8786")
     tb.add_argument(
         "--workers", type=int, help="start a local Dask cluster of this many worker processes (default: run here)"

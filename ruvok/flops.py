@@ -16,6 +16,7 @@ from .cards import cards_text
 from .checks import hand_mask
 from .equity import range_equity
 from .games import Game, game_type
+from .outputs import FLOP_REPORT_FORMATS, output_format
 from .progress import Progress
 from .ranges import Range, as_range
 
@@ -118,7 +119,8 @@ def _can_meet(hero: list[int], villain: list[int], board: int) -> bool:
 
 def write_flop_report(rows: list[FlopEquity], out: str | os.PathLike[str]) -> Path:
     """Writes the rows to ``out``: Parquet for a ``.parquet`` name (needs the
-    ``distributed`` extra's pyarrow), CSV otherwise.
+    ``distributed`` extra's pyarrow), CSV for a ``.csv`` one; another name is
+    a ValueError, a missing pyarrow a ``MissingExtraError``.
 
     Examples:
         >>> import pathlib, tempfile
@@ -130,7 +132,7 @@ def write_flop_report(rows: list[FlopEquity], out: str | os.PathLike[str]) -> Pa
     """
     path = Path(out)
     names = [field.name for field in fields(FlopEquity)]
-    if path.suffix == ".parquet":
+    if output_format(path, FLOP_REPORT_FORMATS) == "parquet":
         import pyarrow as pa
         import pyarrow.parquet as pq
 

@@ -3,17 +3,23 @@ so that a stopped run resumes where it stopped. Every job is checked before
 any runs; the jobs run in this process on the engine's threads, or as tasks
 on a dask.distributed cluster when one is given or asked for (``workers=``).
 
-Needs the ``distributed`` extra: ``pip install ruvok[distributed]``.
+Needs the ``distributed`` extra: ``pip install ruvok[distributed]``; without
+it ``table`` and ``read_jobs`` of a Parquet file raise ``MissingExtraError``
+(an ``ImportError``) before any work, naming the extra.
 """
 
 from __future__ import annotations
 
 import contextlib
 import csv
+import glob
 import hashlib
 import json
+import math
 import os
-from collections.abc import Callable, Iterable, Iterator
+import re
+import sys
+from collections.abc import Callable, Iterable, Iterator, Sequence
 from dataclasses import asdict, dataclass, fields
 from pathlib import Path
 from typing import TYPE_CHECKING, Any
@@ -26,6 +32,7 @@ from .equity import equity as local_equity
 from .equity import range_equity as local_range_equity
 from .flops import flop_classes
 from .games import Game, game_name, game_type
+from .outputs import TABLE_FORMATS, output_format, require_modules
 from .ranges import Range
 
 if TYPE_CHECKING:
@@ -37,6 +44,8 @@ __all__ = ["Job", "class_jobs", "flop_jobs", "read_jobs", "table"]
 _RANKS = "AKQJT98765432"
 # Jobs per output part: a part is the unit that an interrupted run keeps.
 PART_ROWS = 64
+# No hand, range or board text comes near this; longer fields are refused.
+_LONGEST_FIELD = 131_072
 
 
 @dataclass(frozen=True)
@@ -84,23 +93,56 @@ def _schema() -> pa.Schema:
 
 
 def read_jobs(path: str | os.PathLike[str]) -> list[Job]:
-    """Jobs from a CSV file (with a header row) or a Parquet file (by its
-    suffix, .parquet or .pq): columns hero and villain, and optionally board,
-    game, mode, trials, seed and weight; an empty cell takes the default."""
+    """Jobs from a CSV file or a Parquet file (by its suffix, .parquet or
+    .pq): columns hero and villain, and optionally board, game, mode, trials,
+    seed and weight; an empty cell takes the default. A CSV file starts with
+    a header naming its columns, so that no first job is taken for one."""
     path = Path(path)
     rows: list[dict[str, Any]]
     if path.suffix.lower() in (".parquet", ".pq"):
+        require_modules("a Parquet job file", ["pyarrow"])
         import pyarrow.parquet as pq
 
-        rows = pq.read_table(path).to_pylist()
+        frame = pq.read_table(path)
+        _check_header(frame.column_names, path)
+        rows = frame.to_pylist()
     else:
-        with path.open(newline="", encoding="utf-8") as handle:
-            rows = list(csv.DictReader(handle))
+        # utf-8-sig: files saved by spreadsheet programs start with a byte-order mark.
+        with path.open(newline="", encoding="utf-8-sig") as handle, _long_fields():
+            reader = csv.DictReader(handle)
+            _check_header(reader.fieldnames or [], path)
+            rows = list(reader)
     return [_job_of(row, number) for number, row in enumerate(rows, start=1)]
+
+
+@contextlib.contextmanager
+def _long_fields() -> Iterator[None]:
+    """Lifts the csv module's (process-wide) field limit while a job file is
+    read, so that an overlong field is reported by its job and column."""
+    previous = csv.field_size_limit(sys.maxsize)
+    try:
+        yield
+    finally:
+        csv.field_size_limit(previous)
+
+
+def _check_header(names: Sequence[str], path: Path) -> None:
+    for name in ("hero", "villain"):
+        if name not in names:
+            known = ", ".join(sorted(field.name for field in fields(Job)))
+            raise ValueError(f"{path.name}: no column {name!r} in the header; "
+                             f"a job file's first row names its columns, from: {known}")
 
 
 def _job_of(row: dict[str, Any], number: int) -> Job:
     known = {field.name for field in fields(Job)}
+    extra: list[str] | None = row.get(None)  # type: ignore[call-overload]
+    if extra is not None:
+        # csv.DictReader gathers the fields beyond the header under None.
+        raise ValueError(f"job {number}: {len(row) - 1 + len(extra)} fields, but the header names {len(row) - 1} columns")
+    for name, value in row.items():
+        if isinstance(value, str) and len(value) > _LONGEST_FIELD:
+            raise ValueError(f"job {number}, column {name!r}: {len(value)} characters; a field holds at most {_LONGEST_FIELD}")
     unknown = sorted(set(row) - known)
     if unknown:
         raise ValueError(f"job {number}: unknown column {unknown[0]!r} (columns: {', '.join(sorted(known))})")
@@ -143,6 +185,8 @@ def check_job(job: Job, number: int) -> None:
         raise column_error("game", f"game must be 'holdem' or 'plo', got {job.game!r}")
     if job.mode not in ("per_combo", "aggregate"):
         raise column_error("mode", f"mode must be 'per_combo' or 'aggregate', got {job.mode!r}")
+    if isinstance(job.weight, bool) or not isinstance(job.weight, (int, float)) or not 0 <= job.weight < math.inf:
+        raise column_error("weight", f"weight must be a finite number, 0 or more, got {job.weight!r}")
     if job.trials is not None and job.seed is None:
         raise column_error("seed", "trials without a seed; a table's Monte Carlo jobs are seeded so that "
                            "a resumed run writes the same rows")
@@ -241,7 +285,8 @@ def table(
     progress: bool = False,
 ) -> Path:
     """Runs every job (a CSV or Parquet file of them, or ``Job`` objects) as a
-    task and writes ``out`` as Parquet, one row per job in input order: the
+    task and writes ``out`` (Parquet for a .parquet or .pq name, CSV for a
+    .csv one, another name refused first), one row per job in input order: the
     job's own columns, then kind ("hands" or "ranges"), hero_equity,
     villain_equity, std_error, counted_trials and exact.
 
@@ -251,15 +296,21 @@ def table(
     the same jobs skips the finished parts and writes the same file; a lost
     worker's tasks are run again by Dask. Monte Carlo jobs need a seed, so
     that a part run twice gives the same rows."""
+    out = Path(out)
+    kind = output_format(out, TABLE_FORMATS)
+    if out.is_dir():
+        raise ValueError(f"{out} is a folder; name the file to write")
+    cluster = cluster_wanted(client, scheduler, workers)
+    # Parts are written as Parquet whatever the output; a cluster needs Dask.
+    require_modules("a table", ["pyarrow", *(["dask", "distributed"] if cluster else [])])
     job_list = read_jobs(jobs) if isinstance(jobs, (str, os.PathLike)) else list(jobs)
     if isinstance(part_rows, bool) or not isinstance(part_rows, int) or part_rows < 1:
         raise ValueError(f"part_rows must be a positive int, got {part_rows!r}")
     for number, job in enumerate(job_list, start=1):
         check_job(job, number)
-    out = Path(out)
-    parts = _PartFolder(out, job_list, part_rows)
+    parts = _PartFolder(out, kind, job_list, part_rows)
     try:
-        if cluster_wanted(client, scheduler, workers):
+        if cluster:
             with connected_client(client, scheduler, workers) as connected:
                 _run_parts(job_list, parts, progress, connected)
         else:
@@ -274,8 +325,9 @@ def table(
 class _PartFolder:
     """The finished parts of one table run, kept beside its output."""
 
-    def __init__(self, out: Path, jobs: list[Job], part_rows: int) -> None:
+    def __init__(self, out: Path, kind: str, jobs: list[Job], part_rows: int) -> None:
         self.out = out
+        self.kind = kind
         self.folder = out.with_name(out.name + ".parts")
         self.part_rows = part_rows
         self.jobs = len(jobs)
@@ -288,9 +340,13 @@ class _PartFolder:
                 raise ValueError(f"{self.folder} holds parts of other jobs; remove it to start over")
         else:
             _write_atomically(stamp, lambda path: path.write_text(digest, encoding="utf-8"))
-        # A run stopped while writing leaves a temporary file, never a part.
+        # A run stopped while writing leaves a temporary file, never a part
+        # nor a whole output.
         for leftover in self.folder.glob("*.tmp"):
             leftover.unlink()
+        for leftover in out.parent.glob(f"{glob.escape(out.name)}.*.tmp"):
+            if re.fullmatch(rf"{re.escape(out.name)}\.\d+\.tmp", leftover.name):
+                leftover.unlink()
 
     def path(self, part: int) -> Path:
         return self.folder / f"part-{part:06d}.parquet"
@@ -299,7 +355,24 @@ class _PartFolder:
         return range(part * self.part_rows, min((part + 1) * self.part_rows, self.jobs))
 
     def pending(self) -> list[int]:
-        return [part for part in range(self.count) if not self.path(part).exists()]
+        return [part for part in range(self.count) if not self._finished(part)]
+
+    def _finished(self, part: int) -> bool:
+        """Whether the part is written whole; a damaged one (a disk that
+        filled up, a file cut short) is removed to be run again."""
+        import pyarrow as pa
+        import pyarrow.parquet as pq
+
+        path = self.path(part)
+        if not path.exists():
+            return False
+        try:
+            if pq.read_metadata(path).num_rows == len(self.rows(part)):
+                return True
+        except (OSError, pa.ArrowException):
+            pass
+        path.unlink()
+        return False
 
     def discard_if_empty(self) -> None:
         """Removes the folder of a run that finished no part."""
@@ -320,7 +393,12 @@ class _PartFolder:
 
         frames = [pq.read_table(self.path(part), schema=_schema()) for part in range(self.count)]
         whole = pa.concat_tables(frames).combine_chunks() if frames else _schema().empty_table()
-        _write_atomically(self.out, lambda path: pq.write_table(whole, path))
+        if self.kind == "csv":
+            import pyarrow.csv
+
+            _write_atomically(self.out, lambda path: pyarrow.csv.write_csv(whole, path))
+        else:
+            _write_atomically(self.out, lambda path: pq.write_table(whole, path))
         for part in range(self.count):
             self.path(part).unlink()
         (self.folder / "jobs.sha256").unlink()

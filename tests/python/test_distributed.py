@@ -254,6 +254,30 @@ def test_cli_table_runs_against_a_scheduler_address(client, tmp_path, capsys):
 
 
 @pytest.mark.parametrize(
+    ("csv_text", "message"),
+    [
+        ("hero,villain,weight\nAA,KK,nan\n", "job 1, column 'weight': weight must be a finite number, 0 or more, got nan"),
+        ("hero,villain,weight\nAA,KK,-1\n", "job 1, column 'weight': weight must be a finite number, 0 or more, got -1.0"),
+        ("hero,villain,weight\nAA,KK,inf\n", "job 1, column 'weight': weight must be a finite number, 0 or more, got inf"),
+        ("hero,villain\nAA,KK\nAA,KK,QQ\n", "job 2: 3 fields, but the header names 2 columns"),
+        ("hero,villain\nAA," + "K" * 131_073 + "\n",
+         "job 1, column 'villain': 131073 characters; a field holds at most 131072"),
+    ],
+)
+def test_cli_table_refuses_a_bad_field_in_one_line(csv_text, message, tmp_path, capsys):
+    (tmp_path / "jobs.csv").write_text(csv_text)
+    status = main(["table", str(tmp_path / "jobs.csv"), "--out", str(tmp_path / "out.parquet")])
+    captured = capsys.readouterr()
+    assert (status, captured.out, captured.err) == (2, "", f"ruvok table: error: {message}\n")
+    assert [path.name for path in tmp_path.iterdir()] == ["jobs.csv"]
+
+
+def test_a_job_file_with_a_byte_order_mark_is_read(tmp_path):
+    (tmp_path / "jobs.csv").write_text("hero,villain,board\nAsKs,QhQd,Js8s2c\n", encoding="utf-8-sig")
+    assert distributed.read_jobs(tmp_path / "jobs.csv") == [JOBS[0]]
+
+
+@pytest.mark.parametrize(
     ("rows", "message"),
     [
         ("AsKs,QhQd,Js8s2c,,\nAsKs,QhQx,,,\n",
@@ -292,3 +316,93 @@ def test_dask_configuration_names_the_scheduler(client):
 def test_the_default_local_cluster_is_started_and_closed_by_the_call():
     local = ruvok.equity(["AsKs", "QhQd"], trials=200000, seed=3)
     assert distributed.equity(["AsKs", "QhQd"], trials=200000, seed=3, workers=2) == local
+
+
+@pytest.mark.parametrize(
+    ("csv_text", "message"),
+    [
+        # One job and no header: the job would be read as the header and dropped.
+        ("AsKs,QhQd\n", "ruvok table: error: jobs.csv: no column 'hero' in the header; a job file's first row names "
+         "its columns, from: board, game, hero, mode, seed, trials, villain, weight"),
+        ("hero,board\nAA,\n", "ruvok table: error: jobs.csv: no column 'villain' in the header; a job file's first "
+         "row names its columns, from: board, game, hero, mode, seed, trials, villain, weight"),
+        ("", "ruvok table: error: jobs.csv: no column 'hero' in the header; a job file's first row names "
+         "its columns, from: board, game, hero, mode, seed, trials, villain, weight"),
+    ],
+)
+def test_cli_table_needs_the_header_of_a_job_file(csv_text, message, tmp_path, capsys):
+    (tmp_path / "jobs.csv").write_text(csv_text)
+    status = main(["table", str(tmp_path / "jobs.csv"), "--out", str(tmp_path / "out.parquet")])
+    captured = capsys.readouterr()
+    assert (status, captured.out, captured.err) == (2, "", message + "\n")
+    assert [path.name for path in tmp_path.iterdir()] == ["jobs.csv"]
+
+
+@pytest.mark.parametrize("damage", [lambda data: b"", lambda data: data[: len(data) // 2]], ids=["empty", "cut short"])
+def test_a_resumed_table_redoes_a_damaged_part_and_clears_leftovers(damage, tmp_path, monkeypatch):
+    reference = distributed.table(JOBS, tmp_path / "whole.parquet", part_rows=1)
+    write = tables._PartFolder.write
+
+    def stop_after_one(self, part, rows):
+        write(self, part, rows)
+        raise KeyboardInterrupt
+
+    monkeypatch.setattr(tables._PartFolder, "write", stop_after_one)
+    out = tmp_path / "out.parquet"
+    with pytest.raises(KeyboardInterrupt):
+        distributed.table(JOBS, out, part_rows=1)
+    monkeypatch.undo()
+    part = tmp_path / "out.parquet.parts" / "part-000000.parquet"
+    part.write_bytes(damage(part.read_bytes()))
+    # A run killed while writing the whole table leaves its temporary file.
+    (tmp_path / "out.parquet.4242.tmp").write_bytes(b"half a table")
+    (tmp_path / "out.parquet.keep.tmp").write_bytes(b"not ours")
+    assert distributed.table(JOBS, out, part_rows=1).read_bytes() == reference.read_bytes()
+    assert sorted(path.name for path in tmp_path.iterdir()) == ["out.parquet", "out.parquet.keep.tmp", "whole.parquet"]
+
+
+def test_a_folder_as_the_output_is_refused_before_any_job_runs(tmp_path, monkeypatch, capsys):
+    def never(job, threads):
+        raise AssertionError("a job ran")
+
+    monkeypatch.setattr(tables, "_run_job", never)
+    folder = tmp_path / "out.parquet"
+    folder.mkdir()
+    with pytest.raises(ValueError) as info:
+        distributed.table(JOBS, folder)
+    assert str(info.value) == f"{folder} is a folder; name the file to write"
+    write_csv(tmp_path / "jobs.csv", JOBS)
+    assert main(["table", str(tmp_path / "jobs.csv"), "--out", str(folder)]) == 2
+    assert capsys.readouterr().err == f"ruvok table: error: {folder} is a folder; name the file to write\n"
+    assert sorted(path.name for path in tmp_path.iterdir()) == ["jobs.csv", "out.parquet"]
+
+
+def test_the_table_is_written_in_the_kind_its_name_asks_for(tmp_path):
+    rows = local_rows(JOBS[:2])
+    assert pq.read_table(distributed.table(JOBS[:2], tmp_path / "out.pq")).to_pylist() == rows
+    with distributed.table(JOBS[:2], tmp_path / "out.csv").open(newline="") as handle:
+        written = list(csv.DictReader(handle))
+    assert [row["hero"] for row in written] == [row["hero"] for row in rows]
+    assert [float(row["hero_equity"]) for row in written] == [row["hero_equity"] for row in rows]
+    with pytest.raises(ValueError) as info:
+        distributed.table(JOBS[:2], tmp_path / "out.json")
+    assert str(info.value) == f"'{tmp_path / 'out.json'}' names no kind of file written here; end it in .csv or .parquet or .pq"
+
+
+@pytest.mark.parametrize(
+    ("args", "message"),
+    [
+        (["table", "jobs.csv", "--out", "out.json"],
+         "ruvok table: error: argument --out: 'out.json' names no kind of file written here; "
+         "end it in .csv or .parquet or .pq (see 'ruvok table --help')"),
+        (["flops", "AA", "KK", "--out", "flops.json"],
+         "ruvok flops: error: argument --out: 'flops.json' names no kind of file written here; "
+         "end it in .csv or .parquet (see 'ruvok flops --help')"),
+    ],
+)
+def test_an_output_name_of_no_known_kind_is_refused_first(args, message, tmp_path, monkeypatch, capsys):
+    monkeypatch.chdir(tmp_path)
+    with pytest.raises(SystemExit) as info:
+        main(args)
+    assert (info.value.code, capsys.readouterr().err) == (2, message + "\n")
+    assert list(tmp_path.iterdir()) == []
