@@ -59,13 +59,18 @@ function(ruvok_threaded_test_files out)
   set(${out} ${selected} PARENT_SCOPE)
 endfunction()
 
-# Registers the test binary with CTest as two runs, the threaded suites and
-# the rest; the ThreadSanitizer build registers the threaded ones only.
+# Registers the test binary with CTest: the threaded suites, and the rest in
+# two GoogleTest shards (they take five times as long), so that ctest -j 2
+# keeps two cores busy. The ThreadSanitizer build registers the threaded
+# suites only.
 function(ruvok_add_tests target)
   list(JOIN RUVOK_THREADED_TESTS ":" threaded)
   add_test(NAME threaded COMMAND ${target} --gtest_brief=1 "--gtest_filter=${threaded}")
   set_tests_properties(threaded PROPERTIES LABELS threaded)
   if(NOT RUVOK_TSAN)
-    add_test(NAME unthreaded COMMAND ${target} --gtest_brief=1 "--gtest_filter=-${threaded}")
+    foreach(shard 0 1)
+      add_test(NAME unthreaded_${shard} COMMAND ${target} --gtest_brief=1 "--gtest_filter=-${threaded}")
+      set_tests_properties(unthreaded_${shard} PROPERTIES ENVIRONMENT "GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${shard}")
+    endforeach()
   endif()
 endfunction()
