@@ -31,6 +31,11 @@ function(ruvok_apply_flags target)
     target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=thread)
   endif()
+  if(RUVOK_SANITIZE OR RUVOK_TSAN OR RUVOK_FUZZ)
+    # Line tables are all the sanitizers' reports read; full debug
+    # information made an instrumented engine file compile 12% longer.
+    target_compile_options(${target} PRIVATE -g1)
+  endif()
 endfunction()
 
 # A static library of the engine or the waist; sources are included from the project root.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes the distributions into dist/: an sdist, and a wheel built from that
 # sdist (so that a source file left out of it fails here), repaired into a
-# manylinux wheel and checked. Run it after scripts/setup.sh: the build tools
-# come from .venv, pinned as the stubs need them, and the compiled objects
-# from the compiler cache.
+# manylinux wheel and checked. scripts/setup.sh runs it once the build tools
+# are in .venv (pinned as the stubs need them) and installs the wheel; the
+# compiled objects come from the compiler cache when they can.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export PATH="$PWD/.venv/bin:$PATH"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine: system packages (clang for the fuzz targets, ccache
-# for compiling shared work once), a Python 3.13 virtual environment in .venv,
-# the build and check tools, and the ruvok package with the _ruvok extension
-# built and installed (with the plotting, progress and distributed extras).
+# for compiling shared work once, clang-format), a Python 3.13 virtual
+# environment in .venv, the build and check tools, the distributions in dist/
+# (scripts/dist.sh), and the ruvok package with the _ruvok extension installed
+# from their wheel (with the plotting, progress and distributed extras).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-apt_packages=(g++ libgtest-dev libbenchmark-dev clang libclang-rt-dev ccache)
+apt_packages=(g++ libgtest-dev libbenchmark-dev clang libclang-rt-dev ccache clang-format)
 missing=()
 for package in "${apt_packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
@@ -42,7 +43,9 @@ if [ ! -x .venv/bin/python ] || ! .venv/bin/python -c 'import sys; sys.exit(sys.
 fi
 .venv/bin/python -m pip install -q --upgrade pip
 .venv/bin/python -m pip install -q -r requirements-dev.txt
-# Builds of the same sources with the same flags (the module's engine and
-# the release tests' engine, or a second run) compile once.
-export CMAKE_CXX_COMPILER_LAUNCHER=ccache
-.venv/bin/python -m pip install -q --no-build-isolation ".[plot,progress,distributed]"
+# The extension is compiled once, for the wheel built from the sdist, and
+# the package installed from that wheel.
+bash scripts/dist.sh
+wheel=$(echo dist/*.whl)
+.venv/bin/python -m pip uninstall -q -y ruvok
+.venv/bin/python -m pip install -q "$wheel[plot,progress,distributed]"
