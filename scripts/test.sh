@@ -106,12 +106,15 @@ fuzz_all() {
     fuzz_target "$(basename "$source" .cpp)" || return 1
   done
 }
-# The fuzz targets run on one core, the Python checks and tests beside them.
+# The fuzz targets run on one core and the checks of the package beside them;
+# the Python tests wait for both cores, as some of them bound how fast a call
+# answers Ctrl-C.
 step_beside fuzz "Fuzz targets: corpus under each instruction set, then ${RUVOK_FUZZ_SECONDS} s each" fuzz_all
 
 step "Stubs of _ruvok against a fresh generation" python scripts/stubs.py --check
 step "mypy --strict on the ruvok package, its tests and the examples" python -m mypy --strict
 step "Reference docs, strict" bash scripts/docs.sh
+step_join fuzz
 
 # Nothing that builds is on the path (a dependency that needed compiling
 # would fail), and the tests run from outside the checkout, so that only the
@@ -131,5 +134,3 @@ python_tests() {
   )
 }
 step "Python tests against the wheel, installed in a fresh environment" python_tests
-
-step_join fuzz
