@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/equity/chunks.h"
 #include "engine/equity/hands/equity_paths.h"
 #include "engine/equity/ranges/aggregate_sampler.h"
+#include "engine/workers/chunks.h"
 #include "tests/cpp/card_text.h"
 #include "tests/cpp/matchup_setup.h"
 #include "tests/cpp/sampled_chunks_reference.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/cards/card.h"
-#include "engine/equity/chunks.h"
 #include "engine/equity/hands/equity_paths.h"
 #include "engine/equity/hands/multiway.h"
 #include "engine/eval/evaluator.h"
+#include "engine/workers/chunks.h"
 #include "tests/cpp/card_text.h"
 #include "tests/cpp/equity_reference.h"
 

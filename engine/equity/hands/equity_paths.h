@@ -13,12 +13,12 @@
 
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
-#include "engine/equity/chunks_until.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/hands/equity_job.h"
 #include "engine/equity/hands/equity_result.h"
 #include "engine/equity/options.h"
 #include "engine/observe/observer.h"
+#include "engine/workers/chunks_until.h"
 
 namespace ruvok {
 

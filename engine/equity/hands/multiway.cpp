@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "engine/equity/board_checks.h"
-#include "engine/equity/chunks.h"
 #include "engine/equity/hands/equity_paths.h"
 #include "engine/equity/hands/exact_tally.h"
 #include "engine/equity/trial_blocks.h"
 #include "engine/eval/judge.h"
 #include "engine/eval/partial_hand.h"
 #include "engine/eval/plo.h"
+#include "engine/workers/chunks.h"
+#include "engine/workers/thread_counts.h"
 
 namespace ruvok {
 namespace {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/equity/chunks.h"
+#include "engine/workers/chunks.h"
 
 namespace ruvok {
 namespace {

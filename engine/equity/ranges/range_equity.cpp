@@ -1,10 +1,10 @@
 #include "engine/equity/ranges/range_equity.h"
 
-#include "engine/equity/chunks.h"
 #include "engine/equity/matchups/combo_list.h"
 #include "engine/equity/ranges/aggregate_sampler.h"
 #include "engine/equity/ranges/per_combo.h"
 #include "engine/equity/ranges/range_question.h"
+#include "engine/workers/chunks.h"
 
 namespace ruvok {
 namespace {

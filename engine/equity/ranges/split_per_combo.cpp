@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/equity/chunks.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/matchups/matchups.h"
 #include "engine/equity/ranges/board_list.h"
 #include "engine/equity/ranges/per_combo.h"
 #include "engine/equity/ranges/range_question.h"
+#include "engine/workers/chunks.h"
 
 namespace ruvok {
 namespace {

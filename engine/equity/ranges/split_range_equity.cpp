@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/equity/chunks.h"
 #include "engine/equity/ranges/range_question.h"
+#include "engine/workers/chunks.h"
 
 namespace ruvok {
 namespace {
