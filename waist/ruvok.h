@@ -57,6 +57,10 @@ int32_t ruvok_cards_to_mask(uint64_t* out_mask, int32_t count, const uint8_t* id
 int32_t ruvok_try_cards_text_to_mask(uint64_t* out_mask, int32_t* out_found, const char* text);
 /* Checks out_total. List protocol: ascending ids of bits 0..51. */
 int32_t ruvok_mask_to_ids(int32_t* out_total, uint64_t mask, uint8_t* out_ids, int32_t capacity);
+/* Checks out_max_players, out_hole_cards, game 0 (Hold'em) or 1 (PLO), else
+ * -1 "unknown game". The most players a question of the game seats (10, 32)
+ * and the hole cards each holds (2, 4). */
+int32_t ruvok_game_limits(int32_t* out_max_players, int32_t* out_hole_cards, int32_t game);
 
 /* ---- Equity ------------------------------------------------------------- */
 
