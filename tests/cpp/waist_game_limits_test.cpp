@@ -52,7 +52,9 @@ TEST(WaistGameLimits, EquityRefusesOneSeatAboveTheReportedLimit) {
         EXPECT_EQ(std::string(ruvok_last_error()), too_many);
         const int32_t at_limit = ruvok_calculate_equity(&options, players, holes.data(), limits.game, nullptr,
                                                         nullptr, nullptr, 0, 0, nullptr);
-        if (at_limit != RUVOK_OK) EXPECT_EQ(std::string(ruvok_last_error()).find("at most"), std::string::npos);
+        if (at_limit != RUVOK_OK) {
+            EXPECT_EQ(std::string(ruvok_last_error()).find("at most"), std::string::npos) << ruvok_last_error();
+        }
     }
 }
 
