@@ -5,7 +5,7 @@ from __future__ import annotations
 import _ruvok.range
 import collections.abc
 import typing
-__all__: list[str] = ['EquityResult', 'GameType', 'PlayerEquity', 'RangeEquityEntry', 'RangeEquityMode', 'RangeEquityResult', 'SimulationMode', 'SimulationOptions', 'calculate_equity', 'calculate_range_equity', 'equity_figures']
+__all__: list[str] = ['EquityResult', 'GameType', 'PlayerEquity', 'RangeEquityEntry', 'RangeEquityMode', 'RangeEquityResult', 'SimulationMode', 'SimulationOptions', 'calculate_equity', 'calculate_range_equity', 'equity_figures', 'hole_card_count', 'max_players']
 class GameType:
     """
     The game: Texas Hold'em or Pot-Limit Omaha (four hole cards, two of them played).
@@ -253,3 +253,11 @@ def calculate_range_equity(hero_range: _ruvok.range.Range, villain_range: _ruvok
     ...
 def equity_figures(hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, game: GameType = GameType.Holdem) -> tuple[tuple[tuple[float, float, float], ...], float, int, bool]:
     ...
+def hole_card_count(game: GameType) -> int:
+    """
+    The hole cards of one hand of the game: 2 for Hold'em, 4 for PLO.
+    """
+def max_players(game: GameType) -> int:
+    """
+    The most hands a question of the game seats: 10 for Hold'em, 32 for PLO.
+    """

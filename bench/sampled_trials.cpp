@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/equity/chunks.h"
 #include "engine/equity/hands/equity_job.h"
 #include "engine/equity/hands/heads_up.h"
 #include "engine/equity/hands/multiway.h"
 #include "engine/equity/range_equity/aggregate_sampler.h"
+#include "engine/workers/chunks.h"
 #include "tests/cpp/card_text.h"
 #include "tests/cpp/matchup_setup.h"
 #include "tests/cpp/sampled_chunks_reference.h"

@@ -236,6 +236,23 @@ void register_calculate_range_equity(py::module_& simulation) {
                    py::arg("target_std_error") = py::none(), py::arg("any_size") = false);
 }
 
+// The waist's limits of a game: (most players, hole cards each).
+std::pair<std::int32_t, std::int32_t> game_limits(PyGame game) {
+    std::int32_t players = 0;
+    std::int32_t hole_cards = 0;
+    check_status(ruvok_game_limits(&players, &hole_cards, static_cast<std::int32_t>(game)));
+    return {players, hole_cards};
+}
+
+void register_game_limits(py::module_& simulation) {
+    simulation.def(
+        "max_players", [](PyGame game) { return game_limits(game).first; }, py::arg("game"),
+        "The most hands a question of the game seats: 10 for Hold'em, 32 for PLO.");
+    simulation.def(
+        "hole_card_count", [](PyGame game) { return game_limits(game).second; }, py::arg("game"),
+        "The hole cards of one hand of the game: 2 for Hold'em, 4 for PLO.");
+}
+
 }  // namespace
 
 void register_game_type(py::module_& simulation) {
@@ -253,6 +270,7 @@ void register_simulation(py::module_& simulation) {
     register_range_equity_results(simulation);
     register_calculate_equity(simulation);
     register_calculate_range_equity(simulation);
+    register_game_limits(simulation);
 }
 
 }  // namespace ruvok_py

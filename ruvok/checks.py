@@ -7,7 +7,7 @@ from collections.abc import Iterable, Sequence
 from typing import TYPE_CHECKING
 
 from _ruvok.card import Card
-from _ruvok.simulation import GameType
+from _ruvok.simulation import GameType, hole_card_count, max_players
 
 from .cards import CardsLike, cards_mask, cards_text
 from .games import Game, game_label, game_type
@@ -17,9 +17,9 @@ if TYPE_CHECKING:
     import numpy as np
     import numpy.typing as npt
 
-#: Hole cards of a hand and most players at a table, by game.
-HOLE_CARDS = {GameType.Holdem: 2, GameType.Plo: 4}
-MAX_PLAYERS = {GameType.Holdem: 10, GameType.Plo: 32}
+#: Hole cards of a hand and most players at a table, by game, as the engine sets them.
+HOLE_CARDS = {kind: hole_card_count(kind) for kind in GameType.__members__.values()}
+MAX_PLAYERS = {kind: max_players(kind) for kind in GameType.__members__.values()}
 
 _BOARD_SIZES = (0, 3, 4, 5)
 _DECK = 52

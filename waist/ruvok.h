@@ -67,6 +67,11 @@ int32_t ruvok_mask_to_ids(int32_t* out_total, uint64_t mask, uint8_t* out_ids, i
 int32_t ruvok_masks_to_texts(const uint64_t* masks, int64_t count, int64_t* out_length, char* out_text,
                              int64_t capacity);
 
+/* Checks out_max_players, out_hole_cards, game 0 (Hold'em) or 1 (PLO), else
+ * -1 "unknown game". The most players a question of the game seats (10, 32)
+ * and the hole cards each holds (2, 4). */
+int32_t ruvok_game_limits(int32_t* out_max_players, int32_t* out_hole_cards, int32_t game);
+
 /* ---- Equity ------------------------------------------------------------- */
 
 /* Options of an equity calculation. */

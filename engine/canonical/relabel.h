@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/cards/mask.h"
+#include "engine/cards/suits.h"
 
 namespace ruvok {
 
@@ -24,24 +25,15 @@ struct HeroBoard {
 
 namespace relabel_detail {
 
-inline constexpr int SUIT_COUNT = 4;
-inline constexpr int SUIT_WIDTH = 13;
-inline constexpr CardMask SUIT_GROUP = (CardMask{1} << SUIT_WIDTH) - 1;
-
 using SuitKeys = std::array<std::uint32_t, SUIT_COUNT>;
-using SuitMap = std::array<int, SUIT_COUNT>;
-
-// The 13 rank bits of suit s.
-constexpr std::uint32_t suit_group(CardMask mask, int suit) noexcept {
-    return static_cast<std::uint32_t>((mask >> (SUIT_WIDTH * suit)) & SUIT_GROUP);
-}
+// suit_map[s] is the canonical suit that input suit s becomes.
+using SuitMap = SuitPermutation;
 
 // Orders the suits clubs..spades by key, largest first, as an insertion sort
 // does in which a suit only passes an earlier one with a strictly greater key:
 // ties keep input order. The position of suit s is counted directly, without
 // branches: the suits before it are those with a greater key and the earlier
-// suits with an equal one. Returns suit_map: suit_map[s] is the canonical suit
-// that input suit s becomes.
+// suits with an equal one.
 constexpr SuitMap suit_map_of(const SuitKeys& key) noexcept {
     SuitMap suit_map{};
     for (int s = 0; s < SUIT_COUNT; ++s) {
@@ -54,15 +46,8 @@ constexpr SuitMap suit_map_of(const SuitKeys& key) noexcept {
     return suit_map;
 }
 
-// Moves every suit group of mask to its canonical suit; bits 52..63 are dropped.
-constexpr CardMask relabel(CardMask mask, const SuitMap& suit_map) noexcept {
-    CardMask out = 0;
-    for (int s = 0; s < SUIT_COUNT; ++s) out |= CardMask{suit_group(mask, s)} << (SUIT_WIDTH * suit_map[s]);
-    return out;
-}
-
 // Bit index 0..12 of the highest rank in a suit group, -1 for an empty group.
-constexpr int top_rank_bit(std::uint32_t group) noexcept { return static_cast<int>(std::bit_width(group)) - 1; }
+constexpr int top_rank_bit(RankSet group) noexcept { return static_cast<int>(std::bit_width(group)) - 1; }
 
 }  // namespace relabel_detail
 
@@ -71,17 +56,17 @@ constexpr int top_rank_bit(std::uint32_t group) noexcept { return static_cast<in
 constexpr HeroBoard canonicalize_strict(CardMask hero, CardMask board) noexcept {
     using namespace relabel_detail;
     SuitKeys key{};
-    for (int s = 0; s < SUIT_COUNT; ++s) key[s] = suit_group(board, s) << SUIT_WIDTH | suit_group(hero, s);
+    for (int s = 0; s < SUIT_COUNT; ++s) key[s] = suit_ranks(board, s) << RANK_COUNT | suit_ranks(hero, s);
     const SuitMap suit_map = suit_map_of(key);
-    return {relabel(hero, suit_map), relabel(board, suit_map)};
+    return {permute_suits(hero, suit_map), permute_suits(board, suit_map)};
 }
 
 // Board-only form: suits sorted by their board rank sets.
 constexpr CardMask canonicalize_board(CardMask board) noexcept {
     using namespace relabel_detail;
     SuitKeys key{};
-    for (int s = 0; s < SUIT_COUNT; ++s) key[s] = suit_group(board, s);
-    return relabel(board, suit_map_of(key));
+    for (int s = 0; s < SUIT_COUNT; ++s) key[s] = suit_ranks(board, s);
+    return permute_suits(board, suit_map_of(key));
 }
 
 // Suits holding board cards first, by their top board rank; then the others by
@@ -93,12 +78,12 @@ constexpr HeroBoard canonicalize_hero_and_board(CardMask hero, CardMask board) n
     constexpr std::uint32_t BOARD_SUIT_BASE = 14;
     SuitKeys key{};
     for (int s = 0; s < SUIT_COUNT; ++s) {
-        const std::uint32_t board_group = suit_group(board, s);
+        const std::uint32_t board_group = suit_ranks(board, s);
         key[s] = board_group != 0 ? BOARD_SUIT_BASE + static_cast<std::uint32_t>(top_rank_bit(board_group))
-                                  : static_cast<std::uint32_t>(top_rank_bit(suit_group(hero, s)) + 1);
+                                  : static_cast<std::uint32_t>(top_rank_bit(suit_ranks(hero, s)) + 1);
     }
     const SuitMap suit_map = suit_map_of(key);
-    return {relabel(hero, suit_map), relabel(board, suit_map)};
+    return {permute_suits(hero, suit_map), permute_suits(board, suit_map)};
 }
 
 }  // namespace ruvok

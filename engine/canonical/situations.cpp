@@ -8,11 +8,12 @@
 #include "engine/canonical/situation_plan.h"
 #include "engine/canonical/version.h"
 #include "engine/observe/observer.h"
+#include "engine/workers/thread_counts.h"
 
 namespace ruvok {
 namespace {
 
-constexpr unsigned MAX_WORKERS = 4;
+unsigned default_hardware_threads() noexcept { return static_cast<unsigned>(hardware_threads()); }
 
 SituationPlan checked_plan(int board_size, std::int32_t version) {
     if (board_size < 3 || board_size > 5)
@@ -58,9 +59,9 @@ void write_plan(const SituationPlan& plan, CanonicalSituation* out, unsigned har
             add_done(observer, unit_situations(plan, plan.units[u]));
         }
     };
-    if (hardware_threads > 1) {
-        const auto workers = static_cast<int>(std::min(hardware_threads, MAX_WORKERS));
-        run_worker_threads("generate_canonical_situations", workers, work, launch);
+    const unsigned workers = enumeration_thread_count(hardware_threads);
+    if (workers > 1) {
+        run_worker_threads("generate_canonical_situations", static_cast<int>(workers), work, launch);
     } else {
         work(0);
     }
@@ -85,7 +86,7 @@ void write_canonical_situations(int board_size, std::int32_t version, std::span<
 
 void write_canonical_situations(int board_size, std::int32_t version, std::span<CanonicalSituation> out,
                                 Observer* observer) {
-    write_canonical_situations(board_size, version, out, std::thread::hardware_concurrency(), launch_thread,
+    write_canonical_situations(board_size, version, out, default_hardware_threads(), launch_thread,
                                observer);
 }
 
@@ -101,7 +102,7 @@ std::vector<CanonicalSituation> generate_canonical_situations(int board_size, st
 
 std::vector<CanonicalSituation> generate_canonical_situations(int board_size, std::int32_t version,
                                                               Observer* observer) {
-    return generate_canonical_situations(board_size, version, std::thread::hardware_concurrency(), launch_thread,
+    return generate_canonical_situations(board_size, version, default_hardware_threads(), launch_thread,
                                          observer);
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/canonical/relabel.h"
-#include "engine/canonical/worker_threads.h"
 #include "engine/observe/observer.h"
+#include "engine/workers/worker_threads.h"
 
 namespace ruvok {
 

@@ -17,6 +17,7 @@
 
 #include "engine/canonical/relabel.h"
 #include "engine/cards/mask.h"
+#include "engine/cards/suits.h"
 
 namespace ruvok {
 
@@ -29,18 +30,16 @@ struct StrictBoard {
 
 // Whether board's suit groups never increase from clubs to spades.
 constexpr bool is_strict_board(CardMask board) noexcept {
-    using namespace relabel_detail;
     for (int s = 1; s < SUIT_COUNT; ++s)
-        if (suit_group(board, s) > suit_group(board, s - 1)) return false;
+        if (suit_ranks(board, s) > suit_ranks(board, s - 1)) return false;
     return true;
 }
 
 // The board with its tied suits marked; board must be strict.
 constexpr StrictBoard strict_board(CardMask board) noexcept {
-    using namespace relabel_detail;
-    CardMask untied = SUIT_GROUP;
+    CardMask untied = whole_suit(0);
     for (int s = 1; s < SUIT_COUNT; ++s)
-        if (suit_group(board, s) != suit_group(board, s - 1)) untied |= SUIT_GROUP << (SUIT_WIDTH * s);
+        if (suit_ranks(board, s) != suit_ranks(board, s - 1)) untied |= whole_suit(s);
     return {board, untied};
 }
 
@@ -51,13 +50,12 @@ constexpr StrictBoard strict_board(CardMask board) noexcept {
 // untied: otherwise some tied suit would hold more hero ranks than the suit
 // before it.
 constexpr CardMask hero_partners(const StrictBoard& b, int high) noexcept {
-    using namespace relabel_detail;
     const CardMask free_below = ~b.board & ((CardMask{1} << high) - 1);
     const CardMask high_card = CardMask{1} << high;
     if ((b.untied_cards & high_card) != 0) return free_below & b.untied_cards;
-    const int before = high / SUIT_WIDTH - 1;
-    const int first_at_rank = SUIT_WIDTH * before + high % SUIT_WIDTH;
-    const CardMask suit_before = SUIT_GROUP << (SUIT_WIDTH * before);
+    const int before = high / RANK_COUNT - 1;
+    const int first_at_rank = RANK_COUNT * before + high % RANK_COUNT;
+    const CardMask suit_before = whole_suit(before);
     return free_below & b.untied_cards & suit_before & ~((CardMask{1} << first_at_rank) - 1);
 }
 

@@ -12,7 +12,9 @@ namespace ruvok {
 // hearts, spades. 255 means "no card"; 52..254 are never cards.
 using CardId = std::uint8_t;
 inline constexpr std::uint8_t INVALID_ID = 255;
-inline constexpr int CARD_COUNT = 52;
+inline constexpr int RANK_COUNT = 13;
+inline constexpr int SUIT_COUNT = 4;
+inline constexpr int CARD_COUNT = RANK_COUNT * SUIT_COUNT;
 
 inline constexpr std::string_view RANK_CHARS = "23456789TJQKA";
 inline constexpr std::string_view SUIT_CHARS = "cdhs";
@@ -33,8 +35,8 @@ private:
     std::uint8_t id_ = INVALID_ID;
 };
 
-constexpr int rank_of(std::uint8_t id) noexcept { return id % 13 + 2; }
-constexpr int suit_of(std::uint8_t id) noexcept { return id / 13; }
+constexpr int rank_of(std::uint8_t id) noexcept { return id % RANK_COUNT + 2; }
+constexpr int suit_of(std::uint8_t id) noexcept { return id / RANK_COUNT; }
 
 struct CharLookup {
     int value = 0;

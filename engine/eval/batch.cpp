@@ -4,11 +4,11 @@
 #include <bit>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
-#include "engine/canonical/worker_threads.h"
 #include "engine/eval/evaluator.h"
 #include "engine/eval/vector_batch.h"
+#include "engine/workers/thread_counts.h"
+#include "engine/workers/worker_threads.h"
 
 namespace ruvok {
 namespace {
@@ -27,12 +27,6 @@ void check_masks(std::span<const CardMask> masks) {
     }
 }
 
-int thread_count(std::size_t masks, int requested) {
-    if (requested > 0) return requested;
-    const auto by_size = static_cast<int>(std::min<std::size_t>(masks / MASKS_PER_THREAD, 1024));
-    return std::clamp(by_size, 1, std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
-}
-
 void evaluate_block(std::span<const CardMask> masks, std::span<PackedHandValue> values) noexcept {
     std::size_t i =
         vector_evaluation_available() ? evaluate_masks_in_vectors(masks.data(), values.data(), masks.size()) : 0;
@@ -47,7 +41,7 @@ void evaluate_masks(std::span<const CardMask> masks, std::span<PackedHandValue> 
     check_masks(masks);
     // Never more threads than masks.
     const std::size_t workers =
-        std::min(static_cast<std::size_t>(thread_count(masks.size(), threads)), std::max<std::size_t>(masks.size(), 1));
+        std::min(block_thread_count(masks.size(), MASKS_PER_THREAD, threads), std::max<std::size_t>(masks.size(), 1));
     if (workers == 1) {
         evaluate_block(masks, values);
         return;

@@ -8,11 +8,11 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/cards/suits.h"
+
 namespace ruvok {
 
 using PackedHandValue = std::uint32_t;
-// Thirteen rank bits: bit r - 2 stands for rank r (bit 0 deuce, bit 12 ace).
-using RankSet = std::uint32_t;
 
 enum class HandCategory : std::uint8_t {
     HighCard = 1,
@@ -27,7 +27,6 @@ enum class HandCategory : std::uint8_t {
 };
 
 inline constexpr int CATEGORY_SHIFT = 20;
-inline constexpr RankSet RANK_SET_MASK = 0x1FFF;
 
 // The category alone, shifted into place.
 constexpr PackedHandValue category_bits(HandCategory category) noexcept {

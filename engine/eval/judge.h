@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/cards/game.h"
 #include "engine/cards/mask.h"
 #include "engine/eval/hand_value.h"
 
@@ -15,9 +16,6 @@ namespace ruvok {
 
 // Bit i stands for the player at index i.
 using WinnerMask = std::uint32_t;
-
-inline constexpr std::size_t MAX_HOLDEM_PLAYERS = 10;
-inline constexpr std::size_t MAX_PLO_PLAYERS = 32;
 
 // Every index holding the largest value; nobody when that value is 0.
 // At most 32 values, one bit each.

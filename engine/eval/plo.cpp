@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/cards/suits.h"
 #include "engine/eval/flush_table.h"
 #include "engine/eval/plo_rank_table.h"
 #include "engine/eval/rank_value_table.h"
@@ -21,18 +22,14 @@ int lowest_cards(CardMask mask, std::array<CardMask, Limit>& out) noexcept {
     return n;
 }
 
-int rank_index(CardMask card) noexcept { return std::countr_zero(card) % 13; }
+int rank_index(CardMask card) noexcept { return std::countr_zero(card) % RANK_COUNT; }
 
 // Rank index 0..12 of each card id, without a division.
 constexpr std::array<std::uint8_t, CARD_COUNT> card_rank_index = [] {
     std::array<std::uint8_t, CARD_COUNT> table{};
-    for (int id = 0; id < CARD_COUNT; ++id) table[static_cast<std::size_t>(id)] = static_cast<std::uint8_t>(id % 13);
+    for (int id = 0; id < CARD_COUNT; ++id) table[static_cast<std::size_t>(id)] = static_cast<std::uint8_t>(id % RANK_COUNT);
     return table;
 }();
-
-RankSet suit_ranks(CardMask cards, int suit) noexcept {
-    return static_cast<RankSet>(cards >> (13 * suit)) & RANK_SET_MASK;
-}
 
 // The highest count ranks of set, which holds at least count.
 RankSet highest_ranks(RankSet set, int count) noexcept {
@@ -76,12 +73,12 @@ PloBoard::PloBoard(CardMask board) noexcept {
         rank_classes_[t] = rank_triple_class[169 * ranks[a] + 13 * ranks[b] + ranks[c]];
     }
     RankSet present = 0;
-    for (int suit = 0; suit < 4; ++suit) {
+    for (int suit = 0; suit < SUIT_COUNT; ++suit) {
         const RankSet ranks_of_suit = suit_ranks(board_, suit);
         present |= ranks_of_suit;
         // Five cards or fewer hold one such suit at most.
         if (std::popcount(ranks_of_suit) >= 3) {
-            flush_cards_ = CardMask{RANK_SET_MASK} << (13 * suit);
+            flush_cards_ = whole_suit(suit);
             flush_suit_ = suit;
         }
     }
@@ -98,8 +95,8 @@ PloBoard::PloBoard(const BoardTriples& triples, int count) noexcept : count_(cou
         const int a = rank_index(cards[0]), b = rank_index(cards[1]), c = rank_index(cards[2]);
         rank_classes_[t] = rank_triple_class[static_cast<std::size_t>(169 * a + 13 * b + c)];
         paired_ = paired_ || a == b || b == c || a == c;
-        for (int suit = 0; suit < 4; ++suit) {
-            if (std::popcount(suit_ranks(triples[t], suit)) == 3) flush_cards_ |= CardMask{RANK_SET_MASK} << (13 * suit);
+        for (int suit = 0; suit < SUIT_COUNT; ++suit) {
+            if (std::popcount(suit_ranks(triples[t], suit)) == 3) flush_cards_ |= whole_suit(suit);
         }
     }
     repeat_first_row();
@@ -130,7 +127,7 @@ PackedHandValue PloBoard::best_flush(CardMask kept) const noexcept {
     const BoardTriples& triples = board_ != 0 ? listed : triples_;
     PackedHandValue flush = 0;
     for (std::size_t t = 0; t < static_cast<std::size_t>(count_); ++t) {
-        for (int suit = 0; suit < 4; ++suit) {
+        for (int suit = 0; suit < SUIT_COUNT; ++suit) {
             const RankSet triple = suit_ranks(triples[t], suit);
             if (std::popcount(triple) != 3) continue;
             const RankSet hole_ranks = suit_ranks(kept, suit);

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "engine/cards/card.h"
-#include "engine/equity/chunks.h"
-#include "engine/equity/chunks_until.h"
 #include "engine/equity/hands/equity_job.h"
 #include "engine/equity/hands/fixed_hands.h"
 #include "engine/equity/hands/heads_up.h"
+#include "engine/workers/chunks.h"
+#include "engine/workers/chunks_until.h"
 #include "engine/equity/hands/multiway.h"
 #include "engine/eval/evaluator.h"
+#include "engine/workers/chunks.h"
 #include "tests/cpp/card_text.h"
 #include "tests/cpp/equity_reference.h"
 #include "tests/cpp/shared_tables.h"

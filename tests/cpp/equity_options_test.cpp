@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/equity/chunks.h"
 #include "engine/equity/options.h"
+#include "engine/workers/chunks.h"
 
 namespace {
 

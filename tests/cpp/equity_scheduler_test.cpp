@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/equity/chunks.h"
+#include "engine/workers/chunks.h"
+#include "engine/workers/thread_counts.h"
 #include "tests/cpp/thread_environment.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <system_error>
 #include <thread>
 
-#include "engine/equity/chunks.h"
 #include "engine/equity/hands/fixed_hands.h"
 #include "engine/equity/range_equity/range_equity.h"
-#include "engine/equity/stage_threads.h"
+#include "engine/workers/chunks.h"
+#include "engine/workers/thread_counts.h"
 #include "tests/cpp/card_text.h"
 #include "tests/cpp/thread_environment.h"
 

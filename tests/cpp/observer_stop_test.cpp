@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "engine/canonical/situations.h"
-#include "engine/equity/chunks.h"
-#include "engine/equity/chunks_until.h"
 #include "engine/equity/hands/fixed_hands.h"
+#include "engine/workers/chunks.h"
+#include "engine/workers/chunks_until.h"
 #include "engine/equity/matchups/evaluation_cache.h"
 #include "engine/equity/range_equity/range_equity.h"
 #include "engine/observe/observer.h"
+#include "engine/workers/chunks.h"
+#include "engine/workers/chunks_until.h"
 #include "tests/cpp/card_text.h"
 #include "tests/cpp/observer_support.h"
 

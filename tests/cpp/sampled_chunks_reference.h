@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "engine/cards/game.h"
-#include "engine/equity/chunks.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/hands/equity_job.h"
 #include "engine/equity/hands/heads_up.h"
@@ -26,6 +25,7 @@
 #include "engine/eval/judge.h"
 #include "engine/eval/plo.h"
 #include "engine/random/generator.h"
+#include "engine/workers/chunks.h"
 
 namespace sampled_reference {
 

@@ -26,7 +26,7 @@
 
 #include "engine/canonical/relabel.h"
 #include "engine/canonical/situations.h"
-#include "engine/canonical/worker_threads.h"
+#include "engine/workers/worker_threads.h"
 
 namespace ruvok::test {
 

@@ -30,7 +30,7 @@ bool prepare_equity_job(std::span<const CardMask> holes, CardMask board, const S
     const std::uint64_t seed = options.iterations == 0 ? 0 : resolve_seed(options);
     if (holes.empty()) return false;
     check_board(board, "calculate_equity");
-    const std::size_t limit = game == GameType::Plo ? MAX_EQUITY_PLAYERS_PLO : MAX_EQUITY_PLAYERS_HOLDEM;
+    const std::size_t limit = max_players(game);
     if (holes.size() > limit) too_many_players(limit, game, holes.size());
     const CardMask dead = check_hole_masks(holes, board, "calculate_equity", hole_card_count(game));
 

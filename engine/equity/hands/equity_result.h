@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/cards/game.h"
+
 namespace ruvok {
 
-inline constexpr std::size_t MAX_EQUITY_PLAYERS_HOLDEM = 10;
-inline constexpr std::size_t MAX_EQUITY_PLAYERS_PLO = 32;
+inline constexpr std::size_t MAX_EQUITY_PLAYERS_HOLDEM = max_players(GameType::Holdem);
+inline constexpr std::size_t MAX_EQUITY_PLAYERS_PLO = max_players(GameType::Plo);
 
 struct PlayerEquity {
     double winrate = 0.0;    // share of counted boards won alone

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/cards/suits.h"
 #include "engine/equity/hands/equity_result.h"
 #include "engine/eval/flush_table.h"
 #include "engine/eval/plo.h"
@@ -16,8 +17,6 @@
 namespace ruvok {
 namespace {
 
-constexpr int RANKS = 13;
-constexpr int SUITS = 4;
 constexpr int BOARD_CARDS = 5;
 constexpr std::size_t MAX_SEATS = MAX_EQUITY_PLAYERS_PLO;
 
@@ -34,14 +33,10 @@ constexpr std::array<std::array<std::uint8_t, 5>, 5> CHOOSE = {{
     {1, 4, 6, 4, 1},
 }};
 
-constexpr RankSet ranks_in_suit(CardMask mask, int suit) noexcept {
-    return static_cast<RankSet>(mask >> (suit * RANKS)) & RANK_SET_MASK;
-}
-
 // What stays fixed for one seat through the deal.
 struct Seat {
-    RankKey key = 0;                            // rank key sum of the hole (Hold'em)
-    std::array<RankSet, SUITS> suited{};        // hole ranks of each suit
+    RankKey key = 0;                           // rank key sum of the hole (Hold'em)
+    std::array<RankSet, SUIT_COUNT> suited{};  // hole ranks of each suit
 };
 
 // A suit and the suits that play exactly like it: swapping them leaves
@@ -59,20 +54,20 @@ public:
     RankDeal(const EquityJob& job, ExactTally& tally) : job_(job), tally_(tally), seat_count_(job.holes.size()) {
         for (int id = 0; id < CARD_COUNT; ++id) {
             if ((job.board >> id & 1) == 0) continue;
-            board_ranks_[static_cast<std::size_t>(given_count_++)] = id % RANKS;
+            board_ranks_[static_cast<std::size_t>(given_count_++)] = id % RANK_COUNT;
             given_key_ += card_rank_key(static_cast<CardId>(id));
         }
         for (std::size_t i = 0; i < job.live.count; ++i) {
             const int id = job.live.ids[i];
-            live_suits_[id % RANKS] |= static_cast<SuitSet>(1U << (id / RANKS));
+            live_suits_[id % RANK_COUNT] |= static_cast<SuitSet>(1U << (id / RANK_COUNT));
         }
-        for (int rank = 0; rank < RANKS; ++rank) live_count_[rank] = std::popcount(live_suits_[rank]);
+        for (int rank = 0; rank < RANK_COUNT; ++rank) live_count_[rank] = std::popcount(live_suits_[rank]);
         for (std::size_t p = 0; p < seat_count_; ++p) {
             Seat& seat = seats_[p];
             for (int id = 0; id < CARD_COUNT; ++id) {
                 if ((job.holes[p] >> id & 1) == 0) continue;
                 seat.key += card_rank_key(static_cast<CardId>(id));
-                seat.suited[id / RANKS] |= RankSet{1} << (id % RANKS);
+                seat.suited[id / RANK_COUNT] |= RankSet{1} << (id % RANK_COUNT);
             }
             if constexpr (Game == GameType::Plo) plo_seats_.emplace_back(job.holes[p]);
         }
@@ -83,16 +78,16 @@ public:
     // next rank, never lower, so every multiset of ranks comes once. Progress
     // counts those multisets, a lowest rank's at a time.
     void run() {
-        start_progress(job_.observer, rank_multisets(RANKS, job_.missing));
+        start_progress(job_.observer, rank_multisets(RANK_COUNT, job_.missing));
         if (job_.missing == 0) {
             finish_ranks(given_key_);
             unit_done(job_.observer, 1);
             return;
         }
-        for (int rank = 0; rank < RANKS; ++rank) {
+        for (int rank = 0; rank < RANK_COUNT; ++rank) {
             stop_if_requested(job_.observer);
             deal_from(rank, 1, given_key_);
-            add_done(job_.observer, rank_multisets(RANKS - rank, job_.missing - 1));
+            add_done(job_.observer, rank_multisets(RANK_COUNT - rank, job_.missing - 1));
         }
     }
 
@@ -103,7 +98,7 @@ private:
     }
 
     void find_suit_classes() {
-        for (int suit = 0; suit < SUITS; ++suit) {
+        for (int suit = 0; suit < SUIT_COUNT; ++suit) {
             bool placed = false;
             for (int c = 0; c < class_count_ && !placed; ++c) {
                 if (same_profile(classes_[c].suit, suit)) {
@@ -120,7 +115,7 @@ private:
     }
 
     bool same_profile(int a, int b) const noexcept {
-        if (ranks_in_suit(job_.board, a) != ranks_in_suit(job_.board, b)) return false;
+        if (suit_ranks(job_.board, a) != suit_ranks(job_.board, b)) return false;
         for (std::size_t p = 0; p < seat_count_; ++p) {
             if (seats_[p].suited[a] != seats_[p].suited[b]) return false;
         }
@@ -152,7 +147,7 @@ private:
         if (dealt == job_.missing) {
             finish_ranks(key);
         } else {
-            for (int next = rank; next < RANKS; ++next) deal_from(next, dealt + 1, key);
+            for (int next = rank; next < RANK_COUNT; ++next) deal_from(next, dealt + 1, key);
         }
         --dealt_[rank];
     }
@@ -215,7 +210,7 @@ private:
     // ranks, and all of the other ranks, avoid the suit.
     std::uint64_t tally_flush_suit(const SuitClass& cls, const SeatValues& plain) {
         const int suit = cls.suit;
-        const RankSet given = ranks_in_suit(job_.board, suit);
+        const RankSet given = suit_ranks(job_.board, suit);
         unsigned candidates = 0;
         for (int i = 0; i < distinct_; ++i) {
             if (live_suits_[new_ranks_[i]] >> suit & 1) candidates |= 1U << i;
@@ -268,14 +263,14 @@ private:
     std::size_t seat_count_;
     std::array<Seat, MAX_SEATS> seats_{};
     std::vector<PloSeat> plo_seats_;  // PLO only
-    std::array<SuitClass, SUITS> classes_{};
+    std::array<SuitClass, SUIT_COUNT> classes_{};
     int class_count_ = 0;
     std::array<int, BOARD_CARDS> board_ranks_{};  // given ranks, then the new ones ascending
     int given_count_ = 0;
     RankKey given_key_ = 0;
-    std::array<SuitSet, RANKS> live_suits_{};
-    std::array<int, RANKS> live_count_{};
-    std::array<int, RANKS> dealt_{};
+    std::array<SuitSet, RANK_COUNT> live_suits_{};
+    std::array<int, RANK_COUNT> live_count_{};
+    std::array<int, RANK_COUNT> dealt_{};
     std::array<int, BOARD_CARDS> new_ranks_{};
     int distinct_ = 0;
 };

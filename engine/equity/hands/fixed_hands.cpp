@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/equity/chunks.h"
+#include "engine/workers/chunks.h"
 #include "engine/equity/hands/equity_job.h"
 #include "engine/equity/hands/heads_up.h"
 #include "engine/equity/hands/multiway.h"

@@ -4,11 +4,14 @@
 #include <array>
 #include <cmath>
 
-#include "engine/equity/chunks.h"
-#include "engine/equity/chunks_until.h"
+#include "engine/workers/chunks.h"
+#include "engine/workers/chunks_until.h"
 #include "engine/equity/hands/exact_tally.h"
 #include "engine/equity/trial_blocks.h"
 #include "engine/eval/partial_hand.h"
+#include "engine/workers/chunks.h"
+#include "engine/workers/chunks_until.h"
+#include "engine/workers/thread_counts.h"
 
 namespace ruvok {
 namespace {

@@ -6,13 +6,16 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/equity/chunks.h"
-#include "engine/equity/chunks_until.h"
+#include "engine/equity/board_checks.h"
+#include "engine/workers/chunks.h"
+#include "engine/workers/chunks_until.h"
 #include "engine/equity/hands/exact_tally.h"
 #include "engine/equity/trial_blocks.h"
 #include "engine/eval/judge.h"
 #include "engine/eval/partial_hand.h"
 #include "engine/eval/plo.h"
+#include "engine/workers/chunks.h"
+#include "engine/workers/thread_counts.h"
 
 namespace ruvok {
 namespace {

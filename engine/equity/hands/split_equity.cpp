@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/equity/chunks.h"
 #include "engine/equity/hands/heads_up.h"
+#include "engine/workers/chunks.h"
 
 namespace ruvok {
 namespace {

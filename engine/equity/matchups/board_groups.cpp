@@ -3,27 +3,27 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/cards/suits.h"
+
 namespace ruvok {
 namespace {
 
-constexpr int RANKS = 13;
-constexpr CardMask SUIT_RANKS = 0x1FFF;
 constexpr int COUNT_BITS = 3;
 
 // The number of cards of each rank, three bits a rank.
 std::uint64_t rank_counts(CardMask mask) noexcept {
     std::uint64_t counts = 0;
-    for (int suit = 0; suit < 4; ++suit) {
-        const CardMask ranks = mask >> (RANKS * suit) & SUIT_RANKS;
-        for (int rank = 0; rank < RANKS; ++rank) counts += (ranks >> rank & 1u) << (COUNT_BITS * rank);
+    for (int suit = 0; suit < SUIT_COUNT; ++suit) {
+        const std::uint64_t ranks = suit_ranks(mask, suit);
+        for (int rank = 0; rank < RANK_COUNT; ++rank) counts += (ranks >> rank & 1u) << (COUNT_BITS * rank);
     }
     return counts;
 }
 
 // The suit with three or more cards on the board (a board of five has at most one), or -1.
 int suit_thrice(CardMask board) noexcept {
-    for (int suit = 0; suit < 4; ++suit) {
-        if (std::popcount(board >> (RANKS * suit) & SUIT_RANKS) >= 3) return suit;
+    for (int suit = 0; suit < SUIT_COUNT; ++suit) {
+        if (std::popcount(suit_ranks(board, suit)) >= 3) return suit;
     }
     return -1;
 }
@@ -33,9 +33,9 @@ int suit_thrice(CardMask board) noexcept {
 FlushChance flush_chance(CardMask board, GameType game) noexcept {
     const int suit = suit_thrice(board);
     if (suit < 0) return {};
-    const int count = std::popcount(board >> (RANKS * suit) & SUIT_RANKS);
+    const int count = std::popcount(suit_ranks(board, suit));
     // PLO plays exactly two hole cards; Hold'em any that complete five.
-    return {SUIT_RANKS << (RANKS * suit), game == GameType::Plo ? 2 : 5 - count};
+    return {whole_suit(suit), game == GameType::Plo ? 2 : 5 - count};
 }
 
 std::span<const BoardClass> BoardGroups::item(std::size_t i) const noexcept {

@@ -12,10 +12,10 @@
 #include <unistd.h>
 #endif
 
-#include "engine/equity/chunks.h"
-#include "engine/equity/stage_threads.h"
 #include "engine/eval/evaluator.h"
 #include "engine/eval/plo.h"
+#include "engine/workers/chunks.h"
+#include "engine/workers/thread_counts.h"
 
 namespace ruvok {
 namespace {

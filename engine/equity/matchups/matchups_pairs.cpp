@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "engine/cpu/instruction_set.h"
-#include "engine/equity/chunks.h"
+#include "engine/equity/completions.h"
 #include "engine/equity/matchups/block_boards.h"
 #include "engine/equity/matchups/code_tiles.h"
 #include "engine/equity/matchups/matchups.h"
-#include "engine/equity/stage_threads.h"
+#include "engine/equity/matchups/suit_symmetry.h"
+#include "engine/workers/chunks.h"
+#include "engine/workers/thread_counts.h"
 
 namespace ruvok {
 namespace {

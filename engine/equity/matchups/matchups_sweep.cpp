@@ -2,7 +2,6 @@
 #include <bit>
 #include <optional>
 
-#include "engine/equity/chunks.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/matchups/block_boards.h"
 #include "engine/equity/matchups/board_groups.h"
@@ -11,7 +10,8 @@
 #include "engine/equity/matchups/matchups.h"
 #include "engine/equity/matchups/showdown_sweep.h"
 #include "engine/equity/matchups/suit_symmetry.h"
-#include "engine/equity/stage_threads.h"
+#include "engine/workers/chunks.h"
+#include "engine/workers/thread_counts.h"
 
 namespace ruvok {
 namespace {

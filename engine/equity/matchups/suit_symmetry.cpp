@@ -10,14 +10,8 @@
 namespace ruvok {
 namespace {
 
-constexpr int RANK_COUNT = 13;
-constexpr unsigned SUIT_BITS = (1u << RANK_COUNT) - 1;
 constexpr std::size_t RANK_SETS = std::size_t{1} << RANK_COUNT;
 constexpr int MAX_MISSING = 5;
-
-unsigned suit_ranks(CardMask mask, int suit) noexcept {
-    return static_cast<unsigned>(mask >> (RANK_COUNT * suit)) & SUIT_BITS;
-}
 
 // The list's (mask, weight) pairs ordered by mask, for lookups by mask.
 std::vector<std::pair<CardMask, double>> by_mask(const ComboList& list) {
@@ -200,14 +194,6 @@ void sort_by_column(std::vector<BoardClass>& classes) {
 }
 
 }  // namespace
-
-CardMask permute_suits(CardMask mask, const SuitPermutation& permutation) noexcept {
-    CardMask out = 0;
-    for (int s = 0; s < SUIT_COUNT; ++s) {
-        out |= static_cast<CardMask>(suit_ranks(mask, s)) << (RANK_COUNT * permutation[static_cast<std::size_t>(s)]);
-    }
-    return out;
-}
 
 SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, CardMask board) {
     const auto hero_entries = by_mask(hero);

@@ -14,12 +14,10 @@
 #include <vector>
 
 #include "engine/cards/mask.h"
+#include "engine/cards/suits.h"
 #include "engine/equity/matchups/combo_list.h"
 
 namespace ruvok {
-
-inline constexpr int SUIT_COUNT = 4;
-using SuitPermutation = std::array<std::uint8_t, SUIT_COUNT>;
 
 // The suit permutations that leave both lists and the board unchanged and
 // are made of swaps that each do so: the suits fall into classes of mutually
@@ -32,9 +30,6 @@ struct SuitSymmetry {
 };
 
 SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, CardMask board);
-
-// mask with each suit s moved to suit permutation[s].
-CardMask permute_suits(CardMask mask, const SuitPermutation& permutation) noexcept;
 
 // One board of each class of completions of board: its column in the
 // lexicographic list of every completion and the number of completions in

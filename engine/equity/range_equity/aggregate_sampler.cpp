@@ -6,13 +6,14 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/equity/chunks.h"
-#include "engine/equity/chunks_until.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/range_equity/alias_picker.h"
 #include "engine/equity/trial_blocks.h"
 #include "engine/eval/partial_hand.h"
 #include "engine/eval/plo.h"
+#include "engine/workers/chunks.h"
+#include "engine/workers/chunks_until.h"
+#include "engine/workers/thread_counts.h"
 
 namespace ruvok {
 namespace {

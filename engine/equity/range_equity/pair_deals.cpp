@@ -6,12 +6,12 @@
 #include <span>
 #include <unordered_map>
 
-#include "engine/equity/chunks.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/hands/exact_tally.h"
 #include "engine/equity/matchups/suit_symmetry.h"
 #include "engine/equity/range_equity/board_list.h"
-#include "engine/equity/stage_threads.h"
+#include "engine/workers/chunks.h"
+#include "engine/workers/thread_counts.h"
 
 namespace ruvok {
 namespace {

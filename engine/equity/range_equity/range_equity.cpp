@@ -1,10 +1,10 @@
 #include "engine/equity/range_equity/range_equity.h"
 
-#include "engine/equity/chunks.h"
 #include "engine/equity/matchups/combo_list.h"
 #include "engine/equity/range_equity/aggregate_sampler.h"
 #include "engine/equity/range_equity/per_combo.h"
 #include "engine/equity/range_equity/range_question.h"
+#include "engine/workers/chunks.h"
 
 namespace ruvok {
 namespace {

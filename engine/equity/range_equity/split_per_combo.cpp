@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/equity/chunks.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/matchups/matchups.h"
 #include "engine/equity/range_equity/board_list.h"
 #include "engine/equity/range_equity/per_combo.h"
 #include "engine/equity/range_equity/range_question.h"
+#include "engine/workers/chunks.h"
 
 namespace ruvok {
 namespace {

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/equity/chunks.h"
 #include "engine/equity/range_equity/range_question.h"
+#include "engine/workers/chunks.h"
 
 namespace ruvok {
 namespace {

@@ -12,8 +12,8 @@
 #include <span>
 #include <stdexcept>
 
-#include "engine/equity/chunks.h"
 #include "engine/observe/observer.h"
+#include "engine/workers/chunks.h"
 
 namespace ruvok {
 

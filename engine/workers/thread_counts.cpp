@@ -1,8 +1,10 @@
+#include "engine/workers/thread_counts.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-
-#include "engine/equity/chunks.h"
+#include <thread>
 
 namespace ruvok {
 
@@ -47,6 +49,24 @@ std::size_t resolve_thread_count(std::int32_t requested, std::int64_t iterations
         }
     }
     return std::max<std::size_t>(1, std::min({wanted, chunks, max_workers()}));
+}
+
+std::size_t stage_thread_count(std::int32_t requested, std::uint64_t work) noexcept {
+    if (requested < 0) return 1;
+    if (requested > 0) return std::min(static_cast<std::size_t>(requested), max_workers());
+    if (work < STAGE_AUTO_THREADS_MIN_WORK) return 1;
+    return hardware_threads();
+}
+
+std::size_t block_thread_count(std::size_t items, std::size_t items_per_worker, int requested) noexcept {
+    if (requested > 0) return static_cast<std::size_t>(requested);
+    // Size alone never asks for more than 1024 workers.
+    const std::size_t by_size = std::min<std::size_t>(items / items_per_worker, 1024);
+    return std::clamp<std::size_t>(by_size, 1, hardware_threads());
+}
+
+unsigned enumeration_thread_count(unsigned hardware_threads) noexcept {
+    return hardware_threads > 1 ? std::min(hardware_threads, MAX_ENUMERATION_WORKERS) : 1;
 }
 
 }  // namespace ruvok

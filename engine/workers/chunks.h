@@ -10,24 +10,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
-#include <stdexcept>
-#include <string>
-#include <string_view>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
 #include "engine/observe/observer.h"
 #include "engine/random/generator.h"
+#include "engine/workers/worker_threads.h"
 
 namespace ruvok {
 
 inline constexpr std::uint64_t CHUNK_TRIALS = 65536;
-
-// Runs of at least this many trials may spread over several threads by default.
-inline constexpr std::int64_t AUTO_THREADS_MIN_TRIALS = 200000;
 
 // Number of chunks of a run of trials (0 for none).
 constexpr std::size_t chunk_count(std::uint64_t trials) noexcept {
@@ -44,41 +38,6 @@ constexpr std::uint64_t chunk_seed(std::uint64_t base, std::size_t index) noexce
     if (index == 0) return base;
     return splitmix_mix(base + (static_cast<std::uint64_t>(index) + 1) * SPLITMIX_INCREMENT);
 }
-
-// The platform's hardware thread count, or 1 when it reports none.
-std::size_t hardware_threads() noexcept;
-
-// Workers never exceed this many per hardware thread, whatever was asked:
-// more only add start-up cost and can exhaust the system's threads.
-inline constexpr std::size_t MAX_WORKERS_PER_HARDWARE_THREAD = 8;
-
-// The most workers a run starts: MAX_WORKERS_PER_HARDWARE_THREAD times hardware_threads().
-std::size_t max_workers() noexcept;
-
-// Workers for a run: 1 for at most one chunk; else the request, one thread
-// for a negative request, and for 0 either one thread (short runs) or
-// RUVOK_NUM_THREADS, RVK_NUM_THREADS or the hardware count, read now;
-// never more than chunks or max_workers() and never below 1.
-std::size_t resolve_thread_count(std::int32_t requested, std::int64_t iterations, std::size_t chunks);
-
-// Threads that are joined when the group goes away, whatever happened.
-class JoiningThreads {
-public:
-    explicit JoiningThreads(std::size_t capacity) { threads_.reserve(capacity); }
-    JoiningThreads(const JoiningThreads&) = delete;
-    JoiningThreads& operator=(const JoiningThreads&) = delete;
-    ~JoiningThreads() {
-        for (std::thread& thread : threads_) {
-            if (thread.joinable()) thread.join();
-        }
-    }
-
-    // Reserved room means adding never reallocates, so a started thread is never lost.
-    void add(std::thread thread) noexcept { threads_.push_back(std::move(thread)); }
-
-private:
-    std::vector<std::thread> threads_;
-};
 
 // run_chunks with the way threads are started made explicit:
 // start_thread(work) must return a std::thread running work() or throw.
@@ -125,26 +84,6 @@ auto run_chunks_with(std::size_t chunks, std::size_t workers, Body& body, StartT
     return slots;
 }
 
-// A worker thread the system refused to start; the calculation that asked
-// for it puts its name in front (see naming_worker_failures).
-class WorkerStartError : public std::runtime_error {
-public:
-    explicit WorkerStartError(const std::system_error& cause)
-        : std::runtime_error(std::string("could not start worker thread: ") + cause.what()) {}
-};
-
-// start_thread with a refusal (std::system_error) reported as WorkerStartError.
-template <class StartThread>
-auto reporting_refusals(StartThread start_thread) {
-    return [start_thread](auto& work) {
-        try {
-            return start_thread(work);
-        } catch (const std::system_error& e) {
-            throw WorkerStartError(e);
-        }
-    };
-}
-
 // Calls body(i) once for every chunk i in [0, chunks) on that many workers
 // (on the calling thread when workers <= 1) and returns the results by
 // chunk index. The failure of the lowest failing chunk is rethrown after
@@ -154,18 +93,7 @@ auto reporting_refusals(StartThread start_thread) {
 template <class Body>
 auto run_chunks(std::size_t chunks, std::size_t workers, Body&& body, const Observer* observer = nullptr) {
     return run_chunks_with(chunks, workers, body,
-                           reporting_refusals([](auto& work) { return std::thread(std::ref(work)); }), observer);
-}
-
-// calculation() with a WorkerStartError turned into runtime_error
-// "<operation>: could not start worker thread: <reason>".
-template <class Calculation>
-auto naming_worker_failures(std::string_view operation, Calculation&& calculation) {
-    try {
-        return calculation();
-    } catch (const WorkerStartError& e) {
-        throw std::runtime_error(std::string(operation) + ": " + e.what());
-    }
+                           reporting_refusals([](auto& work) { return launch_thread(std::ref(work)); }), observer);
 }
 
 }  // namespace ruvok
