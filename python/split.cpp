@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -116,10 +117,93 @@ EquityPart equity_part(const std::vector<std::uint64_t>& hole_masks, std::uint64
     return part;
 }
 
-// The parts in order, checked to be of one calculation and to hold each of its pieces (chunks or blocks) once.
+// Parts come back from other processes, so nothing in one is read before
+// its lengths are checked against what it declares.
+[[noreturn]] void bad_part(const char* function, std::size_t index, const std::string& what) {
+    raise_value_error(std::string(function) + ": parts[" + std::to_string(index) + "] " + what);
+}
+
+// Whether `size` entries are `count` runs of `per_piece` entries each (checked without overflow).
+bool holds(std::size_t size, std::int64_t count, std::size_t per_piece) noexcept {
+    if (per_piece == 0) return size == 0;
+    return size % per_piece == 0 && size / per_piece == static_cast<std::uint64_t>(count);
+}
+
+struct Array {
+    const char* name;
+    std::size_t size;
+};
+
+// Checks that each array holds `count` runs of `per_piece` entries, as `declared` says.
+void check_arrays(const char* function, std::size_t index, const std::string& declared,
+                  std::initializer_list<Array> arrays, std::int64_t count, std::size_t per_piece) {
+    for (const Array& array : arrays) {
+        if (!holds(array.size, count, per_piece)) {
+            bad_part(function, index,
+                     declared + " but its " + array.name + " hold " + std::to_string(array.size) + " entries");
+        }
+    }
+}
+
+void check_lengths(const char* function, std::size_t index, const EquityPart& part) {
+    const std::int64_t chunks = part.last - part.first;
+    const std::size_t seats = part.question.hole_masks.size();
+    check_arrays(function, index,
+                 "declares " + std::to_string(chunks) + " chunks of " + std::to_string(seats) + " seats",
+                 {{"wins", part.wins.size()},
+                  {"equity_sum", part.equity_sum.size()},
+                  {"equity_sq_sum", part.equity_sq_sum.size()}},
+                 chunks, seats);
+    check_arrays(function, index, "declares " + std::to_string(chunks) + " chunks",
+                 {{"ties", part.ties.size()}, {"trials", part.trials.size()}}, chunks, 1);
+}
+
+void check_lengths(const char* function, std::size_t index, const RangeEquityPart& part) {
+    const std::int64_t chunks = part.last - part.first;
+    check_arrays(function, index, "declares " + std::to_string(chunks) + " chunks",
+                 {{"sum", part.sum.size()}, {"sum_sq", part.sum_sq.size()}, {"trials", part.trials.size()}}, chunks,
+                 1);
+}
+
+void check_lengths(const char* function, std::size_t index, const RangeBlocksPart& part) {
+    const std::int64_t blocks = part.last - part.first;
+    check_arrays(function, index, "declares " + std::to_string(blocks) + " blocks",
+                 {{"combos", part.combos.size()},
+                  {"equity_sums", part.equity_sums.size()},
+                  {"weight_sums", part.weight_sums.size()}},
+                 blocks, 1);
+    std::int64_t combos = 0;
+    for (const std::int32_t count : part.combos) {
+        if (count < 0) bad_part(function, index, "declares a negative combo count (" + std::to_string(count) + ")");
+        combos += count;
+    }
+    check_arrays(function, index, "declares " + std::to_string(combos) + " combos",
+                 {{"sums", part.sums.size()}, {"weights", part.weights.size()}}, combos, 1);
+}
+
+// Each part checked on its own: a non-empty range of the run it declares,
+// and arrays as long as that range makes them.
+template <class Part>
+void check_parts(const char* function, const char* piece, const std::vector<const Part*>& parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Part* part = parts[i];
+        if (part->first < 0 || part->last <= part->first || part->last > part->question.pieces) {
+            bad_part(function, i, "holds " + std::string(piece) + "s " + std::to_string(part->first) + " to " +
+                                      std::to_string(part->last) + ", not a non-empty range within the run's " +
+                                      std::to_string(part->question.pieces) + " " + piece + "s");
+        }
+        check_lengths(function, i, *part);
+    }
+}
+
+// The parts in order, checked to be of one calculation, to hold each of its pieces (chunks or blocks) once, and
+// each to hold the arrays its range makes.
 template <class Part>
 std::vector<const Part*> in_order(const char* function, const char* piece, const std::vector<const Part*>& parts) {
     if (parts.empty()) raise_value_error(std::string(function) + ": no parts to merge");
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] == nullptr) bad_part(function, i, "is None");
+    }
     std::vector<const Part*> ordered = parts;
     std::stable_sort(ordered.begin(), ordered.end(), [](const Part* a, const Part* b) { return a->first < b->first; });
     auto fail = [&](std::int64_t index, const char* what) {
@@ -135,6 +219,7 @@ std::vector<const Part*> in_order(const char* function, const char* piece, const
         next = part->last;
     }
     if (next != ordered.front()->question.pieces) fail(next, "missing");
+    check_parts(function, piece, parts);
     return ordered;
 }
 
