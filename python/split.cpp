@@ -91,6 +91,14 @@ std::int64_t equity_chunks(const std::vector<std::uint64_t>& hole_masks, std::ui
     return chunks;
 }
 
+// Entries per output array for chunks [first, last) of a run of `chunks`.
+// The buffers are sized only for a range the run holds: the waist refuses
+// any other range before writing, with the message that names it, so a
+// single entry stands in then.
+std::size_t buffer_chunks(std::int64_t first, std::int64_t last, std::int64_t chunks) noexcept {
+    return first >= 0 && first < last && last <= chunks ? static_cast<std::size_t>(last - first) : 1;
+}
+
 EquityPart equity_part(const std::vector<std::uint64_t>& hole_masks, std::uint64_t board_mask,
                        const PySimOptions& options, std::int64_t first_chunk, std::int64_t last_chunk, PyGame game) {
     const ruvok_sim_options_t waist = waist_options(options);
@@ -100,7 +108,7 @@ EquityPart equity_part(const std::vector<std::uint64_t>& hole_masks, std::uint64
     part.first = first_chunk;
     part.last = last_chunk;
     const auto players = static_cast<std::int32_t>(hole_masks.size());
-    const auto count = static_cast<std::size_t>(std::max<std::int64_t>(last_chunk - first_chunk, 0));
+    const std::size_t count = buffer_chunks(first_chunk, last_chunk, part.question.pieces);
     part.wins.resize(count * hole_masks.size());
     part.equity_sum.resize(count * hole_masks.size());
     part.equity_sq_sum.resize(count * hole_masks.size());
@@ -275,7 +283,7 @@ RangeEquityPart range_equity_part(const PyRange& hero, const PyRange& villain, s
                      range_equity_chunks(hero, villain, board_mask, options, PyRangeEquityMode::AggregateOnly)};
     part.first = first_chunk;
     part.last = last_chunk;
-    const auto count = static_cast<std::size_t>(std::max<std::int64_t>(last_chunk - first_chunk, 0));
+    const std::size_t count = buffer_chunks(first_chunk, last_chunk, part.question.pieces);
     part.sum.resize(count);
     part.sum_sq.resize(count);
     part.trials.resize(count);

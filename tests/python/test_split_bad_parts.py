@@ -1,7 +1,7 @@
 """_ruvok.split merges parts that come back from other processes: a part
-whose counts do not fit its arrays is refused before anything reads it.
-Each case runs in a child process, so that a crash fails the case instead
-of pytest."""
+whose counts do not fit its arrays is refused before anything reads it, and
+a chunk range is checked before buffers are sized by it. Each case runs in
+a child process, so that a crash fails the case instead of pytest."""
 
 import subprocess
 import sys
@@ -116,3 +116,30 @@ def test_a_part_whose_counts_do_not_fit_its_arrays_is_refused(kind, parts, messa
     assert (done.returncode, done.stderr) == (0, "")
     assert done.stdout.startswith("True "), done.stdout
 
+
+RANGE_CHILD = SETUP + """
+def peak_mb():
+    return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
+before = peak_mb()
+try:
+    {call}
+except IndexError as error:
+    print(error)
+print(round(peak_mb() - before))
+"""
+
+# A chunk range far past the run's 3 chunks: refused before buffers are
+# sized by it (20 million chunks of two seats would take 1.3 GB).
+FAR_RANGES = [
+    ("equity_part(masks, 0, options, 0, 20_000_000)", "calculate_equity"),
+    ("range_equity_part(hero, villain, 0, options, 0, 20_000_000)", "calculate_range_equity"),
+]
+
+
+@pytest.mark.parametrize(("call", "operation"), FAR_RANGES)
+def test_a_chunk_range_is_checked_before_buffers_are_sized_by_it(call, operation):
+    done = run_child(RANGE_CHILD.format(call=call))
+    assert (done.returncode, done.stderr) == (0, "")
+    message, grown_mb = done.stdout.splitlines()
+    assert message == f"{operation}: chunks 0 to 20000000 are not a non-empty range within the run's 3 chunks"
+    assert int(grown_mb) < 50
