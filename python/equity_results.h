@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "python/initialised.h"
 #include "waist/ruvok.h"
 
 namespace ruvok_py {
@@ -69,3 +70,10 @@ PyEquityResult equity_result_of(std::size_t players, const std::vector<double>& 
 std::int32_t read_range_equity(ruvok_range_equity_result_t handle, PyRangeEquityResult& result);
 
 }  // namespace ruvok_py
+
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::PySimOptions);
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyPlayerEquity);
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyEquityResult);
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyRangeEquityEntry);
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyRangeEquityResult);
+RUVOK_REFUSE_UNINITIALISED_ENUM(ruvok_py::PyRangeEquityMode);

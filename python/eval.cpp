@@ -17,6 +17,8 @@
 #include "python/outputs.h"
 #include "waist/ruvok.h"
 
+RUVOK_REFUSE_UNINITIALISED(ruvok_hand_value_t);
+
 namespace ruvok_py {
 namespace {
 
@@ -32,6 +34,14 @@ enum class PyHandCategory : std::int32_t {
     FourOfAKind = 8,
     StraightFlush = 9,
 };
+
+}  // namespace
+}  // namespace ruvok_py
+
+RUVOK_REFUSE_UNINITIALISED_ENUM(ruvok_py::PyHandCategory);
+
+namespace ruvok_py {
+namespace {
 
 std::int32_t game_code(PyGame game) { return game == PyGame::Plo ? 1 : 0; }
 

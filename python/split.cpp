@@ -75,6 +75,16 @@ struct RangeBlocksPart {
     std::vector<double> weight_sums;
 };
 
+}  // namespace
+}  // namespace ruvok_py
+
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::EquityPart);
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::RangeEquityPart);
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::RangeBlocksPart);
+
+namespace ruvok_py {
+namespace {
+
 struct CombosBlocksDeleter {
     void operator()(ruvok_combo_blocks* blocks) const noexcept { ruvok_combo_blocks_destroy(blocks); }
 };
