@@ -12,6 +12,7 @@
 #include <pybind11/numpy.h>
 
 #include "python/bindings.h"
+#include "python/calls_in_flight.h"
 #include "python/card_texts.h"
 #include "python/errors.h"
 #include "python/outputs.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "python/bindings.h"
+#include "python/calls_in_flight.h"
 #include "python/equity_results.h"
 #include "python/errors.h"
 #include "python/range_object.h"
@@ -126,6 +127,7 @@ EquityPart equity_part(const std::vector<std::uint64_t>& hole_masks, std::uint64
     part.trials.resize(count);
     std::int32_t status = 0;
     {
+        const CallInFlight in_flight;
         py::gil_scoped_release release;
         status = ruvok_equity_chunk_tallies(&waist, players, hole_masks.data(), part.question.game, board_mask,
                                             first_chunk, last_chunk, part.wins.data(), part.equity_sum.data(),
@@ -299,6 +301,7 @@ RangeEquityPart range_equity_part(const PyRange& hero, const PyRange& villain, s
     part.trials.resize(count);
     std::int32_t status = 0;
     {
+        const CallInFlight in_flight;
         py::gil_scoped_release release;
         status = ruvok_range_equity_chunk_sums(hero.handle(), villain.handle(), &waist, board_mask, first_chunk,
                                                last_chunk, part.sum.data(), part.sum_sq.data(), part.trials.data());
@@ -371,6 +374,7 @@ RangeBlocksPart range_equity_block_part(const PyRange& hero, const PyRange& vill
     part.last = last_block;
     std::int32_t status = 0;
     {
+        const CallInFlight in_flight;
         py::gil_scoped_release release;
         ruvok_combo_blocks_t raw = nullptr;
         status = ruvok_range_equity_block_figures_with_limit(&raw, hero.handle(), villain.handle(), &waist,
@@ -404,6 +408,7 @@ PyRangeEquityResult merge_range_equity_blocks(const PyRange& hero, const PyRange
     PyRangeEquityResult result;
     std::int32_t status = 0;
     {
+        const CallInFlight in_flight;
         py::gil_scoped_release release;
         ruvok_range_equity_result_t raw = nullptr;
         status = ruvok_range_equity_merge_blocks(&raw, hero.handle(), villain.handle(), &waist,
