@@ -151,18 +151,28 @@ bool is_c_contiguous(const py::buffer_info& info) {
     return true;
 }
 
-// Packed values of a buffer of masks, in an array of the same shape.
+// Packed values of a buffer of masks, in an array of the same shape. The
+// masks are copied while the interpreter lock is held: other threads may
+// write to the caller's buffer once it is released, and the waist checks
+// every mask before it evaluates any, so both must read the same masks.
 py::array_t<std::uint32_t> evaluate_masks(const py::buffer& masks, int threads) {
-    const py::buffer_info info = masks.request();
-    if (!is_native_uint64(info)) throw py::type_error("evaluate_masks: masks must be a buffer of uint64");
-    if (!is_c_contiguous(info)) raise_value_error("evaluate_masks: masks must be C-contiguous");
-    py::array_t<std::uint32_t> values(info.shape);
+    std::vector<std::uint64_t> in;
+    std::vector<py::ssize_t> shape;
+    {
+        const py::buffer_info info = masks.request();
+        if (!is_native_uint64(info)) throw py::type_error("evaluate_masks: masks must be a buffer of uint64");
+        if (!is_c_contiguous(info)) raise_value_error("evaluate_masks: masks must be C-contiguous");
+        const auto* first = static_cast<const std::uint64_t*>(info.ptr);
+        in.assign(first, first + info.size);
+        shape = info.shape;
+    }
+    py::array_t<std::uint32_t> values(shape);
     std::uint32_t* out = values.mutable_data();
-    const auto* in = static_cast<const std::uint64_t*>(info.ptr);
     std::int32_t status = 0;
     {
+        const CallInFlight in_flight;
         py::gil_scoped_release released;
-        status = ruvok_evaluate_masks(in, static_cast<std::int64_t>(info.size), out, threads);
+        status = ruvok_evaluate_masks(in.data(), static_cast<std::int64_t>(in.size()), out, threads);
     }
     check_status(status);
     return values;
