@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "python/initialised.h"
+
 namespace ruvok_py {
 
 namespace py = pybind11;
@@ -36,3 +38,6 @@ void register_canonicalize(py::module_& m);
 void register_split(py::module_& m);
 
 }  // namespace ruvok_py
+
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyCard);
+RUVOK_REFUSE_UNINITIALISED_ENUM(ruvok_py::PyGame);

@@ -29,6 +29,14 @@ private:
     ruvok_deck_t handle_ = nullptr;
 };
 
+}  // namespace
+}  // namespace ruvok_py
+
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyDeck);
+
+namespace ruvok_py {
+namespace {
+
 std::unique_ptr<PyDeck> new_full_deck() {
     auto deck = std::make_unique<PyDeck>();
     check_status(ruvok_deck_create(deck->slot()));

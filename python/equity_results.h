@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "python/initialised.h"
 #include "waist/ruvok.h"
 
 namespace ruvok_py {
@@ -78,3 +79,10 @@ using ComboLine = std::tuple<std::string, double, double>;
 std::pair<std::vector<ComboLine>, std::vector<ComboLine>> combo_lines(const PyRangeEquityResult& result);
 
 }  // namespace ruvok_py
+
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::PySimOptions);
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyPlayerEquity);
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyEquityResult);
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyRangeEquityEntry);
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyRangeEquityResult);
+RUVOK_REFUSE_UNINITIALISED_ENUM(ruvok_py::PyRangeEquityMode);

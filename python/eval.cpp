@@ -12,10 +12,13 @@
 #include <pybind11/numpy.h>
 
 #include "python/bindings.h"
+#include "python/calls_in_flight.h"
 #include "python/card_texts.h"
 #include "python/errors.h"
 #include "python/outputs.h"
 #include "waist/ruvok.h"
+
+RUVOK_REFUSE_UNINITIALISED(ruvok_hand_value_t);
 
 namespace ruvok_py {
 namespace {
@@ -32,6 +35,14 @@ enum class PyHandCategory : std::int32_t {
     FourOfAKind = 8,
     StraightFlush = 9,
 };
+
+}  // namespace
+}  // namespace ruvok_py
+
+RUVOK_REFUSE_UNINITIALISED_ENUM(ruvok_py::PyHandCategory);
+
+namespace ruvok_py {
+namespace {
 
 std::int32_t game_code(PyGame game) { return game == PyGame::Plo ? 1 : 0; }
 
@@ -140,18 +151,28 @@ bool is_c_contiguous(const py::buffer_info& info) {
     return true;
 }
 
-// Packed values of a buffer of masks, in an array of the same shape.
+// Packed values of a buffer of masks, in an array of the same shape. The
+// masks are copied while the interpreter lock is held: other threads may
+// write to the caller's buffer once it is released, and the waist checks
+// every mask before it evaluates any, so both must read the same masks.
 py::array_t<std::uint32_t> evaluate_masks(const py::buffer& masks, int threads) {
-    const py::buffer_info info = masks.request();
-    if (!is_native_uint64(info)) throw py::type_error("evaluate_masks: masks must be a buffer of uint64");
-    if (!is_c_contiguous(info)) raise_value_error("evaluate_masks: masks must be C-contiguous");
-    py::array_t<std::uint32_t> values(info.shape);
+    std::vector<std::uint64_t> in;
+    std::vector<py::ssize_t> shape;
+    {
+        const py::buffer_info info = masks.request();
+        if (!is_native_uint64(info)) throw py::type_error("evaluate_masks: masks must be a buffer of uint64");
+        if (!is_c_contiguous(info)) raise_value_error("evaluate_masks: masks must be C-contiguous");
+        const auto* first = static_cast<const std::uint64_t*>(info.ptr);
+        in.assign(first, first + info.size);
+        shape = info.shape;
+    }
+    py::array_t<std::uint32_t> values(shape);
     std::uint32_t* out = values.mutable_data();
-    const auto* in = static_cast<const std::uint64_t*>(info.ptr);
     std::int32_t status = 0;
     {
+        const CallInFlight in_flight;
         py::gil_scoped_release released;
-        status = ruvok_evaluate_masks(in, static_cast<std::int64_t>(info.size), out, threads);
+        status = ruvok_evaluate_masks(in.data(), static_cast<std::int64_t>(in.size()), out, threads);
     }
     check_status(status);
     return values;

@@ -1,6 +1,7 @@
 // The _ruvok extension module: attributes and submodules in a fixed order.
 
 #include "python/bindings.h"
+#include "python/calls_in_flight.h"
 #include "python/errors.h"
 
 namespace py = pybind11;
@@ -10,6 +11,7 @@ PYBIND11_MODULE(_ruvok, m) {
     m.doc() = "Ruvok (experimental Python binding for the modern C++ API).";
     m.attr("__version__") = RUVOK_VERSION;
     translate_std_errors();
+    end_calls_at_exit();
 
     py::module_ card = m.def_submodule("card", "Card primitives");
     register_card(card);

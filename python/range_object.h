@@ -41,3 +41,6 @@ private:
 };
 
 }  // namespace ruvok_py
+
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyCombo);
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyRange);

@@ -25,6 +25,14 @@ constexpr std::uint64_t FULL_DECK = (std::uint64_t{1} << 52) - 1;
 
 enum class PySimMode : std::int32_t { Exact = 0, MonteCarloRandom = 1, MonteCarloSeeded = 2 };
 
+}  // namespace
+}  // namespace ruvok_py
+
+RUVOK_REFUSE_UNINITIALISED_ENUM(ruvok_py::PySimMode);
+
+namespace ruvok_py {
+namespace {
+
 PySimOptions from_waist(const ruvok_sim_options_t& options) noexcept {
     return {options.iterations, options.seed, options.deterministic != 0, options.threads};
 }

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "python/bindings.h"
+#include "python/calls_in_flight.h"
 #include "python/equity_results.h"
 #include "python/errors.h"
 #include "python/range_object.h"
@@ -74,6 +76,16 @@ struct RangeBlocksPart {
     std::vector<double> weight_sums;
 };
 
+}  // namespace
+}  // namespace ruvok_py
+
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::EquityPart);
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::RangeEquityPart);
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::RangeBlocksPart);
+
+namespace ruvok_py {
+namespace {
+
 struct CombosBlocksDeleter {
     void operator()(ruvok_combo_blocks* blocks) const noexcept { ruvok_combo_blocks_destroy(blocks); }
 };
@@ -90,6 +102,14 @@ std::int64_t equity_chunks(const std::vector<std::uint64_t>& hole_masks, std::ui
     return chunks;
 }
 
+// Entries per output array for chunks [first, last) of a run of `chunks`.
+// The buffers are sized only for a range the run holds: the waist refuses
+// any other range before writing, with the message that names it, so a
+// single entry stands in then.
+std::size_t buffer_chunks(std::int64_t first, std::int64_t last, std::int64_t chunks) noexcept {
+    return first >= 0 && first < last && last <= chunks ? static_cast<std::size_t>(last - first) : 1;
+}
+
 EquityPart equity_part(const std::vector<std::uint64_t>& hole_masks, std::uint64_t board_mask,
                        const PySimOptions& options, std::int64_t first_chunk, std::int64_t last_chunk, PyGame game) {
     const ruvok_sim_options_t waist = waist_options(options);
@@ -99,7 +119,7 @@ EquityPart equity_part(const std::vector<std::uint64_t>& hole_masks, std::uint64
     part.first = first_chunk;
     part.last = last_chunk;
     const auto players = static_cast<std::int32_t>(hole_masks.size());
-    const auto count = static_cast<std::size_t>(std::max<std::int64_t>(last_chunk - first_chunk, 0));
+    const std::size_t count = buffer_chunks(first_chunk, last_chunk, part.question.pieces);
     part.wins.resize(count * hole_masks.size());
     part.equity_sum.resize(count * hole_masks.size());
     part.equity_sq_sum.resize(count * hole_masks.size());
@@ -107,6 +127,7 @@ EquityPart equity_part(const std::vector<std::uint64_t>& hole_masks, std::uint64
     part.trials.resize(count);
     std::int32_t status = 0;
     {
+        const CallInFlight in_flight;
         py::gil_scoped_release release;
         status = ruvok_equity_chunk_tallies(&waist, players, hole_masks.data(), part.question.game, board_mask,
                                             first_chunk, last_chunk, part.wins.data(), part.equity_sum.data(),
@@ -116,10 +137,93 @@ EquityPart equity_part(const std::vector<std::uint64_t>& hole_masks, std::uint64
     return part;
 }
 
-// The parts in order, checked to be of one calculation and to hold each of its pieces (chunks or blocks) once.
+// Parts come back from other processes, so nothing in one is read before
+// its lengths are checked against what it declares.
+[[noreturn]] void bad_part(const char* function, std::size_t index, const std::string& what) {
+    raise_value_error(std::string(function) + ": parts[" + std::to_string(index) + "] " + what);
+}
+
+// Whether `size` entries are `count` runs of `per_piece` entries each (checked without overflow).
+bool holds(std::size_t size, std::int64_t count, std::size_t per_piece) noexcept {
+    if (per_piece == 0) return size == 0;
+    return size % per_piece == 0 && size / per_piece == static_cast<std::uint64_t>(count);
+}
+
+struct Array {
+    const char* name;
+    std::size_t size;
+};
+
+// Checks that each array holds `count` runs of `per_piece` entries, as `declared` says.
+void check_arrays(const char* function, std::size_t index, const std::string& declared,
+                  std::initializer_list<Array> arrays, std::int64_t count, std::size_t per_piece) {
+    for (const Array& array : arrays) {
+        if (!holds(array.size, count, per_piece)) {
+            bad_part(function, index,
+                     declared + " but its " + array.name + " hold " + std::to_string(array.size) + " entries");
+        }
+    }
+}
+
+void check_lengths(const char* function, std::size_t index, const EquityPart& part) {
+    const std::int64_t chunks = part.last - part.first;
+    const std::size_t seats = part.question.hole_masks.size();
+    check_arrays(function, index,
+                 "declares " + std::to_string(chunks) + " chunks of " + std::to_string(seats) + " seats",
+                 {{"wins", part.wins.size()},
+                  {"equity_sum", part.equity_sum.size()},
+                  {"equity_sq_sum", part.equity_sq_sum.size()}},
+                 chunks, seats);
+    check_arrays(function, index, "declares " + std::to_string(chunks) + " chunks",
+                 {{"ties", part.ties.size()}, {"trials", part.trials.size()}}, chunks, 1);
+}
+
+void check_lengths(const char* function, std::size_t index, const RangeEquityPart& part) {
+    const std::int64_t chunks = part.last - part.first;
+    check_arrays(function, index, "declares " + std::to_string(chunks) + " chunks",
+                 {{"sum", part.sum.size()}, {"sum_sq", part.sum_sq.size()}, {"trials", part.trials.size()}}, chunks,
+                 1);
+}
+
+void check_lengths(const char* function, std::size_t index, const RangeBlocksPart& part) {
+    const std::int64_t blocks = part.last - part.first;
+    check_arrays(function, index, "declares " + std::to_string(blocks) + " blocks",
+                 {{"combos", part.combos.size()},
+                  {"equity_sums", part.equity_sums.size()},
+                  {"weight_sums", part.weight_sums.size()}},
+                 blocks, 1);
+    std::int64_t combos = 0;
+    for (const std::int32_t count : part.combos) {
+        if (count < 0) bad_part(function, index, "declares a negative combo count (" + std::to_string(count) + ")");
+        combos += count;
+    }
+    check_arrays(function, index, "declares " + std::to_string(combos) + " combos",
+                 {{"sums", part.sums.size()}, {"weights", part.weights.size()}}, combos, 1);
+}
+
+// Each part checked on its own: a non-empty range of the run it declares,
+// and arrays as long as that range makes them.
+template <class Part>
+void check_parts(const char* function, const char* piece, const std::vector<const Part*>& parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Part* part = parts[i];
+        if (part->first < 0 || part->last <= part->first || part->last > part->question.pieces) {
+            bad_part(function, i, "holds " + std::string(piece) + "s " + std::to_string(part->first) + " to " +
+                                      std::to_string(part->last) + ", not a non-empty range within the run's " +
+                                      std::to_string(part->question.pieces) + " " + piece + "s");
+        }
+        check_lengths(function, i, *part);
+    }
+}
+
+// The parts in order, checked to be of one calculation, to hold each of its pieces (chunks or blocks) once, and
+// each to hold the arrays its range makes.
 template <class Part>
 std::vector<const Part*> in_order(const char* function, const char* piece, const std::vector<const Part*>& parts) {
     if (parts.empty()) raise_value_error(std::string(function) + ": no parts to merge");
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] == nullptr) bad_part(function, i, "is None");
+    }
     std::vector<const Part*> ordered = parts;
     std::stable_sort(ordered.begin(), ordered.end(), [](const Part* a, const Part* b) { return a->first < b->first; });
     auto fail = [&](std::int64_t index, const char* what) {
@@ -135,6 +239,7 @@ std::vector<const Part*> in_order(const char* function, const char* piece, const
         next = part->last;
     }
     if (next != ordered.front()->question.pieces) fail(next, "missing");
+    check_parts(function, piece, parts);
     return ordered;
 }
 
@@ -190,12 +295,13 @@ RangeEquityPart range_equity_part(const PyRange& hero, const PyRange& villain, s
                      range_equity_chunks(hero, villain, board_mask, options, PyRangeEquityMode::AggregateOnly)};
     part.first = first_chunk;
     part.last = last_chunk;
-    const auto count = static_cast<std::size_t>(std::max<std::int64_t>(last_chunk - first_chunk, 0));
+    const std::size_t count = buffer_chunks(first_chunk, last_chunk, part.question.pieces);
     part.sum.resize(count);
     part.sum_sq.resize(count);
     part.trials.resize(count);
     std::int32_t status = 0;
     {
+        const CallInFlight in_flight;
         py::gil_scoped_release release;
         status = ruvok_range_equity_chunk_sums(hero.handle(), villain.handle(), &waist, board_mask, first_chunk,
                                                last_chunk, part.sum.data(), part.sum_sq.data(), part.trials.data());
@@ -268,6 +374,7 @@ RangeBlocksPart range_equity_block_part(const PyRange& hero, const PyRange& vill
     part.last = last_block;
     std::int32_t status = 0;
     {
+        const CallInFlight in_flight;
         py::gil_scoped_release release;
         ruvok_combo_blocks_t raw = nullptr;
         status = ruvok_range_equity_block_figures_with_limit(&raw, hero.handle(), villain.handle(), &waist,
@@ -301,6 +408,7 @@ PyRangeEquityResult merge_range_equity_blocks(const PyRange& hero, const PyRange
     PyRangeEquityResult result;
     std::int32_t status = 0;
     {
+        const CallInFlight in_flight;
         py::gil_scoped_release release;
         ruvok_range_equity_result_t raw = nullptr;
         status = ruvok_range_equity_merge_blocks(&raw, hero.handle(), villain.handle(), &waist,

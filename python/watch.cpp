@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "python/calls_in_flight.h"
 #include "python/errors.h"
 
 namespace ruvok_py {
@@ -128,6 +129,7 @@ Outcome watch_call(const ObservedCall& call, ruvok_observer_t observer, const st
 
 void run_observed(const ObservedCall& call, bool watch, const std::optional<ProgressCallback>& progress) {
     const ObserverHandle observer = watch || progress ? new_observer() : nullptr;
+    const CallInFlight in_flight(observer.get());
     if (watch) {
         const Outcome outcome = watch_call(call, observer.get(), progress);
         if (outcome.status != 0) raise_for_status(outcome.status, outcome.error.c_str());
