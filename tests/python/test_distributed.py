@@ -3,6 +3,7 @@ tables give the figures of a local run, bit for bit, also after a stopped run
 is resumed or a worker process is killed."""
 
 import csv
+import json
 import os
 import signal
 import threading
@@ -41,7 +42,8 @@ def test_split_equity_equals_the_local_run(client, parts):
 
 def test_split_range_equity_equals_the_local_run(client):
     local = ruvok.range_equity("QQ+,AKs", "22+,ATs+", mode="aggregate", trials=3 * 65536, seed=8)
-    assert distributed.range_equity("QQ+,AKs", "22+,ATs+", trials=3 * 65536, seed=8, client=client, parts=2) == local
+    assert distributed.range_equity("QQ+,AKs", "22+,ATs+", mode="aggregate", trials=3 * 65536, seed=8, client=client,
+                                    parts=2) == local
     # Per-combo runs are split by blocks of combos.
     per_combo = ruvok.range_equity("QQ+,AKs,T9s:0.5", "22+,AJs+", "2c7d9h", mode="per_combo")
     assert distributed.range_equity("QQ+,AKs,T9s:0.5", "22+,AJs+", "2c7d9h", mode="per_combo", client=client,
@@ -210,7 +212,7 @@ def test_without_a_cluster_everything_runs_in_this_process(tmp_path, monkeypatch
     assert list(tmp_path.iterdir()) == [out]
     hands = ["AsKs", "QhQd", "7c6c"]
     assert distributed.equity(hands, trials=100_000, seed=9) == ruvok.equity(hands, trials=100_000, seed=9)
-    assert distributed.range_equity("QQ+", "AKs", trials=100_000, seed=9) == ruvok.range_equity(
+    assert distributed.range_equity("QQ+", "AKs", mode="aggregate", trials=100_000, seed=9) == ruvok.range_equity(
         "QQ+", "AKs", mode="aggregate", trials=100_000, seed=9
     )
 
@@ -223,6 +225,18 @@ def test_a_failed_run_leaves_no_parts_folder(tmp_path, monkeypatch):
     with pytest.raises(KeyboardInterrupt):
         distributed.table(JOBS, tmp_path / "out.parquet")
     assert list(tmp_path.iterdir()) == []
+
+
+def test_range_equity_has_one_default_mode_everywhere(client, capsys):
+    local = ruvok.range_equity("QQ+", "AKs", trials=3000, seed=2)
+    assert local.hero and not local.exact and local.std_error is None  # a per-combo run
+    assert distributed.range_equity("QQ+", "AKs", trials=3000, seed=2, client=client) == local
+    assert main(["range-equity", "QQ+", "AKs", "--trials", "3000", "--seed", "2", "--json"]) == 0
+    data = json.loads(capsys.readouterr().out)
+    assert {key: data.pop(key) for key in ("hero_range", "villain_range", "board", "game")} == {
+        "hero_range": "QQ+", "villain_range": "AKs", "board": "", "game": "holdem"
+    }
+    assert data == local.to_dict()
 
 
 def test_the_names_stay_importable_from_ruvok_distributed():
@@ -284,7 +298,7 @@ def test_dask_configuration_names_the_scheduler(client):
 
     local = ruvok.range_equity("QQ+", "AKs", mode="aggregate", trials=100000, seed=4)
     with dask.config.set({"scheduler-address": client.scheduler.address}):
-        assert distributed.range_equity("QQ+", "AKs", trials=100000, seed=4) == local
+        assert distributed.range_equity("QQ+", "AKs", mode="aggregate", trials=100000, seed=4) == local
     with pytest.raises(ValueError, match="give client, or scheduler or workers, not both"):
         distributed.equity(["AsKs", "QhQd"], client=client, workers=2)
 

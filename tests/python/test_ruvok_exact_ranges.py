@@ -186,6 +186,6 @@ def test_range_equity_command_past_the_old_limit_and_its_target_message() -> Non
     done = run_cli("range-equity", "AA", "KK", "--target-std-error", "0.01")
     assert (done.returncode, done.stdout) == (2, "")
     assert done.stderr == (
-        "ruvok range-equity: error: --target-std-error needs --trials (and --seed for a reproducible run), "
-        "without --per-combo\n"
+        "ruvok range-equity: error: --target-std-error needs --aggregate and --trials (and --seed for a "
+        "reproducible run)\n"
     )
