@@ -17,7 +17,7 @@ from .checks import hand_mask
 from .equity import range_equity
 from .games import Game, game_type
 from .progress import Progress
-from .ranges import Range, as_range
+from .ranges import RangeLike, as_range
 
 
 @dataclass(frozen=True)
@@ -40,8 +40,8 @@ class FlopEquity:
 
 
 def flop_report(
-    hero: str,
-    villain: str,
+    hero: RangeLike,
+    villain: RangeLike,
     *,
     threads: int = 0,
     game: Game = "holdem",
@@ -54,6 +54,7 @@ def flop_report(
     and weighted by the flops it stands for. The weights sum to the flops on
     which both sides have a hand left. Flops run side by side on ``threads``
     threads (0: one per core); ``progress(done, total)`` counts flops.
+    Either side may also be a ``Range``.
 
     Examples:
         >>> rows = ruvok.flop_report("AsAh", "KdKc")
@@ -66,7 +67,9 @@ def flop_report(
     # Read once: every flop's call then checks the same ranges cheaply.
     hero_range, villain_range = as_range(hero, game), as_range(villain, game)
     if not flops:
-        raise ValueError(f"no flop leaves a hand of hero {hero!r} that can meet a hand of villain {villain!r}")
+        raise ValueError(
+            f"no flop leaves a hand of hero {hero_range.label} that can meet a hand of villain {villain_range.label}"
+        )
     workers = threads if threads > 0 else os.cpu_count() or 1
 
     def run(index: int) -> FlopEquity:
@@ -83,14 +86,14 @@ def flop_report(
     return rows
 
 
-def flop_classes(hero: str, villain: str, game: Game = "holdem") -> list[tuple[str, int]]:
+def flop_classes(hero: RangeLike, villain: RangeLike, game: Game = "holdem") -> list[tuple[str, int]]:
     """Each flop of the report and the number of flops it stands for: every
     flop up to the suit relabellings that leave both sides as they are (the
     engine's, those range equity plays by), at the least card mask of its
     class, in ascending order of masks. ``hero`` and ``villain`` are exact
-    hole cards ("AsKs") or range text. Flops on which either side has no hand
+    hole cards ("AsKs"), range text or ranges. Flops on which either side has no hand
     left, or no two hands can meet, are left out."""
-    sides = [_side_range(text, game) for text in (hero, villain)]
+    sides = [_side_range(side, game) for side in (hero, villain)]
     hero_masks, villain_masks = ([combo.mask for combo in side.combos()] for side in sides)
     return [
         (cards_text(flop), members)
@@ -99,11 +102,11 @@ def flop_classes(hero: str, villain: str, game: Game = "holdem") -> list[tuple[s
     ]
 
 
-def _side_range(text: str, game: Game) -> _range.Range:
+def _side_range(side: RangeLike, game: Game) -> _range.Range:
     """The engine's range of one side: exact hole cards are their one combo."""
-    mask = hand_mask(text, game)
+    mask = hand_mask(side, game) if isinstance(side, str) else 0
     if not mask:
-        return Range(text, game).raw
+        return as_range(side, game).raw
     combo = _range.Combo()
     combo.mask = mask
     return _range.Range([combo], game_type(game))

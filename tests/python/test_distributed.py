@@ -257,6 +257,19 @@ def test_table_helpers():
     assert len({job.hero for job in hand_flops}) == 1
 
 
+def test_table_helpers_take_ranges():
+    villain = ruvok.Range("AKs:0.5") | ruvok.Range("QQ")
+    classes = distributed.class_jobs(villain)
+    assert [job.hero for job in classes] == [job.hero for job in distributed.class_jobs("QQ+")]
+    # Jobs hold text: a range built otherwise is written combo by combo.
+    assert ruvok.Range(classes[0].villain).combos() == villain.combos()
+    by_range = distributed.flop_jobs(ruvok.Range.top(0.005), villain)
+    by_text = distributed.flop_jobs("AA", "AKs:0.5, QQ")
+    assert [(job.board, job.weight) for job in by_range] == [(job.board, job.weight) for job in by_text]
+    assert {(job.hero, job.villain) for job in by_range} == {("AdAc, AhAc, AhAd, AsAc, AsAd, AsAh", classes[0].villain)}
+    assert distributed.flop_jobs(ruvok.Range("QQ+"), "AKs") == distributed.flop_jobs("QQ+", "AKs")
+
+
 def test_cli_table_runs_against_a_scheduler_address(client, tmp_path, capsys):
     write_csv(tmp_path / "jobs.csv", JOBS[:2])
     out = tmp_path / "results.parquet"

@@ -142,6 +142,18 @@ def test_flop_report_keeps_apart_the_suits_a_side_names(hero: str, villain: str,
         assert (row.hero_equity, row.villain_equity) == (direct.hero_equity, direct.villain_equity)
 
 
+def test_flop_report_takes_ranges(aces_report: list[FlopEquity]) -> None:
+    # Ranges built otherwise than from text: the strongest 0.5% is AA.
+    rows = flop_report(Range.top(0.005), Range("KK") | Range("QQ"), threads=2)
+    assert [(row.flop, row.weight) for row in rows] == [(row.flop, row.weight) for row in aces_report]
+    # The union keeps its combos in another order, so sums may differ in the last bit.
+    assert [row.hero_equity for row in rows] == pytest.approx([row.hero_equity for row in aces_report], rel=1e-12)
+    aces = Range.top(0.005) & Range("AsAh")
+    with pytest.raises(ValueError) as caught:
+        flop_report(aces, aces)
+    assert str(caught.value) == "no flop leaves a hand of hero <1 combos> that can meet a hand of villain <1 combos>"
+
+
 def test_flop_report_with_no_flop_to_play_is_an_error() -> None:
     with pytest.raises(ValueError) as caught:
         flop_report("AsKs", "AsKs")
