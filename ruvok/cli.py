@@ -146,10 +146,11 @@ def _flops(args: argparse.Namespace) -> tuple[str, object]:
     with _progress("flops") as progress:
         rows = flop_report(args.hero, args.villain, threads=args.threads, game=args.game, progress=progress)
     flops = sum(row.weight for row in rows)
-    average = sum(row.weight * row.hero_equity for row in rows) / flops if flops else 0.0
-    summary = f"{len(rows)} flops standing for {flops}, hero's average equity {percent(average)}"
+    # Weighted by the hand pairs each row stands for, as range equity weighs them.
+    overall = sum(row.pairs * row.hero_equity for row in rows) / sum(row.pairs for row in rows)
+    summary = f"{len(rows)} flops standing for {flops}, hero's equity over all flops {percent(overall)}"
     data: dict[str, object] = {"hero_range": args.hero, "villain_range": args.villain, "game": args.game,
-                               "flops": len(rows), "hero_equity": average}
+                               "flops": len(rows), "hero_equity": overall}
     if args.out is not None:
         data["out"] = str(write_flop_report(rows, args.out))
         return f"{summary}; written to {data['out']}", data
