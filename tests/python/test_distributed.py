@@ -6,6 +6,8 @@ import csv
 import json
 import os
 import signal
+import subprocess
+import sys
 import threading
 import time
 
@@ -319,3 +321,49 @@ def test_dask_configuration_names_the_scheduler(client):
 def test_the_default_local_cluster_is_started_and_closed_by_the_call():
     local = ruvok.equity(["AsKs", "QhQd"], trials=200000, seed=3)
     assert distributed.equity(["AsKs", "QhQd"], trials=200000, seed=3, workers=2) == local
+
+
+def child_processes(pid):
+    children = set()
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/children", encoding="ascii") as listing:
+            children.update(int(child) for child in listing.read().split())
+    return children
+
+
+def test_ctrl_c_while_the_local_cluster_starts_stops_the_run(tmp_path):
+    write_csv(tmp_path / "jobs.csv", JOBS)
+    out = tmp_path / "out.parquet"
+    with subprocess.Popen(
+        [sys.executable, "-m", "ruvok", "table", str(tmp_path / "jobs.csv"), "--out", str(out), "--workers", "2"],
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        text=True,
+        # A shell starts background jobs with SIGINT ignored; the child must not inherit that.
+        preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL),
+    ) as child:
+        # The first process the cluster starts shows it is starting; the signal lands in the middle of it.
+        deadline = time.monotonic() + 120
+        while not child_processes(child.pid) and child.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.01)
+        started = child_processes(child.pid)
+        child.send_signal(signal.SIGINT)
+        stdout, stderr = child.communicate(timeout=120)
+    assert started
+    assert (child.returncode, stdout, stderr) == (130, "", "ruvok table: interrupted\n")
+    assert not out.exists()
+    # The processes the cluster had started end with it (a helper of
+    # multiprocessing's may take a moment to see its parent gone).
+    deadline = time.monotonic() + 30
+    while [pid for pid in started if is_running(pid)] and time.monotonic() < deadline:
+        time.sleep(0.1)
+    assert not [pid for pid in started if is_running(pid)]
+
+
+def is_running(pid):
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
+            return stat.read().rpartition(")")[2].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
+
