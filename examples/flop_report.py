@@ -19,13 +19,16 @@ def draw(rows: list[ruvok.FlopEquity], hero: str, villain: str, out: str) -> Non
     ordered = sorted(rows, key=lambda row: row.hero_equity)
     weights = np.array([row.weight for row in ordered], dtype=float)
     equity = np.array([row.hero_equity for row in ordered])
-    # Each flop covers its share of every flop, so the area under the curve is the average.
+    pairs = np.array([row.pairs for row in ordered])
+    # Each flop covers its share of every flop; the line weighs each by the
+    # hand pairs that play on it, as the ranges' equity does.
     share = weights / weights.sum()
     left = np.concatenate(([0.0], np.cumsum(share)[:-1]))
     figure = Figure(figsize=(9, 4.5), layout="constrained")
     axes = figure.add_subplot()
     axes.bar(left, equity, width=share, align="edge", color=colours(equity), linewidth=0)
-    axes.axhline(float(share @ equity), color="black", linewidth=0.8, linestyle="--", label="average")
+    overall = float(pairs @ equity / pairs.sum())
+    axes.axhline(overall, color="black", linewidth=0.8, linestyle="--", label="hero's equity over all flops")
     axes.set_xlim(0.0, 1.0)
     axes.set_ylim(0.0, 1.0)
     axes.set_xlabel("share of flops, worst to best for the hero")

@@ -112,14 +112,14 @@ def _range(args: argparse.Namespace) -> tuple[str, object]:
 
 
 def _range_equity(args: argparse.Namespace) -> tuple[str, object]:
-    if args.target_std_error is not None and (args.trials is None or args.per_combo):
-        raise ValueError("--target-std-error needs --trials (and --seed for a reproducible run), without --per-combo")
+    if args.target_std_error is not None and (args.trials is None or not args.aggregate):
+        raise ValueError("--target-std-error needs --aggregate and --trials (and --seed for a reproducible run)")
     with _progress("range equity") as progress:
         result = range_equity(
             args.hero,
             args.villain,
             args.board,
-            mode="per_combo" if args.per_combo else "aggregate",
+            mode="aggregate" if args.aggregate else "per_combo",
             trials=args.trials,
             seed=args.seed,
             threads=args.threads,
@@ -135,7 +135,7 @@ def _range_equity(args: argparse.Namespace) -> tuple[str, object]:
     text = render_table(["side", "range", "equity", "std error"], rows)
     board = cards_text(args.board)
     text += f"\nboard {board or '(none)'}, {args.game}, {how}"
-    if args.per_combo:
+    if not args.aggregate:
         for side, lines in (("hero", result.hero), ("villain", result.villain)):
             table = [[line.cards, percent(line.equity), f"{line.weight:g}"] for line in lines]
             text += "\n\n" + render_table([f"{side} combo", "equity", "weight"], table)
@@ -147,10 +147,11 @@ def _flops(args: argparse.Namespace) -> tuple[str, object]:
     with _progress("flops") as progress:
         rows = flop_report(args.hero, args.villain, threads=args.threads, game=args.game, progress=progress)
     flops = sum(row.weight for row in rows)
-    average = sum(row.weight * row.hero_equity for row in rows) / flops if flops else 0.0
-    summary = f"{len(rows)} flops standing for {flops}, hero's average equity {percent(average)}"
+    # Weighted by the hand pairs each row stands for, as range equity weighs them.
+    overall = sum(row.pairs * row.hero_equity for row in rows) / sum(row.pairs for row in rows)
+    summary = f"{len(rows)} flops standing for {flops}, hero's equity over all flops {percent(overall)}"
     data: dict[str, object] = {"hero_range": args.hero, "villain_range": args.villain, "game": args.game,
-                               "flops": len(rows), "hero_equity": average}
+                               "flops": len(rows), "hero_equity": overall}
     if args.out is not None:
         data["out"] = str(write_flop_report(rows, args.out))
         return f"{summary}; written to {data['out']}", data
@@ -288,7 +289,11 @@ def _build_parser() -> argparse.ArgumentParser:
         'ruvok range-equity "QQ+, AKs" "TT+, AQs+" --board Js8s2c --per-combo',
     )
     _add_sides(re_, "the hero's range text")
-    re_.add_argument("--per-combo", action="store_true", help="also show every combo's equity")
+    modes = re_.add_mutually_exclusive_group()
+    modes.add_argument("--per-combo", action="store_true", help="show every combo's equity as well (the default)")
+    modes.add_argument(
+        "--aggregate", action="store_true", help="the ranges' equity alone; with --trials, sampled with a std error"
+    )
     _add_calculation_options(re_)
 
     fl = command(

@@ -87,7 +87,7 @@ def range_equity(
     villain: RangeLike,
     board: CardsLike = "",
     *,
-    mode: Mode = "aggregate",
+    mode: Mode = "per_combo",
     trials: int | None = None,
     seed: int | None = None,
     game: Game = "holdem",

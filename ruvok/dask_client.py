@@ -10,7 +10,6 @@ import contextlib
 import importlib.util
 import logging
 import signal
-import threading
 from collections.abc import Iterator
 from typing import TYPE_CHECKING
 
@@ -55,7 +54,11 @@ def connected_client(client: Client | None, scheduler: str | None, workers: int 
         return
     if isinstance(workers, bool) or not isinstance(workers, int) or workers < 1:
         raise ValueError(f"workers must be a positive int, got {workers!r}")
-    with _ctrl_c_left_to_this_process():
+    # Ctrl-C is blocked in this thread while the cluster starts: a Ctrl-C
+    # then pending is raised once it is up, which closes it. Ignoring it
+    # instead would lose it, and the run would go on.
+    previous = signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT})
+    try:
         cluster = LocalCluster(
             n_workers=workers,
             threads_per_worker=1,
@@ -63,20 +66,10 @@ def connected_client(client: Client | None, scheduler: str | None, workers: int 
             dashboard_address=":0",
             silence_logs=logging.CRITICAL,
         )
-    with cluster, Client(cluster) as connected:
-        yield connected
-
-
-@contextlib.contextmanager
-def _ctrl_c_left_to_this_process() -> Iterator[None]:
-    """Worker processes started inside ignore Ctrl-C (an ignored signal stays
-    ignored in a child), so a Ctrl-C at the terminal stops this process alone,
-    which closes the cluster, and no worker prints a traceback of its own."""
-    if threading.current_thread() is not threading.main_thread():
-        yield
-        return
-    previous = signal.signal(signal.SIGINT, signal.SIG_IGN)
-    try:
-        yield
-    finally:
-        signal.signal(signal.SIGINT, previous)
+    except BaseException:
+        signal.pthread_sigmask(signal.SIG_SETMASK, previous)
+        raise
+    with cluster:
+        signal.pthread_sigmask(signal.SIG_SETMASK, previous)
+        with Client(cluster) as connected:
+            yield connected

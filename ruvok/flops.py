@@ -12,37 +12,42 @@ from pathlib import Path
 import _ruvok.range as _range
 from _ruvok.canonicalize import flop_classes as _flop_classes
 
-from .cards import cards_text
+from .cards import cards_mask, cards_text
 from .checks import hand_mask
 from .equity import range_equity
 from .games import Game, game_type
 from .outputs import FLOP_REPORT_FORMATS, output_format
+from .pairs import PairWeights
 from .progress import Progress
-from .ranges import Range, as_range
+from .ranges import RangeLike, as_range
 
 
 @dataclass(frozen=True)
 class FlopEquity:
-    """One flop of the report and the number of flops it stands for.
+    """One flop of the report, the number of flops it stands for, and
+    ``pairs``: the weight of the (hero hand, villain hand) pairs that play on
+    those flops, the products of the hands' weights. The rows' equities
+    weighted by ``pairs`` average to the ranges' equity before the flop.
 
     Examples:
-        >>> ruvok.FlopEquity("AsKd2c", 24, 0.8, 0.2).to_dict()
-        {'flop': 'AsKd2c', 'weight': 24, 'hero_equity': 0.8, 'villain_equity': 0.2}
+        >>> ruvok.FlopEquity("AsKd2c", 24, 0.8, 0.2, 864.0).to_dict()
+        {'flop': 'AsKd2c', 'weight': 24, 'hero_equity': 0.8, 'villain_equity': 0.2, 'pairs': 864.0}
     """
 
     flop: str
     weight: int
     hero_equity: float
     villain_equity: float
+    pairs: float
 
     def to_dict(self) -> dict[str, object]:
         return {"flop": self.flop, "weight": self.weight, "hero_equity": self.hero_equity,
-                "villain_equity": self.villain_equity}
+                "villain_equity": self.villain_equity, "pairs": self.pairs}
 
 
 def flop_report(
-    hero: str,
-    villain: str,
+    hero: RangeLike,
+    villain: RangeLike,
     *,
     threads: int = 0,
     game: Game = "holdem",
@@ -55,25 +60,30 @@ def flop_report(
     and weighted by the flops it stands for. The weights sum to the flops on
     which both sides have a hand left. Flops run side by side on ``threads``
     threads (0: one per core); ``progress(done, total)`` counts flops.
+    Either side may also be a ``Range``.
 
     Examples:
         >>> rows = ruvok.flop_report("AsAh", "KdKc")
         >>> len(rows), sum(row.weight for row in rows)
         (5480, 17296)
         >>> rows[0]
-        FlopEquity(flop='4c3c2c', weight=2, hero_equity=0.5797..., villain_equity=0.4202...)
+        FlopEquity(flop='4c3c2c', weight=2, hero_equity=0.5797..., villain_equity=0.4202..., pairs=2.0)
     """
     flops = flop_classes(hero, villain, game)
     # Read once: every flop's call then checks the same ranges cheaply.
     hero_range, villain_range = as_range(hero, game), as_range(villain, game)
     if not flops:
-        raise ValueError(f"no flop leaves a hand of hero {hero!r} that can meet a hand of villain {villain!r}")
+        raise ValueError(
+            f"no flop leaves a hand of hero {hero_range.label} that can meet a hand of villain {villain_range.label}"
+        )
     workers = threads if threads > 0 else os.cpu_count() or 1
+    pairs = PairWeights(hero_range, villain_range)
 
     def run(index: int) -> FlopEquity:
         flop, weight = flops[index]
         result = range_equity(hero_range, villain_range, flop, mode="aggregate", threads=-1, game=game)
-        return FlopEquity(flop, weight, result.hero_equity, result.villain_equity)
+        # Every flop of a class has as many pairs as the one shown.
+        return FlopEquity(flop, weight, result.hero_equity, result.villain_equity, weight * pairs.on(cards_mask(flop)))
 
     rows: list[FlopEquity] = []
     with ThreadPoolExecutor(max_workers=workers) as pool:
@@ -84,14 +94,14 @@ def flop_report(
     return rows
 
 
-def flop_classes(hero: str, villain: str, game: Game = "holdem") -> list[tuple[str, int]]:
+def flop_classes(hero: RangeLike, villain: RangeLike, game: Game = "holdem") -> list[tuple[str, int]]:
     """Each flop of the report and the number of flops it stands for: every
     flop up to the suit relabellings that leave both sides as they are (the
     engine's, those range equity plays by), at the least card mask of its
     class, in ascending order of masks. ``hero`` and ``villain`` are exact
-    hole cards ("AsKs") or range text. Flops on which either side has no hand
+    hole cards ("AsKs"), range text or ranges. Flops on which either side has no hand
     left, or no two hands can meet, are left out."""
-    sides = [_side_range(text, game) for text in (hero, villain)]
+    sides = [_side_range(side, game) for side in (hero, villain)]
     hero_masks, villain_masks = ([combo.mask for combo in side.combos()] for side in sides)
     return [
         (cards_text(flop), members)
@@ -100,11 +110,11 @@ def flop_classes(hero: str, villain: str, game: Game = "holdem") -> list[tuple[s
     ]
 
 
-def _side_range(text: str, game: Game) -> _range.Range:
+def _side_range(side: RangeLike, game: Game) -> _range.Range:
     """The engine's range of one side: exact hole cards are their one combo."""
-    mask = hand_mask(text, game)
+    mask = hand_mask(side, game) if isinstance(side, str) else 0
     if not mask:
-        return Range(text, game).raw
+        return as_range(side, game).raw
     combo = _range.Combo()
     combo.mask = mask
     return _range.Range([combo], game_type(game))
@@ -125,10 +135,10 @@ def write_flop_report(rows: list[FlopEquity], out: str | os.PathLike[str]) -> Pa
     Examples:
         >>> import pathlib, tempfile
         >>> out = pathlib.Path(tempfile.mkdtemp()) / "flops.csv"
-        >>> path = ruvok.write_flop_report([ruvok.FlopEquity("AsKd2c", 24, 0.8, 0.2)], out)
+        >>> path = ruvok.write_flop_report([ruvok.FlopEquity("AsKd2c", 24, 0.8, 0.2, 864.0)], out)
         >>> print(path.read_text(), end="")
-        flop,weight,hero_equity,villain_equity
-        AsKd2c,24,0.8,0.2
+        flop,weight,hero_equity,villain_equity,pairs
+        AsKd2c,24,0.8,0.2,864.0
     """
     path = Path(out)
     names = [field.name for field in fields(FlopEquity)]

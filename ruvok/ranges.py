@@ -197,3 +197,20 @@ def _check_combos(value: Range) -> None:
 def as_range(value: RangeLike, game: Game = "holdem") -> Range:
     """``value`` as a Range; text is read in ``game``'s notation."""
     return value if isinstance(value, Range) else Range(value, game)
+
+
+def range_notation(value: RangeLike) -> str:
+    """``value`` as range text that reads back as the same combos and
+    weights, for rows that hold text: its own text, else its combos one by
+    one ("AsKs:0.5, AhKh").
+
+    Examples:
+        >>> ruvok.ranges.range_notation(ruvok.Range("AKs:0.5") | ruvok.Range("QQ")).split(", ")[:2]
+        ['AcKc:0.5', 'QdQc']
+    """
+    if isinstance(value, str):
+        return value
+    built = as_range(value)
+    if built.notation is not None:
+        return built.notation
+    return ", ".join(combo.cards if combo.weight == 1 else f"{combo.cards}:{combo.weight!r}" for combo in built)

@@ -33,7 +33,7 @@ from .equity import range_equity as local_range_equity
 from .flops import flop_classes
 from .games import Game, game_name, game_type
 from .outputs import TABLE_FORMATS, output_format, require_modules
-from .ranges import Range
+from .ranges import Range, RangeLike, range_notation
 
 if TYPE_CHECKING:
     import pyarrow as pa
@@ -219,21 +219,22 @@ def check_job(job: Job, number: int) -> None:
 
 
 def class_jobs(
-    villain: str, board: str = "", *, trials: int | None = None, seed: int | None = None, mode: str = "per_combo"
+    villain: RangeLike, board: str = "", *, trials: int | None = None, seed: int | None = None, mode: str = "per_combo"
 ) -> list[Job]:
     """Every one of the 169 Hold'em starting classes ("AA", "AKs", "AKo", ...)
-    against the range ``villain`` on ``board``."""
+    against the range ``villain`` (text or a ``Range``) on ``board``."""
     classes: list[str] = []
     for i, high in enumerate(_RANKS):
         classes.append(high + high)
         for low in _RANKS[i + 1 :]:
             classes += [high + low + "s", high + low + "o"]
-    return [Job(hero, villain, board, "holdem", mode, trials, seed) for hero in classes]
+    villain_text = range_notation(villain)
+    return [Job(hero, villain_text, board, "holdem", mode, trials, seed) for hero in classes]
 
 
 def flop_jobs(
-    hero: str,
-    villain: str,
+    hero: RangeLike,
+    villain: RangeLike,
     *,
     trials: int | None = None,
     seed: int | None = None,
@@ -246,10 +247,12 @@ def flop_jobs(
     same under every relabelling (1,755 flops); a hand such as "AsKs" only
     under those that keep its suits, so more flops stay apart. Flops on which
     either side has no hand left, or no two hands can meet, are left out: the
-    flops of the flop report (``ruvok.flops.flop_classes``)."""
+    flops of the flop report (``ruvok.flops.flop_classes``). A ``Range`` is
+    written into the jobs as text."""
     kind = game_name(game_type(game))
+    hero_text, villain_text = range_notation(hero), range_notation(villain)
     return [
-        Job(hero, villain, flop, kind, mode, trials, seed, float(weight))
+        Job(hero_text, villain_text, flop, kind, mode, trials, seed, float(weight))
         for flop, weight in flop_classes(hero, villain, game)
     ]
 

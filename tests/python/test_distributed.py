@@ -3,8 +3,11 @@ tables give the figures of a local run, bit for bit, also after a stopped run
 is resumed or a worker process is killed."""
 
 import csv
+import json
 import os
 import signal
+import subprocess
+import sys
 import threading
 import time
 
@@ -41,7 +44,8 @@ def test_split_equity_equals_the_local_run(client, parts):
 
 def test_split_range_equity_equals_the_local_run(client):
     local = ruvok.range_equity("QQ+,AKs", "22+,ATs+", mode="aggregate", trials=3 * 65536, seed=8)
-    assert distributed.range_equity("QQ+,AKs", "22+,ATs+", trials=3 * 65536, seed=8, client=client, parts=2) == local
+    assert distributed.range_equity("QQ+,AKs", "22+,ATs+", mode="aggregate", trials=3 * 65536, seed=8, client=client,
+                                    parts=2) == local
     # Per-combo runs are split by blocks of combos.
     per_combo = ruvok.range_equity("QQ+,AKs,T9s:0.5", "22+,AJs+", "2c7d9h", mode="per_combo")
     assert distributed.range_equity("QQ+,AKs,T9s:0.5", "22+,AJs+", "2c7d9h", mode="per_combo", client=client,
@@ -210,7 +214,7 @@ def test_without_a_cluster_everything_runs_in_this_process(tmp_path, monkeypatch
     assert list(tmp_path.iterdir()) == [out]
     hands = ["AsKs", "QhQd", "7c6c"]
     assert distributed.equity(hands, trials=100_000, seed=9) == ruvok.equity(hands, trials=100_000, seed=9)
-    assert distributed.range_equity("QQ+", "AKs", trials=100_000, seed=9) == ruvok.range_equity(
+    assert distributed.range_equity("QQ+", "AKs", mode="aggregate", trials=100_000, seed=9) == ruvok.range_equity(
         "QQ+", "AKs", mode="aggregate", trials=100_000, seed=9
     )
 
@@ -223,6 +227,18 @@ def test_a_failed_run_leaves_no_parts_folder(tmp_path, monkeypatch):
     with pytest.raises(KeyboardInterrupt):
         distributed.table(JOBS, tmp_path / "out.parquet")
     assert list(tmp_path.iterdir()) == []
+
+
+def test_range_equity_has_one_default_mode_everywhere(client, capsys):
+    local = ruvok.range_equity("QQ+", "AKs", trials=3000, seed=2)
+    assert local.hero and not local.exact and local.std_error is None  # a per-combo run
+    assert distributed.range_equity("QQ+", "AKs", trials=3000, seed=2, client=client) == local
+    assert main(["range-equity", "QQ+", "AKs", "--trials", "3000", "--seed", "2", "--json"]) == 0
+    data = json.loads(capsys.readouterr().out)
+    assert {key: data.pop(key) for key in ("hero_range", "villain_range", "board", "game")} == {
+        "hero_range": "QQ+", "villain_range": "AKs", "board": "", "game": "holdem"
+    }
+    assert data == local.to_dict()
 
 
 def test_the_names_stay_importable_from_ruvok_distributed():
@@ -241,6 +257,19 @@ def test_table_helpers():
     hand_flops = distributed.flop_jobs("AsKs", "QQ+")
     assert sum(job.weight for job in hand_flops) == 19600
     assert len({job.hero for job in hand_flops}) == 1
+
+
+def test_table_helpers_take_ranges():
+    villain = ruvok.Range("AKs:0.5") | ruvok.Range("QQ")
+    classes = distributed.class_jobs(villain)
+    assert [job.hero for job in classes] == [job.hero for job in distributed.class_jobs("QQ+")]
+    # Jobs hold text: a range built otherwise is written combo by combo.
+    assert ruvok.Range(classes[0].villain).combos() == villain.combos()
+    by_range = distributed.flop_jobs(ruvok.Range.top(0.005), villain)
+    by_text = distributed.flop_jobs("AA", "AKs:0.5, QQ")
+    assert [(job.board, job.weight) for job in by_range] == [(job.board, job.weight) for job in by_text]
+    assert {(job.hero, job.villain) for job in by_range} == {("AdAc, AhAc, AhAd, AsAc, AsAd, AsAh", classes[0].villain)}
+    assert distributed.flop_jobs(ruvok.Range("QQ+"), "AKs") == distributed.flop_jobs("QQ+", "AKs")
 
 
 def test_cli_table_runs_against_a_scheduler_address(client, tmp_path, capsys):
@@ -308,7 +337,7 @@ def test_dask_configuration_names_the_scheduler(client):
 
     local = ruvok.range_equity("QQ+", "AKs", mode="aggregate", trials=100000, seed=4)
     with dask.config.set({"scheduler-address": client.scheduler.address}):
-        assert distributed.range_equity("QQ+", "AKs", trials=100000, seed=4) == local
+        assert distributed.range_equity("QQ+", "AKs", mode="aggregate", trials=100000, seed=4) == local
     with pytest.raises(ValueError, match="give client, or scheduler or workers, not both"):
         distributed.equity(["AsKs", "QhQd"], client=client, workers=2)
 
@@ -406,3 +435,47 @@ def test_an_output_name_of_no_known_kind_is_refused_first(args, message, tmp_pat
         main(args)
     assert (info.value.code, capsys.readouterr().err) == (2, message + "\n")
     assert list(tmp_path.iterdir()) == []
+def child_processes(pid):
+    children = set()
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/children", encoding="ascii") as listing:
+            children.update(int(child) for child in listing.read().split())
+    return children
+
+
+def test_ctrl_c_while_the_local_cluster_starts_stops_the_run(tmp_path):
+    write_csv(tmp_path / "jobs.csv", JOBS)
+    out = tmp_path / "out.parquet"
+    with subprocess.Popen(
+        [sys.executable, "-m", "ruvok", "table", str(tmp_path / "jobs.csv"), "--out", str(out), "--workers", "2"],
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        text=True,
+        # A shell starts background jobs with SIGINT ignored; the child must not inherit that.
+        preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL),
+    ) as child:
+        # The first process the cluster starts shows it is starting; the signal lands in the middle of it.
+        deadline = time.monotonic() + 120
+        while not child_processes(child.pid) and child.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.01)
+        started = child_processes(child.pid)
+        child.send_signal(signal.SIGINT)
+        stdout, stderr = child.communicate(timeout=120)
+    assert started
+    assert (child.returncode, stdout, stderr) == (130, "", "ruvok table: interrupted\n")
+    assert not out.exists()
+    # The processes the cluster had started end with it (a helper of
+    # multiprocessing's may take a moment to see its parent gone).
+    deadline = time.monotonic() + 30
+    while [pid for pid in started if is_running(pid)] and time.monotonic() < deadline:
+        time.sleep(0.1)
+    assert not [pid for pid in started if is_running(pid)]
+
+
+def is_running(pid):
+    try:
+        with open(f"/proc/{pid}/stat", encoding="ascii") as stat:
+            return stat.read().rpartition(")")[2].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
+

@@ -99,7 +99,7 @@ def test_range() -> None:
 
 
 def test_range_equity() -> None:
-    done = run("range-equity", "QQ+, AKs", "TT+, AQs+", "--board", "Js8s2c")
+    done = run("range-equity", "QQ+, AKs", "TT+, AQs+", "--board", "Js8s2c", "--aggregate")
     assert (done.returncode, done.stderr) == (0, "")
     assert done.stdout == (
         "side     range      equity  std error\n"
@@ -127,13 +127,13 @@ def test_range_equity_against_every_hand_and_a_share() -> None:
     assert (done.returncode, done.stderr) == (0, "")
     assert done.stdout.splitlines()[2].split()[:2] == ["villain", "random"]
     for villain, same in (("random", Range.all()), ("20%", Range.top(0.2))):
-        data = run_json("range-equity", "QQ+", villain, "--board", "Js8s2c")
+        data = run_json("range-equity", "QQ+", villain, "--board", "Js8s2c", "--aggregate")
         assert isinstance(data, dict)
         assert data["hero_equity"] == range_equity("QQ+", same, "Js8s2c", mode="aggregate").hero_equity
 
 
 def test_sampled_range_equity() -> None:
-    data = run_json("range-equity", "QQ+", "22+", "--trials", "20000", "--seed", "4")
+    data = run_json("range-equity", "QQ+", "22+", "--trials", "20000", "--seed", "4", "--aggregate")
     expected = range_equity("QQ+", "22+", mode="aggregate", trials=20_000, seed=4)
     assert isinstance(data, dict)
     assert (data["hero_equity"], data["std_error"], data["hero"]) == (expected.hero_equity, expected.std_error, [])

@@ -15,6 +15,7 @@ from _ruvok.range import Range as RawRange
 from _ruvok.range import generate_top_percent_range, rank_starting_hands
 from _ruvok.simulation import SimulationOptions, calculate_range_equity
 from ruvok import FlopEquity, Range, cards_mask, flop_report, range_equity
+from ruvok.games import Game
 
 
 def test_every_hand() -> None:
@@ -142,6 +143,32 @@ def test_flop_report_keeps_apart_the_suits_a_side_names(hero: str, villain: str,
         assert (row.hero_equity, row.villain_equity) == (direct.hero_equity, direct.villain_equity)
 
 
+@pytest.mark.parametrize(
+    "hero, villain, game",
+    [
+        ("KK, AKs:0.5", "QQ, AsQs, JTs:0.25", "holdem"),
+        ("AsKs", "QQ+", "holdem"),
+        ("AsAhKsKh", "QdQcJdJc, 9c8c7d6d:0.5", "plo"),
+    ],
+)
+def test_rows_weighted_by_their_pairs_give_the_ranges_equity(hero: str, villain: str, game: Game) -> None:
+    rows = flop_report(hero, villain, threads=2, game=game)
+    overall = sum(row.pairs * row.hero_equity for row in rows) / sum(row.pairs for row in rows)
+    assert overall == pytest.approx(range_equity(hero, villain, game=game).hero_equity, abs=1e-12)
+
+
+def test_flop_report_takes_ranges(aces_report: list[FlopEquity]) -> None:
+    # Ranges built otherwise than from text: the strongest 0.5% is AA.
+    rows = flop_report(Range.top(0.005), Range("KK") | Range("QQ"), threads=2)
+    assert [(row.flop, row.weight) for row in rows] == [(row.flop, row.weight) for row in aces_report]
+    # The union keeps its combos in another order, so sums may differ in the last bit.
+    assert [row.hero_equity for row in rows] == pytest.approx([row.hero_equity for row in aces_report], rel=1e-12)
+    aces = Range.top(0.005) & Range("AsAh")
+    with pytest.raises(ValueError) as caught:
+        flop_report(aces, aces)
+    assert str(caught.value) == "no flop leaves a hand of hero <1 combos> that can meet a hand of villain <1 combos>"
+
+
 def test_flop_report_with_no_flop_to_play_is_an_error() -> None:
     with pytest.raises(ValueError) as caught:
         flop_report("AsKs", "AsKs")
@@ -176,7 +203,8 @@ def test_flops_command_table() -> None:
     lines = done.stdout.splitlines()
     assert lines[0].split() == ["flop", "weight", "hero", "villain"]
     assert len(lines) == 1754 + 2
-    assert lines[-1].startswith("1754 flops standing for 22096, hero's average equity ")
+    overall = range_equity("AA", "KK, QQ").hero_equity
+    assert lines[-1] == f"1754 flops standing for 22096, hero's equity over all flops {100 * overall:.2f}%"
 
 
 def test_range_equity_command_past_the_old_limit_and_its_target_message() -> None:
@@ -186,6 +214,6 @@ def test_range_equity_command_past_the_old_limit_and_its_target_message() -> Non
     done = run_cli("range-equity", "AA", "KK", "--target-std-error", "0.01")
     assert (done.returncode, done.stdout) == (2, "")
     assert done.stderr == (
-        "ruvok range-equity: error: --target-std-error needs --trials (and --seed for a reproducible run), "
-        "without --per-combo\n"
+        "ruvok range-equity: error: --target-std-error needs --aggregate and --trials (and --seed for a "
+        "reproducible run)\n"
     )
