@@ -97,5 +97,6 @@ def main():
         runs[workers] = (started, seconds)
     report(f"{args.trials:,}-trial aggregate range Monte Carlo, one thread per process", local, runs)
 
+
 if __name__ == "__main__":
     main()

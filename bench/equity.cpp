@@ -15,7 +15,6 @@ using ruvok::CardMask;
 using ruvok::GameType;
 using ruvok::SimulationOptions;
 
-
 void run(benchmark::State& state, const std::vector<std::string>& hands, const char* board, GameType game,
          SimulationOptions options) {
     std::vector<CardMask> holes;

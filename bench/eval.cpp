@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdint>
 #include <ctime>
 #include <memory>
-#include <cstdint>
 #include <numeric>
 #include <vector>
 

@@ -62,9 +62,7 @@ void BM_HoldemThreeWayPreflop(benchmark::State& state) {
     compare(state, {"AcAd", "KsQs", "7h6h"}, "", GameType::Holdem);
 }
 void BM_HoldemHeadsUpFlop(benchmark::State& state) { compare(state, {"AhKh", "QsQd"}, "2h7h9s", GameType::Holdem); }
-void BM_PloHeadsUpPreflop(benchmark::State& state) {
-    compare(state, {"AsAhKsKh", "JdTd9c8c"}, "", GameType::Plo);
-}
+void BM_PloHeadsUpPreflop(benchmark::State& state) { compare(state, {"AsAhKsKh", "JdTd9c8c"}, "", GameType::Plo); }
 void BM_PloFourWayFlop(benchmark::State& state) {
     compare(state, {"AcKcQhJh", "Td9d8s7s", "6c6h5d5h", "AsKsQdJd"}, "2s3h4c", GameType::Plo);
 }

@@ -64,28 +64,52 @@ def main():
         print(f"-- {label}")
         text_items = texts if pick else [texts[0]] * HANDS
         mask_items = masks if pick else [masks[0]] * HANDS
-        report("ruvok.evaluate(text)", paired_us(ruvok.evaluate, text_items, evaluate_mask, mask_items),
-               "_ruvok evaluate_mask(mask)", "<= 3")
-        report("ruvok.evaluate(mask)", paired_us(ruvok.evaluate, mask_items, evaluate_mask, mask_items),
-               "_ruvok evaluate_mask(mask)", "<= 1.5")
-        report("ruvok.cards_mask(text)", paired_us(ruvok.cards_mask, text_items, evaluate_mask, mask_items),
-               "_ruvok evaluate_mask(mask)", "-")
+        report(
+            "ruvok.evaluate(text)",
+            paired_us(ruvok.evaluate, text_items, evaluate_mask, mask_items),
+            "_ruvok evaluate_mask(mask)",
+            "<= 3",
+        )
+        report(
+            "ruvok.evaluate(mask)",
+            paired_us(ruvok.evaluate, mask_items, evaluate_mask, mask_items),
+            "_ruvok evaluate_mask(mask)",
+            "<= 1.5",
+        )
+        report(
+            "ruvok.cards_mask(text)",
+            paired_us(ruvok.cards_mask, text_items, evaluate_mask, mask_items),
+            "_ruvok evaluate_mask(mask)",
+            "-",
+        )
         eval7 = installed_eval7()
         if eval7 is not None:
             hands = [[eval7.Card(card) for card in cards] for cards in (sevens if pick else [sevens[0]] * HANDS)]
-            report("ruvok.evaluate(text)", paired_us(ruvok.evaluate, text_items, eval7.evaluate, hands),
-                   "eval7.evaluate(Card list)", "< 1")
+            report(
+                "ruvok.evaluate(text)",
+                paired_us(ruvok.evaluate, text_items, eval7.evaluate, hands),
+                "eval7.evaluate(Card list)",
+                "< 1",
+            )
 
     rivers = random_deals(2, 9)
     questions = [(["".join(d[0:2]), "".join(d[2:4])], "".join(d[4:9])) for d in rivers]
     raw = [([ruvok.cards_mask(h) for h in hands], ruvok.cards_mask(board)) for hands, board in questions]
     print("-- random rivers, two Hold'em hands")
-    report("ruvok.showdown", paired_us(lambda q: ruvok.showdown(q[0], q[1]), questions, lambda q: judge(q[0], q[1]), raw),
-           "_ruvok judge", "<= 3")
+    report(
+        "ruvok.showdown",
+        paired_us(lambda q: ruvok.showdown(q[0], q[1]), questions, lambda q: judge(q[0], q[1]), raw),
+        "_ruvok judge",
+        "<= 3",
+    )
     exact = SimulationOptions.exact()
-    report("ruvok.equity (river)",
-           paired_us(lambda q: ruvok.equity(q[0], q[1]), questions, lambda q: calculate_equity(q[0], q[1], exact), raw),
-           "_ruvok calculate_equity", "<= 3")
+    report(
+        "ruvok.equity (river)",
+        paired_us(lambda q: ruvok.equity(q[0], q[1]), questions, lambda q: calculate_equity(q[0], q[1], exact), raw),
+        "_ruvok calculate_equity",
+        "<= 3",
+    )
+
 
 if __name__ == "__main__":
     main()

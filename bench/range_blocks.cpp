@@ -69,9 +69,9 @@ void BM_BlockByBlock(benchmark::State& state) {
     const Range villain = range_of(c.villain, c.game);
     double equity = 0.0;
     for (auto _ : state) {
-        const RangeEquityResult result = calculate_range_equity(hero, villain, mask_of(c.board), one_thread(),
-                                                                RangeEquityMode::PerCombo, 0.0, nullptr,
-                                                                CacheLimit::AnySize);
+        const RangeEquityResult result =
+            calculate_range_equity(hero, villain, mask_of(c.board), one_thread(), RangeEquityMode::PerCombo, 0.0,
+                                   nullptr, CacheLimit::AnySize);
         equity = result.hero_aggregate_equity;
     }
     state.counters["hero_equity"] = equity;
@@ -100,8 +100,15 @@ void BM_EveryBoardCache(benchmark::State& state) {
         const BoardList boards = range_equity_boards(question.board, 0, 0);
         const ComboRows rows(question.hero, question.villain, question.game);
         const EvaluationCache cache = every_board_cache(rows, boards);
-        const MatchupInputs inputs{question.hero, question.villain, rows.hero_rows, rows.villain_rows, cache,
-                                   boards.boards, question.board, question.game, 1};
+        const MatchupInputs inputs{question.hero,
+                                   question.villain,
+                                   rows.hero_rows,
+                                   rows.villain_rows,
+                                   cache,
+                                   boards.boards,
+                                   question.board,
+                                   question.game,
+                                   1};
         const MatchupTotals totals = cheaper_matchups(inputs, true);
         equity = totals.equity_sum / totals.weight_sum;
     }
@@ -117,8 +124,9 @@ void BM_TalliesOrDeals(benchmark::State& state) {
     double equity = 0.0;
     for (auto _ : state) {
         const ComboRows rows(question.hero, question.villain, question.game);
-        MatchupInputs inputs{question.hero, question.villain, rows.hero_rows, rows.villain_rows, rows.values(),
-                             {}, question.board, question.game, 1};
+        MatchupInputs inputs{question.hero,     question.villain, rows.hero_rows,
+                             rows.villain_rows, rows.values(),    {},
+                             question.board,    question.game,    1};
         MatchupTotals totals;
         if (state.range(1) == 0) {
             const BoardList boards = range_equity_boards(question.board, 0, 0);

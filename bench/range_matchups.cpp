@@ -75,7 +75,8 @@ void whole_call(benchmark::State& state, const MatchupCase& c, RangeEquityMode m
 
 const MatchupCase ACES_KINGS_PREFLOP{"", GameType::Holdem, {"AA", 1, false}, {"KK", 1, false}, "", 0};
 const MatchupCase TOP_PAIRS_FLOP{"", GameType::Holdem, {"QQ+, AKs", 1, false}, {"top:0.2", 1, false}, "Jd7c2s", 0};
-const MatchupCase EVERY_COMBO_SAMPLED{"", GameType::Holdem, {"QQ+, AKs, AKo", 1, false}, {"top:1.0", 1, false}, "", 90000};
+const MatchupCase EVERY_COMBO_SAMPLED{"",   GameType::Holdem, {"QQ+, AKs, AKo", 1, false}, {"top:1.0", 1, false}, "",
+                                      90000};
 const MatchupCase PLO_FLOP{"", GameType::Plo, {"AA**,KK**", 1, false}, {"QQ**", 1, false}, "Jd7c2s", 0};
 const MatchupCase PLO_WIDE_SAMPLED{"", GameType::Plo, {"AA**ds", 1, false}, {"****", 1, false}, "", 1000000};
 
@@ -83,9 +84,13 @@ void BM_StageAcesKingsPreflop(benchmark::State& state) { compare_stages(state, A
 void BM_StageTopPairsFlop(benchmark::State& state) { compare_stages(state, TOP_PAIRS_FLOP); }
 void BM_StageEveryComboSampled(benchmark::State& state) { compare_stages(state, EVERY_COMBO_SAMPLED); }
 void BM_StagePloFlop(benchmark::State& state) { compare_stages(state, PLO_FLOP); }
-void BM_CallAcesKingsPreflop(benchmark::State& state) { whole_call(state, ACES_KINGS_PREFLOP, RangeEquityMode::PerCombo); }
+void BM_CallAcesKingsPreflop(benchmark::State& state) {
+    whole_call(state, ACES_KINGS_PREFLOP, RangeEquityMode::PerCombo);
+}
 void BM_CallTopPairsFlop(benchmark::State& state) { whole_call(state, TOP_PAIRS_FLOP, RangeEquityMode::PerCombo); }
-void BM_CallEveryComboSampled(benchmark::State& state) { whole_call(state, EVERY_COMBO_SAMPLED, RangeEquityMode::PerCombo); }
+void BM_CallEveryComboSampled(benchmark::State& state) {
+    whole_call(state, EVERY_COMBO_SAMPLED, RangeEquityMode::PerCombo);
+}
 void BM_CallPloFlop(benchmark::State& state) { whole_call(state, PLO_FLOP, RangeEquityMode::PerCombo); }
 void BM_CallPloWideAggregateOnly(benchmark::State& state) {
     whole_call(state, PLO_WIDE_SAMPLED, RangeEquityMode::AggregateOnly);

@@ -82,18 +82,14 @@ void run_aggregate(benchmark::State& state, const matchup_reference::SideRange& 
 
 void BM_HeadsUpPreflop(benchmark::State& state) { run_hands(state, {"AhKh", "2c2d"}, GameType::Holdem); }
 
-void BM_ThreeWayPreflop(benchmark::State& state) {
-    run_hands(state, {"AcAd", "KsQs", "7h6h"}, GameType::Holdem);
-}
+void BM_ThreeWayPreflop(benchmark::State& state) { run_hands(state, {"AcAd", "KsQs", "7h6h"}, GameType::Holdem); }
 
 void BM_TenWayPreflop(benchmark::State& state) {
     run_hands(state, {"AsKs", "QhQd", "7c6c", "2d2h", "JcTc", "9h8h", "AdKc", "5s4s", "3c3s", "Th9d"},
               GameType::Holdem);
 }
 
-void BM_PloHeadsUpPreflop(benchmark::State& state) {
-    run_hands(state, {"AcKcQhJh", "Td9d8s7s"}, GameType::Plo);
-}
+void BM_PloHeadsUpPreflop(benchmark::State& state) { run_hands(state, {"AcKcQhJh", "Td9d8s7s"}, GameType::Plo); }
 
 void BM_PloFourWayPreflop(benchmark::State& state) {
     run_hands(state, {"AcKcQhJh", "Td9d8s7s", "6c6h5d5h", "AsKsQdJd"}, GameType::Plo);

@@ -32,9 +32,7 @@ def equity_grid(villain: str, trials: int, seed: int) -> np.ndarray[tuple[int, i
     grid = np.zeros((13, 13))
     for row in range(13):
         for column in range(13):
-            result = ruvok.range_equity(
-                hand_name(row, column), villain, mode="aggregate", trials=trials, seed=seed
-            )
+            result = ruvok.range_equity(hand_name(row, column), villain, mode="aggregate", trials=trials, seed=seed)
             grid[row, column] = result.hero_equity
     return grid
 
@@ -45,8 +43,14 @@ def draw(grid: np.ndarray[tuple[int, int], np.dtype[np.float64]], villain: str, 
     image = axes.imshow(grid, cmap="RdYlGn", vmin=0.0, vmax=1.0)
     for row in range(13):
         for column in range(13):
-            axes.text(column, row, f"{hand_name(row, column)}\n{100 * grid[row, column]:.0f}",
-                      ha="center", va="center", fontsize=6.5)
+            axes.text(
+                column,
+                row,
+                f"{hand_name(row, column)}\n{100 * grid[row, column]:.0f}",
+                ha="center",
+                va="center",
+                fontsize=6.5,
+            )
     axes.set_xticks(range(13), list(RANKS))
     axes.set_yticks(range(13), list(RANKS))
     axes.set_title(f"Preflop equity against {villain}")

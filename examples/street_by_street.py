@@ -39,8 +39,9 @@ def draw(hands: list[str], results: list[ruvok.EquityResult], out: str) -> None:
         shares = [100 * result.players[seat].equity for result in results]
         axes.plot(x, shares, marker="o", label=hand)
         for street, share in zip(x, shares):
-            axes.annotate(f"{share:.1f}%", (street, share), textcoords="offset points", xytext=(0, 7),
-                          ha="center", fontsize=8)
+            axes.annotate(
+                f"{share:.1f}%", (street, share), textcoords="offset points", xytext=(0, 7), ha="center", fontsize=8
+            )
     chops = [100 * result.chop_rate for result in results]
     axes.bar(x, chops, width=0.3, color="0.8", label="chop")
     labels = [f"{name}\n{result.board or '-'}" for (name, _), result in zip(STREETS, results, strict=False)]

@@ -28,7 +28,8 @@ bool distinct_cards(const std::vector<std::uint8_t>& ids) {
     return all_cards(ids) && static_cast<std::size_t>(std::popcount(mask_or_zero(ids))) == ids.size();
 }
 
-std::string text_of(std::string_view input, const std::function<std::int32_t(std::int32_t*, char*, std::int32_t)>& call) {
+std::string text_of(std::string_view input,
+                    const std::function<std::int32_t(std::int32_t*, char*, std::int32_t)>& call) {
     std::int32_t length = 0;
     const std::int32_t status = checked_status(call(&length, nullptr, 0));
     if (status != RUVOK_OK) {
@@ -55,8 +56,8 @@ void card_text(std::string_view input) {
     const std::string back = text_of(input, [&](std::int32_t* length, char* out, std::int32_t capacity) {
         return ruvok_card_to_string(length, id, out, capacity);
     });
-    check(back.size() == 2 && std::tolower(static_cast<unsigned char>(back[0])) ==
-                                  std::tolower(static_cast<unsigned char>(read[0])) &&
+    check(back.size() == 2 &&
+              std::tolower(static_cast<unsigned char>(back[0])) == std::tolower(static_cast<unsigned char>(read[0])) &&
               std::tolower(static_cast<unsigned char>(back[1])) == std::tolower(static_cast<unsigned char>(read[1])),
           "a card's text is the text it was read from, up to case");
 }
@@ -130,8 +131,8 @@ void judging(const std::vector<std::uint8_t>& ids, std::int32_t game, std::strin
     const std::size_t hole = game == 1 ? 4 : 2;
     std::vector<std::uint64_t> players;
     for (std::size_t i = 5; i + hole <= ids.size() && players.size() < 12; i += hole) {
-        players.push_back(mask_or_zero({ids.begin() + static_cast<std::ptrdiff_t>(i),
-                                        ids.begin() + static_cast<std::ptrdiff_t>(i + hole)}));
+        players.push_back(mask_or_zero(
+            {ids.begin() + static_cast<std::ptrdiff_t>(i), ids.begin() + static_cast<std::ptrdiff_t>(i + hole)}));
     }
     for (const std::uint64_t player : players) {
         ruvok_hand_value_t value{};
@@ -168,7 +169,8 @@ void canonicalization(const std::vector<std::uint8_t>& ids, std::uint64_t hero, 
     std::uint64_t again_hero = 0;
     std::uint64_t again_board = 0;
     check_ok(ruvok_canonicalize_hero_and_board(&again_hero, &again_board, canon_hero, canon_board), "again");
-    if ((hero & board) == 0) check(again_hero == canon_hero && again_board == canon_board, "canonical forms are fixed points");
+    if ((hero & board) == 0)
+        check(again_hero == canon_hero && again_board == canon_board, "canonical forms are fixed points");
     std::uint64_t canon = 0;
     std::uint64_t twice = 0;
     check_ok(ruvok_canonicalize_board(&canon, board), "canonicalize board");

@@ -64,10 +64,11 @@ Side next_side(Reader& in, int cards) {
 RangeHandle build(const Side& side, std::int32_t game) {
     const int cards = game == 1 ? 4 : 2;
     ruvok_range_t raw = poisoned_range();
-    const std::int32_t status = checked_status(ruvok_range_create_from_combos(
-        &raw, static_cast<std::int32_t>(side.masks.size()), side.masks.data(), game, side.weights.data()));
-    const bool counts_right = std::all_of(side.masks.begin(), side.masks.end(),
-                                          [&](std::uint64_t m) { return std::popcount(m) == cards; });
+    const std::int32_t status =
+        checked_status(ruvok_range_create_from_combos(&raw, static_cast<std::int32_t>(side.masks.size()),
+                                                      side.masks.data(), game, side.weights.data()));
+    const bool counts_right =
+        std::all_of(side.masks.begin(), side.masks.end(), [&](std::uint64_t m) { return std::popcount(m) == cards; });
     if (status != RUVOK_OK) {
         check(raw == nullptr, "a failure leaves no handle");
         check_failure_message({});
@@ -94,7 +95,8 @@ bool finite_share(double value) { return std::isfinite(value) && value >= 0.0 &&
 void range_equity(ruvok_range_t hero, ruvok_range_t villain, std::uint64_t board, ruvok_sim_options_t options,
                   std::int32_t mode, std::int32_t game) {
     ruvok_range_equity_result_t raw = reinterpret_cast<ruvok_range_equity_result_t>(std::uintptr_t{0x1});
-    const std::int32_t status = checked_status(ruvok_calculate_range_equity(&raw, hero, villain, &options, mode, board));
+    const std::int32_t status =
+        checked_status(ruvok_calculate_range_equity(&raw, hero, villain, &options, mode, board));
     if (status != RUVOK_OK) {
         check(raw == nullptr, "a failure leaves no result");
         check_failure_message({});
@@ -125,9 +127,9 @@ void equity(const Side& side, std::uint64_t board, ruvok_sim_options_t options, 
     const auto players = static_cast<std::int32_t>(side.masks.size());
     std::vector<double> winrate(side.masks.size()), share(side.masks.size()), error(side.masks.size());
     ruvok_equity_summary_t summary{};
-    const std::int32_t status = checked_status(ruvok_calculate_equity(&options, players, side.masks.data(), game,
-                                                                      winrate.data(), share.data(), error.data(),
-                                                                      players, board, &summary));
+    const std::int32_t status =
+        checked_status(ruvok_calculate_equity(&options, players, side.masks.data(), game, winrate.data(), share.data(),
+                                              error.data(), players, board, &summary));
     if (status != RUVOK_OK) {
         check_failure_message({});
         return;

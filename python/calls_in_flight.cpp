@@ -74,8 +74,6 @@ CallInFlight::~CallInFlight() {
     if (stays) stay();
 }
 
-void end_calls_at_exit() {
-    py::module_::import("atexit").attr("register")(py::cpp_function(&stop_calls_and_wait));
-}
+void end_calls_at_exit() { py::module_::import("atexit").attr("register")(py::cpp_function(&stop_calls_and_wait)); }
 
 }  // namespace ruvok_py

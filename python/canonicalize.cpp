@@ -36,7 +36,7 @@ std::uint64_t mask_of_cards(const std::vector<PyCard>& cards) {
 
 std::vector<PyCard> cards_of_mask(std::uint64_t mask) {
     std::vector<PyCard> cards;
-    for (const std::uint8_t id : read_card_ids([&](std::int32_t* total, std::uint8_t* ids, std::int32_t capacity) {
+    for (const std::uint8_t id : read_card_ids([&](std::int32_t*total, std::uint8_t*ids, std::int32_t capacity) {
              return ruvok_mask_to_ids(total, mask, ids, capacity);
          }))
         cards.push_back(PyCard{id});
@@ -111,8 +111,7 @@ py::array_t<std::uint64_t> canonical_situation_rows(std::int32_t board_size,
     std::uint64_t* data = rows.mutable_data();
     run_observed(
         [&](ruvok_observer_t observer) {
-            return ruvok_write_canonical_situations_observed(&total, data, total, board_size, STRICT_VERSION,
-                                                             observer);
+            return ruvok_write_canonical_situations_observed(&total, data, total, board_size, STRICT_VERSION, observer);
         },
         true, progress);
     return rows;

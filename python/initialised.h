@@ -43,7 +43,7 @@ public:
 
 // The same for a type bound with py::enum_, which then loads as a bound class
 // instead of through pybind11's own enum caster.
-#define RUVOK_REFUSE_UNINITIALISED_ENUM(T)                                                  \
-    template <>                                                                             \
-    struct pybind11::detail::type_caster_enum_type_enabled<T> : std::false_type {};         \
+#define RUVOK_REFUSE_UNINITIALISED_ENUM(T)                                          \
+    template <>                                                                     \
+    struct pybind11::detail::type_caster_enum_type_enabled<T> : std::false_type {}; \
     RUVOK_REFUSE_UNINITIALISED(T)

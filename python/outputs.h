@@ -20,7 +20,8 @@ std::string read_text(Call&& call) {
     std::int32_t length = 0;
     std::array<char, 64> small{};
     check_status(call(&length, small.data(), static_cast<std::int32_t>(small.size())));
-    if (length < static_cast<std::int32_t>(small.size())) return std::string(small.data(), static_cast<std::size_t>(length));
+    if (length < static_cast<std::int32_t>(small.size()))
+        return std::string(small.data(), static_cast<std::size_t>(length));
     std::string big(static_cast<std::size_t>(length) + 1, '\0');
     check_status(call(&length, big.data(), length + 1));
     big.resize(static_cast<std::size_t>(length));

@@ -87,8 +87,8 @@ RangePtr from_string(const std::string& text, PyGame game, bool strict) {
 }
 
 RangePtr all(PyGame game) {
-    return adopt([&](ruvok_range_t* out) { return ruvok_range_create_all(out, static_cast<std::int32_t>(game)); },
-                 game, true);
+    return adopt([&](ruvok_range_t* out) { return ruvok_range_create_all(out, static_cast<std::int32_t>(game)); }, game,
+                 true);
 }
 
 using SetOperation = std::int32_t (*)(ruvok_range_t*, ruvok_range_t, ruvok_range_t);
@@ -99,8 +99,7 @@ RangePtr combine(const char* name, SetOperation operation, const PyRange& self, 
         raise_value_error(std::string(name) + ": left range is " + game_name(self.game()) + " but right range is " +
                           game_name(other.game()) + "; both ranges must be the same game");
     }
-    return adopt([&](ruvok_range_t* out) { return operation(out, self.handle(), other.handle()); }, self.game(),
-                 false);
+    return adopt([&](ruvok_range_t* out) { return operation(out, self.handle(), other.handle()); }, self.game(), false);
 }
 
 RangePtr range_union(const PyRange& self, const PyRange& other) {
@@ -156,7 +155,8 @@ std::vector<std::tuple<std::string, std::uint64_t, double>> combo_lines(PyRange&
     std::vector<std::string> texts = masks_texts(masks);
     std::vector<std::tuple<std::string, std::uint64_t, double>> lines;
     lines.reserve(combos.size());
-    for (std::size_t i = 0; i < combos.size(); ++i) lines.emplace_back(std::move(texts[i]), combos[i].mask, combos[i].weight);
+    for (std::size_t i = 0; i < combos.size(); ++i)
+        lines.emplace_back(std::move(texts[i]), combos[i].mask, combos[i].weight);
     return lines;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,8 +70,8 @@ PyEquityResult calculate_equity(const std::vector<std::uint64_t>& hole_masks, st
     run_observed(
         [&](ruvok_observer_t observer) {
             return ruvok_calculate_equity_observed(&waist, players, hole_masks.data(), game == PyGame::Plo ? 1 : 0,
-                                                   winrate.data(), equity.data(), std_error.data(), players,
-                                                   board_mask, &summary, target_std_error.value_or(0.0), observer);
+                                                   winrate.data(), equity.data(), std_error.data(), players, board_mask,
+                                                   &summary, target_std_error.value_or(0.0), observer);
         },
         equity_work(hole_masks.size(), board_mask, waist.iterations, game) >= WATCH_MIN_WORK, progress);
     return equity_result_of(hole_masks.size(), winrate, equity, std_error, summary);
@@ -85,7 +85,7 @@ using EquityFigures =
 // plain values, ((equity, winrate, std_error) per player, chop_rate, trials,
 // exact), so that a caller reads it without an attribute lookup per figure.
 EquityFigures equity_figures(const std::vector<std::uint64_t>& hole_masks, std::uint64_t board_mask,
-                         const PySimOptions& options, PyGame game) {
+                             const PySimOptions& options, PyGame game) {
     const PyEquityResult result = calculate_equity(hole_masks, board_mask, options, game, std::nullopt, std::nullopt);
     py::tuple players(result.players.size());
     for (std::size_t i = 0; i < result.players.size(); ++i) {
@@ -110,9 +110,10 @@ struct RangeEquityRequest {
 std::int32_t range_equity_into(PyRangeEquityResult& result, const RangeEquityRequest& request,
                                ruvok_observer_t observer) {
     ruvok_range_equity_result_t raw = nullptr;
-    const std::int32_t status = ruvok_calculate_range_equity_with_limit(
-        &raw, request.hero, request.villain, &request.options, static_cast<std::int32_t>(request.mode),
-        request.board_mask, request.target_std_error, observer, request.any_size ? 1 : 0);
+    const std::int32_t status =
+        ruvok_calculate_range_equity_with_limit(&raw, request.hero, request.villain, &request.options,
+                                                static_cast<std::int32_t>(request.mode), request.board_mask,
+                                                request.target_std_error, observer, request.any_size ? 1 : 0);
     const RangeEquityHandle handle(raw);
     if (status != 0) return status;
     return read_range_equity(handle.get(), result);
@@ -141,8 +142,7 @@ PyRangeEquityResult calculate_range_equity(const PyRange& hero, const PyRange& v
                                            std::optional<double> target_std_error, bool any_size) {
     if (hero.game() != villain.game()) {
         raise_value_error(std::string("calculate_range_equity: hero range is ") + game_name(hero.game()) +
-                          " but villain range is " + game_name(villain.game()) +
-                          "; both ranges must be the same game");
+                          " but villain range is " + game_name(villain.game()) + "; both ranges must be the same game");
     }
     // Copied under the lock, as another thread may change the options object.
     const RangeEquityRequest request{hero.handle(), villain.handle(), waist_options(options),
@@ -175,7 +175,8 @@ void register_options(py::module_& simulation) {
                  check_status(ruvok_sim_options_effective_mode(&waist, &mode));
                  return static_cast<PySimMode>(mode);
              })
-        .def_static("exact", [] { return make_options([](ruvok_sim_options_t* out) { return ruvok_sim_options_exact(out); }); })
+        .def_static("exact",
+                    [] { return make_options([](ruvok_sim_options_t* out) { return ruvok_sim_options_exact(out); }); })
         .def_static(
             "mc_random",
             [](std::int32_t iterations) {
@@ -239,9 +240,9 @@ void register_range_equity_results(py::module_& simulation) {
 
 void register_calculate_range_equity(py::module_& simulation) {
     simulation.def("calculate_range_equity", &calculate_range_equity, py::arg("hero_range"), py::arg("villain_range"),
-                   py::arg("board_mask"), py::arg("options").none(false),
-                   py::arg("mode") = PyRangeEquityMode::PerCombo, py::kw_only(), py::arg("progress") = py::none(),
-                   py::arg("target_std_error") = py::none(), py::arg("any_size") = false);
+                   py::arg("board_mask"), py::arg("options").none(false), py::arg("mode") = PyRangeEquityMode::PerCombo,
+                   py::kw_only(), py::arg("progress") = py::none(), py::arg("target_std_error") = py::none(),
+                   py::arg("any_size") = false);
 }
 
 // The waist's limits of a game: (most players, hole cards each).
@@ -269,7 +270,8 @@ void register_game_type(py::module_& simulation) {
                       "Examples:\n"
                       "    >>> GameType.Plo.name, int(GameType.Plo)\n"
                       "    ('Plo', 1)\n")
-        .value("Holdem", PyGame::Holdem).value("Plo", PyGame::Plo);
+        .value("Holdem", PyGame::Holdem)
+        .value("Plo", PyGame::Plo);
 }
 
 void register_simulation(py::module_& simulation) {

@@ -114,8 +114,8 @@ EquityPart equity_part(const std::vector<std::uint64_t>& hole_masks, std::uint64
                        const PySimOptions& options, std::int64_t first_chunk, std::int64_t last_chunk, PyGame game) {
     const ruvok_sim_options_t waist = waist_options(options);
     EquityPart part;
-    part.question = {hole_masks, board_mask, game_code(game), waist.iterations, waist.seed,
-                     equity_chunks(hole_masks, board_mask, options, game)};
+    part.question = {hole_masks,       board_mask, game_code(game),
+                     waist.iterations, waist.seed, equity_chunks(hole_masks, board_mask, options, game)};
     part.first = first_chunk;
     part.last = last_chunk;
     const auto players = static_cast<std::int32_t>(hole_masks.size());
@@ -181,8 +181,7 @@ void check_lengths(const char* function, std::size_t index, const EquityPart& pa
 void check_lengths(const char* function, std::size_t index, const RangeEquityPart& part) {
     const std::int64_t chunks = part.last - part.first;
     check_arrays(function, index, "declares " + std::to_string(chunks) + " chunks",
-                 {{"sum", part.sum.size()}, {"sum_sq", part.sum_sq.size()}, {"trials", part.trials.size()}}, chunks,
-                 1);
+                 {{"sum", part.sum.size()}, {"sum_sq", part.sum_sq.size()}, {"trials", part.trials.size()}}, chunks, 1);
 }
 
 void check_lengths(const char* function, std::size_t index, const RangeBlocksPart& part) {
@@ -208,9 +207,10 @@ void check_parts(const char* function, const char* piece, const std::vector<cons
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const Part* part = parts[i];
         if (part->first < 0 || part->last <= part->first || part->last > part->question.pieces) {
-            bad_part(function, i, "holds " + std::string(piece) + "s " + std::to_string(part->first) + " to " +
-                                      std::to_string(part->last) + ", not a non-empty range within the run's " +
-                                      std::to_string(part->question.pieces) + " " + piece + "s");
+            bad_part(function, i,
+                     "holds " + std::string(piece) + "s " + std::to_string(part->first) + " to " +
+                         std::to_string(part->last) + ", not a non-empty range within the run's " +
+                         std::to_string(part->question.pieces) + " " + piece + "s");
         }
         check_lengths(function, i, *part);
     }
@@ -282,8 +282,8 @@ std::int64_t range_equity_chunks(const PyRange& hero, const PyRange& villain, st
     check_same_game("range_equity_chunks", hero, villain);
     const ruvok_sim_options_t waist = waist_options(options);
     std::int64_t chunks = 0;
-    check_status(ruvok_range_equity_split_chunks(hero.handle(), villain.handle(), &waist, static_cast<std::int32_t>(mode),
-                                                 board_mask, &chunks));
+    check_status(ruvok_range_equity_split_chunks(hero.handle(), villain.handle(), &waist,
+                                                 static_cast<std::int32_t>(mode), board_mask, &chunks));
     return chunks;
 }
 
@@ -319,8 +319,8 @@ PyRangeEquityResult merge_range_equity(const std::vector<const RangeEquityPart*>
         append(all.trials, part->trials);
     }
     ruvok_range_equity_result_t raw = nullptr;
-    const std::int32_t status = ruvok_range_equity_merge_chunks(&raw, ordered.front()->question.pieces,
-                                                                all.sum.data(), all.sum_sq.data(), all.trials.data());
+    const std::int32_t status = ruvok_range_equity_merge_chunks(&raw, ordered.front()->question.pieces, all.sum.data(),
+                                                                all.sum_sq.data(), all.trials.data());
     const RangeEquityHandle handle(raw);
     check_status(status);
     PyRangeEquityResult result;
@@ -333,8 +333,8 @@ std::int64_t range_equity_blocks(const PyRange& hero, const PyRange& villain, st
     check_same_game("range_equity_blocks", hero, villain);
     const ruvok_sim_options_t waist = waist_options(options);
     std::int64_t blocks = 0;
-    check_status(ruvok_range_equity_split_blocks(hero.handle(), villain.handle(), &waist, static_cast<std::int32_t>(mode),
-                                                 board_mask, &blocks));
+    check_status(ruvok_range_equity_split_blocks(hero.handle(), villain.handle(), &waist,
+                                                 static_cast<std::int32_t>(mode), board_mask, &blocks));
     return blocks;
 }
 
@@ -346,7 +346,8 @@ std::int32_t read_blocks(ruvok_combo_blocks_t handle, RangeBlocksPart& part) {
         std::int32_t total = 0;
         double equity_sum = 0.0;
         double weight_sum = 0.0;
-        if (const std::int32_t s = ruvok_combo_block_lines(handle, b, &total, nullptr, nullptr, 0, &equity_sum, &weight_sum)) {
+        if (const std::int32_t s =
+                ruvok_combo_block_lines(handle, b, &total, nullptr, nullptr, 0, &equity_sum, &weight_sum)) {
             return s;
         }
         const std::size_t at = part.sums.size();
@@ -377,8 +378,8 @@ RangeBlocksPart range_equity_block_part(const PyRange& hero, const PyRange& vill
         const CallInFlight in_flight;
         py::gil_scoped_release release;
         ruvok_combo_blocks_t raw = nullptr;
-        status = ruvok_range_equity_block_figures_with_limit(&raw, hero.handle(), villain.handle(), &waist,
-                                                             board_mask, first_block, last_block, any_size ? 1 : 0);
+        status = ruvok_range_equity_block_figures_with_limit(&raw, hero.handle(), villain.handle(), &waist, board_mask,
+                                                             first_block, last_block, any_size ? 1 : 0);
         const CombosBlocksHandle handle(raw);
         if (status == 0) status = read_blocks(handle.get(), part);
     }
@@ -393,8 +394,8 @@ PyRangeEquityResult merge_range_equity_blocks(const PyRange& hero, const PyRange
     check_same_game("merge_range_equity_blocks", hero, villain);
     const std::vector<const RangeBlocksPart*> ordered = in_order("merge_range_equity_blocks", "block", parts);
     const ruvok_sim_options_t waist = waist_options(options);
-    if (ordered.front()->question != RangeQuestion{waist.iterations, waist.seed, board_mask,
-                                                   ordered.front()->question.pieces}) {
+    if (ordered.front()->question !=
+        RangeQuestion{waist.iterations, waist.seed, board_mask, ordered.front()->question.pieces}) {
         raise_value_error("merge_range_equity_blocks: the parts come from a different calculation");
     }
     RangeBlocksPart all;
@@ -439,14 +440,19 @@ void register_equity_part(py::module_& m) {
         .def(py::pickle(
             [](const EquityPart& p) {
                 const EquityQuestion& q = p.question;
-                return State{q.hole_masks, q.board_mask, q.game, q.iterations, q.seed, q.pieces, p.first,
-                             p.last, p.wins, p.equity_sum, p.equity_sq_sum, p.ties, p.trials};
+                return State{q.hole_masks, q.board_mask, q.game,       q.iterations,    q.seed, q.pieces, p.first,
+                             p.last,       p.wins,       p.equity_sum, p.equity_sq_sum, p.ties, p.trials};
             },
             [](const State& s) {
                 return EquityPart{{std::get<0>(s), std::get<1>(s), std::get<2>(s), std::get<3>(s), std::get<4>(s),
                                    std::get<5>(s)},
-                                  std::get<6>(s), std::get<7>(s), std::get<8>(s), std::get<9>(s), std::get<10>(s),
-                                  std::get<11>(s), std::get<12>(s)};
+                                  std::get<6>(s),
+                                  std::get<7>(s),
+                                  std::get<8>(s),
+                                  std::get<9>(s),
+                                  std::get<10>(s),
+                                  std::get<11>(s),
+                                  std::get<12>(s)};
             }));
 }
 
@@ -463,12 +469,14 @@ void register_range_equity_part(py::module_& m) {
         .def(py::pickle(
             [](const RangeEquityPart& p) {
                 const RangeQuestion& q = p.question;
-                return State{q.iterations, q.seed, q.board_mask, q.pieces, p.first, p.last,
-                             p.sum, p.sum_sq, p.trials};
+                return State{q.iterations, q.seed, q.board_mask, q.pieces, p.first, p.last, p.sum, p.sum_sq, p.trials};
             },
             [](const State& s) {
                 return RangeEquityPart{{std::get<0>(s), std::get<1>(s), std::get<2>(s), std::get<3>(s)},
-                                       std::get<4>(s), std::get<5>(s), std::get<6>(s), std::get<7>(s),
+                                       std::get<4>(s),
+                                       std::get<5>(s),
+                                       std::get<6>(s),
+                                       std::get<7>(s),
                                        std::get<8>(s)};
             }));
 }
@@ -489,13 +497,18 @@ void register_range_blocks_part(py::module_& m) {
         .def(py::pickle(
             [](const RangeBlocksPart& p) {
                 const RangeQuestion& q = p.question;
-                return State{q.iterations, q.seed, q.board_mask, q.pieces, p.first, p.last, p.combos,
-                             p.sums, p.weights, p.equity_sums, p.weight_sums};
+                return State{q.iterations, q.seed, q.board_mask, q.pieces,      p.first,      p.last,
+                             p.combos,     p.sums, p.weights,    p.equity_sums, p.weight_sums};
             },
             [](const State& s) {
                 return RangeBlocksPart{{std::get<0>(s), std::get<1>(s), std::get<2>(s), std::get<3>(s)},
-                                       std::get<4>(s), std::get<5>(s), std::get<6>(s), std::get<7>(s),
-                                       std::get<8>(s), std::get<9>(s), std::get<10>(s)};
+                                       std::get<4>(s),
+                                       std::get<5>(s),
+                                       std::get<6>(s),
+                                       std::get<7>(s),
+                                       std::get<8>(s),
+                                       std::get<9>(s),
+                                       std::get<10>(s)};
             }));
 }
 
@@ -505,8 +518,8 @@ void register_split(py::module_& m) {
     register_equity_part(m);
     register_range_equity_part(m);
     register_range_blocks_part(m);
-    m.def("equity_chunks", &equity_chunks, py::arg("hole_masks"), py::arg("board_mask"),
-          py::arg("options").none(false), py::kw_only(), py::arg("game") = PyGame::Holdem);
+    m.def("equity_chunks", &equity_chunks, py::arg("hole_masks"), py::arg("board_mask"), py::arg("options").none(false),
+          py::kw_only(), py::arg("game") = PyGame::Holdem);
     m.def("equity_part", &equity_part, py::arg("hole_masks"), py::arg("board_mask"), py::arg("options").none(false),
           py::arg("first_chunk"), py::arg("last_chunk"), py::kw_only(), py::arg("game") = PyGame::Holdem);
     m.def("merge_equity", &merge_equity, py::arg("parts"));

@@ -57,8 +57,7 @@ void register_utils(py::module_& m) {
         py::arg("mask"));
     // A whole list's texts in one crossing, for result lines and combo lists.
     m.def(
-        "masks_to_texts", [](const std::vector<std::uint64_t>& masks) { return masks_texts(masks); },
-        py::arg("masks"));
+        "masks_to_texts", [](const std::vector<std::uint64_t>& masks) { return masks_texts(masks); }, py::arg("masks"));
     m.def(
         "mask_to_ids",
         [](std::uint64_t mask) {

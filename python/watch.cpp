@@ -109,7 +109,8 @@ std::pair<std::uint64_t, std::uint64_t> progress_of(ruvok_observer_t observer) {
     return counts;
 }
 
-Outcome watch_call(const ObservedCall& call, ruvok_observer_t observer, const std::optional<ProgressCallback>& progress) {
+Outcome watch_call(const ObservedCall& call, ruvok_observer_t observer,
+                   const std::optional<ProgressCallback>& progress) {
     CallThread worker(call, observer);
     auto last_report = std::chrono::steady_clock::now();
     while (!worker.wait(WAKE_INTERVAL)) {

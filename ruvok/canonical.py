@@ -59,7 +59,9 @@ def canonical(hand: CardsLike, board: CardsLike = "", *, game: Game = "holdem") 
     board_mask, board_text = read_cards(board)
     needed = HOLE_CARDS[kind]
     if hand_mask.bit_count() != needed:
-        raise ValueError(f"hand {hand_text!r} has {hand_mask.bit_count()} cards; a {game_label(kind)} hand has {needed}")
+        raise ValueError(
+            f"hand {hand_text!r} has {hand_mask.bit_count()} cards; a {game_label(kind)} hand has {needed}"
+        )
     check_board(board_mask, board_text)
     if shared := hand_mask & board_mask:
         raise ValueError(f"card {cards_text(shared & -shared)} is in both the hand and the board")

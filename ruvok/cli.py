@@ -5,11 +5,11 @@ from __future__ import annotations
 import argparse
 import importlib.util
 import json
-from importlib import metadata
 import os
 import sys
 from collections.abc import Callable, Iterator, Sequence
 from contextlib import contextmanager
+from importlib import metadata
 from typing import NoReturn
 
 from .canonical import BOARD_SIZES, Street, canonical, canonical_situations
@@ -102,8 +102,12 @@ def _equity(args: argparse.Namespace) -> tuple[str, object]:
 def _range(args: argparse.Namespace) -> tuple[str, object]:
     parsed = Range(args.notation, args.game)
     text = render_pairs(
-        [("notation", args.notation), ("game", parsed.game), ("combos", str(len(parsed))),
-         ("total weight", f"{parsed.total_weight:g}")]
+        [
+            ("notation", args.notation),
+            ("game", parsed.game),
+            ("combos", str(len(parsed))),
+            ("total weight", f"{parsed.total_weight:g}"),
+        ]
     )
     if args.list:
         combos = parsed.combos()
@@ -150,8 +154,13 @@ def _flops(args: argparse.Namespace) -> tuple[str, object]:
     # Weighted by the hand pairs each row stands for, as range equity weighs them.
     overall = sum(row.pairs * row.hero_equity for row in rows) / sum(row.pairs for row in rows)
     summary = f"{len(rows)} flops standing for {flops}, hero's equity over all flops {percent(overall)}"
-    data: dict[str, object] = {"hero_range": args.hero, "villain_range": args.villain, "game": args.game,
-                               "flops": len(rows), "hero_equity": overall}
+    data: dict[str, object] = {
+        "hero_range": args.hero,
+        "villain_range": args.villain,
+        "game": args.game,
+        "flops": len(rows),
+        "hero_equity": overall,
+    }
     if args.out is not None:
         data["out"] = str(write_flop_report(rows, args.out))
         return f"{summary}; written to {data['out']}", data
@@ -216,7 +225,9 @@ def percent(value: float) -> str:
 def render_table(headers: Sequence[str], rows: Sequence[Sequence[str]]) -> str:
     """Columns padded to their widest cell, headers first."""
     widths = [max(len(row[i]) for row in [headers, *rows]) for i in range(len(headers))]
-    return "\n".join("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip() for row in [headers, *rows])
+    return "\n".join(
+        "  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip() for row in [headers, *rows]
+    )
 
 
 def render_pairs(pairs: Sequence[tuple[str, str]]) -> str:
@@ -278,7 +289,7 @@ def _build_parser() -> argparse.ArgumentParser:
         "number of combos and total weight of a range",
         'ruvok range "QQ+, AKs, T9s:0.5" --list',
     )
-    rg.add_argument("notation", metavar="RANGE", help="range text, such as \"QQ+, AKs\" or (PLO) \"AA**ds\"")
+    rg.add_argument("notation", metavar="RANGE", help='range text, such as "QQ+, AKs" or (PLO) "AA**ds"')
     rg.add_argument("--list", action="store_true", help="list every combo and its weight")
     _add_game(rg)
 
@@ -303,7 +314,12 @@ def _build_parser() -> argparse.ArgumentParser:
         'ruvok flops "QQ+, AKs, AKo" "JJ-99, AQs" --out flops.parquet',
     )
     _add_sides(fl, "the hero's hand or range text")
-    fl.add_argument("--out", type=_output_name(FLOP_REPORT_FORMATS), metavar="FILE", help="write one row per flop to FILE: Parquet (.parquet) or CSV")
+    fl.add_argument(
+        "--out",
+        type=_output_name(FLOP_REPORT_FORMATS),
+        metavar="FILE",
+        help="write one row per flop to FILE: Parquet (.parquet) or CSV",
+    )
     fl.add_argument("--threads", type=int, default=0, help="flops run side by side (0: one per core)")
     _add_game(fl)
 

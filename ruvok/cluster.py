@@ -76,8 +76,7 @@ def equity(
             return whole
         ranges = _chunk_ranges(chunks, parts, connected)
         futures = [
-            connected.submit(_equity_part, masks, board_mask, trials, seed, kind, first, last)
-            for first, last in ranges
+            connected.submit(_equity_part, masks, board_mask, trials, seed, kind, first, last) for first, last in ranges
         ]
         return equity_result(texts, board_text, kind, _split.merge_equity(connected.gather(futures)))
 
@@ -112,14 +111,14 @@ def range_equity(
     options = simulation_options(trials, seed, -1)
     mode_value = _split_mode(mode)
     chunks = _split.range_equity_chunks(hero_range.raw, villain_range.raw, board_mask, options, mode_value)
-    blocks = 0 if chunks else _split.range_equity_blocks(hero_range.raw, villain_range.raw, board_mask, options, mode_value)
+    blocks = (
+        0 if chunks else _split.range_equity_blocks(hero_range.raw, villain_range.raw, board_mask, options, mode_value)
+    )
     hero_text, villain_text = _range_combos(hero_range.raw), _range_combos(villain_range.raw)
     kind = hero_range.raw.game
     with connected_client(client, scheduler, workers) as connected:
         if chunks == 0 and blocks == 0:
-            whole = connected.submit(
-                _whole_range_equity, hero_text, villain_text, board_mask, mode, trials, seed, kind
-            )
+            whole = connected.submit(_whole_range_equity, hero_text, villain_text, board_mask, mode, trials, seed, kind)
             result: RangeEquityResult = whole.result()
             return result
         if chunks > 0:
@@ -181,7 +180,9 @@ def _range_part(
     hero_range, villain_range = _rebuilt_range(hero, game), _rebuilt_range(villain, game)
     if by_blocks:
         # As the local call, blocks of any size: the engine evaluates boards a block at a time.
-        return _split.range_equity_block_part(hero_range, villain_range, board_mask, options, first, last, any_size=True)
+        return _split.range_equity_block_part(
+            hero_range, villain_range, board_mask, options, first, last, any_size=True
+        )
     return _split.range_equity_part(hero_range, villain_range, board_mask, options, first, last)
 
 

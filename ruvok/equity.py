@@ -21,8 +21,8 @@ from .cards import CardsLike, printed_text, read_cards
 from .checks import check_board, check_hands, check_ranges, hand_list
 from .games import Game, game_name, game_type
 from .progress import Progress
-from .records import BoardResult
 from .ranges import RangeLike, as_range
+from .records import BoardResult
 
 Mode: TypeAlias = Literal["per_combo", "aggregate"]
 """How range against range reports: "per_combo" (a line per combo and the
@@ -281,12 +281,12 @@ def equity(
     return equity_result([text for _, text in holes], board_text, kind, result)
 
 
-def equity_result(
-    hands: Sequence[str], board: str, kind: GameType, result: simulation.EquityResult
-) -> EquityResult:
+def equity_result(hands: Sequence[str], board: str, kind: GameType, result: simulation.EquityResult) -> EquityResult:
     """The package's result of an engine result for ``hands`` (their text) on ``board``."""
     figures = tuple([(player.equity, player.winrate, player.std_error) for player in result.players])
-    return EquityResult._of_figures(hands, board, game_name(kind), (figures, result.chop_rate, result.trials, result.exact))
+    return EquityResult._of_figures(
+        hands, board, game_name(kind), (figures, result.chop_rate, result.trials, result.exact)
+    )
 
 
 def range_equity(
@@ -367,4 +367,3 @@ def _check_int(name: str, value: int, low: int, high: int) -> None:
         raise TypeError(f"{name} must be an int, not {value!r}")
     if not low <= value <= high:
         raise ValueError(f"{name} must be between {low} and {high}, got {value}")
-

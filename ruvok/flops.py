@@ -41,8 +41,13 @@ class FlopEquity:
     pairs: float
 
     def to_dict(self) -> dict[str, object]:
-        return {"flop": self.flop, "weight": self.weight, "hero_equity": self.hero_equity,
-                "villain_equity": self.villain_equity, "pairs": self.pairs}
+        return {
+            "flop": self.flop,
+            "weight": self.weight,
+            "hero_equity": self.hero_equity,
+            "villain_equity": self.villain_equity,
+            "pairs": self.pairs,
+        }
 
 
 def flop_report(

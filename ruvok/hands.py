@@ -189,7 +189,9 @@ def _mask_array(values: npt.NDArray[np.uint64] | Sequence[CardsLike], name: str)
         beyond = np.argwhere(values >> np.uint64(52))
         if beyond.size:
             where = ", ".join(str(int(index)) for index in beyond[0])
-            raise ValueError(f"bad card mask {int(values[tuple(beyond[0])])} at {name}[{where}]: only bits 0 to 51 may be set")
+            raise ValueError(
+                f"bad card mask {int(values[tuple(beyond[0])])} at {name}[{where}]: only bits 0 to 51 may be set"
+            )
         return np.ascontiguousarray(values)
     return np.array([cards_mask(value) for value in values], dtype=np.uint64)
 

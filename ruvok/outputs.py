@@ -28,7 +28,7 @@ def require_modules(what: str, modules: Sequence[str]) -> None:
     for module in modules:
         if importlib.util.find_spec(module) is None:
             raise MissingExtraError(
-                f"{what} needs {module}, which comes with the distributed extra: pip install \"ruvok[distributed]\""
+                f'{what} needs {module}, which comes with the distributed extra: pip install "ruvok[distributed]"'
             )
 
 

@@ -57,7 +57,7 @@ class Range:
             self._raw = read_range_text(notation, game_type(game))
             self._notation = notation
         else:
-            raise TypeError(f"a range is text such as \"QQ+, AKs\" or a Range, not {notation!r}")
+            raise TypeError(f'a range is text such as "QQ+, AKs" or a Range, not {notation!r}')
 
     @classmethod
     def all(cls, game: Game = "holdem") -> Range:

@@ -90,8 +90,6 @@ def _schema() -> pa.Schema:
     )
 
 
-
-
 def read_jobs(path: str | os.PathLike[str]) -> list[Job]:
     """Jobs from a CSV file or a Parquet file (by its suffix, .parquet or
     .pq): columns hero and villain, and optionally board, game, mode, trials,
@@ -130,8 +128,10 @@ def _check_header(names: Sequence[str], path: Path) -> None:
     for name in ("hero", "villain"):
         if name not in names:
             known = ", ".join(sorted(field.name for field in fields(Job)))
-            raise ValueError(f"{path.name}: no column {name!r} in the header; "
-                             f"a job file's first row names its columns, from: {known}")
+            raise ValueError(
+                f"{path.name}: no column {name!r} in the header; "
+                f"a job file's first row names its columns, from: {known}"
+            )
 
 
 def _job_of(row: dict[str, Any], number: int) -> Job:
@@ -139,10 +139,14 @@ def _job_of(row: dict[str, Any], number: int) -> Job:
     extra: list[str] | None = row.get(None)  # type: ignore[call-overload]
     if extra is not None:
         # csv.DictReader gathers the fields beyond the header under None.
-        raise ValueError(f"job {number}: {len(row) - 1 + len(extra)} fields, but the header names {len(row) - 1} columns")
+        raise ValueError(
+            f"job {number}: {len(row) - 1 + len(extra)} fields, but the header names {len(row) - 1} columns"
+        )
     for name, value in row.items():
         if isinstance(value, str) and len(value) > _LONGEST_FIELD:
-            raise ValueError(f"job {number}, column {name!r}: {len(value)} characters; a field holds at most {_LONGEST_FIELD}")
+            raise ValueError(
+                f"job {number}, column {name!r}: {len(value)} characters; a field holds at most {_LONGEST_FIELD}"
+            )
     unknown = sorted(set(row) - known)
     if unknown:
         raise ValueError(f"job {number}: unknown column {unknown[0]!r} (columns: {', '.join(sorted(known))})")
@@ -188,8 +192,10 @@ def check_job(job: Job, number: int) -> None:
     if isinstance(job.weight, bool) or not isinstance(job.weight, (int, float)) or not 0 <= job.weight < math.inf:
         raise column_error("weight", f"weight must be a finite number, 0 or more, got {job.weight!r}")
     if job.trials is not None and job.seed is None:
-        raise column_error("seed", "trials without a seed; a table's Monte Carlo jobs are seeded so that "
-                           "a resumed run writes the same rows")
+        raise column_error(
+            "seed",
+            "trials without a seed; a table's Monte Carlo jobs are seeded so that a resumed run writes the same rows",
+        )
     game: Game = "plo" if job.game == "plo" else "holdem"
     try:
         simulation_options(job.trials, job.seed)
@@ -263,7 +269,9 @@ def _run_job(job: Job, threads: int) -> dict[str, Any]:
     game: Game = "plo" if job.game == "plo" else "holdem"
     row: dict[str, Any] = asdict(job)
     if hand_mask(job.hero, game) and hand_mask(job.villain, game):
-        hands = local_equity([job.hero, job.villain], job.board, trials=job.trials, seed=job.seed, threads=threads, game=game)
+        hands = local_equity(
+            [job.hero, job.villain], job.board, trials=job.trials, seed=job.seed, threads=threads, game=game
+        )
         hero, villain = hands.players
         row.update(kind="hands", hero_equity=hero.equity, villain_equity=villain.equity, std_error=hero.std_error)
         row.update(counted_trials=hands.trials, exact=hands.exact)
@@ -435,7 +443,9 @@ def _completed(
         return
     from distributed import as_completed
 
-    futures = {client.submit(_run_job, jobs[number], -1, key=f"ruvok-job-{number}-{id(run)}"): number for number in numbers}
+    futures = {
+        client.submit(_run_job, jobs[number], -1, key=f"ruvok-job-{number}-{id(run)}"): number for number in numbers
+    }
     for future in as_completed(list(futures)):
         yield futures[future], future.result()
 

@@ -18,8 +18,7 @@
 using namespace ruvok;
 using namespace ruvok::waist;
 
-static_assert(sizeof(CanonicalSituation) == 2 * sizeof(uint64_t) &&
-              offsetof(CanonicalSituation, hero_mask) == 0 &&
+static_assert(sizeof(CanonicalSituation) == 2 * sizeof(uint64_t) && offsetof(CanonicalSituation, hero_mask) == 0 &&
               offsetof(CanonicalSituation, board_mask) == sizeof(uint64_t));
 
 // The object behind a ruvok_canonical_situations_t handle.
@@ -30,8 +29,8 @@ struct ruvok_canonical_situations {
 namespace {
 
 // The plain calls pass no observer; each passes its own name for argument messages.
-int32_t generate_situations_call(std::string_view fn, ruvok_canonical_situations_t* out_situations,
-                                 int32_t board_size, int32_t version, Observer* observer) noexcept {
+int32_t generate_situations_call(std::string_view fn, ruvok_canonical_situations_t* out_situations, int32_t board_size,
+                                 int32_t version, Observer* observer) noexcept {
     if (out_situations == nullptr) return null_argument(fn, "out_situations");
     *out_situations = nullptr;
     return guarded_call([&] {
@@ -72,8 +71,8 @@ int32_t ruvok_canonicalize_hero_and_board(uint64_t* out_hero_mask, uint64_t* out
     return RUVOK_OK;
 }
 
-int32_t ruvok_canonicalize_hero_and_board_strict(uint64_t* out_hero_mask, uint64_t* out_board_mask,
-                                                 uint64_t hero_mask, uint64_t board_mask) {
+int32_t ruvok_canonicalize_hero_and_board_strict(uint64_t* out_hero_mask, uint64_t* out_board_mask, uint64_t hero_mask,
+                                                 uint64_t board_mask) {
     constexpr std::string_view fn = "ruvok_canonicalize_hero_and_board_strict";
     if (out_hero_mask == nullptr) return null_argument(fn, "out_hero_mask");
     if (out_board_mask == nullptr) return null_argument(fn, "out_board_mask");
@@ -113,10 +112,10 @@ int32_t ruvok_generate_canonical_situations(ruvok_canonical_situations_t* out_si
                                     nullptr);
 }
 
-int32_t ruvok_generate_canonical_situations_observed(ruvok_canonical_situations_t* out_situations,
-                                                     int32_t board_size, int32_t version, ruvok_observer_t observer) {
-    return generate_situations_call("ruvok_generate_canonical_situations_observed", out_situations, board_size,
-                                    version, engine_observer(observer));
+int32_t ruvok_generate_canonical_situations_observed(ruvok_canonical_situations_t* out_situations, int32_t board_size,
+                                                     int32_t version, ruvok_observer_t observer) {
+    return generate_situations_call("ruvok_generate_canonical_situations_observed", out_situations, board_size, version,
+                                    engine_observer(observer));
 }
 
 int32_t ruvok_count_canonical_situations(int64_t* out_total, int32_t board_size, int32_t version) {
@@ -144,9 +143,8 @@ int32_t ruvok_canonical_situations_count(ruvok_canonical_situations_t situations
     return RUVOK_OK;
 }
 
-int32_t ruvok_canonical_situations_fill(ruvok_canonical_situations_t situations, int64_t* out_written,
-                                        int64_t offset, int64_t count, uint64_t* out_hero_masks,
-                                        uint64_t* out_board_masks) {
+int32_t ruvok_canonical_situations_fill(ruvok_canonical_situations_t situations, int64_t* out_written, int64_t offset,
+                                        int64_t count, uint64_t* out_hero_masks, uint64_t* out_board_masks) {
     constexpr std::string_view fn = "ruvok_canonical_situations_fill";
     if (situations == nullptr) return null_argument(fn, "situations");
     if (out_written == nullptr) return null_argument(fn, "out_written");

@@ -31,11 +31,12 @@ int32_t equity_call(std::string_view fn, const ruvok_sim_options_t* options, int
                     ruvok_equity_summary_t* out_summary, double target_std_error, Observer* observer) noexcept {
     if (const int32_t status = check_equity_question(fn, options, num_players, hole_masks, game)) return status;
     const bool any_output = out_winrate != nullptr || out_equity != nullptr || out_std_error != nullptr;
-    if (any_output && players_capacity < num_players) return argument_error(fn, "players_capacity must be >= num_players");
+    if (any_output && players_capacity < num_players)
+        return argument_error(fn, "players_capacity must be >= num_players");
     return guarded_call([&] {
-        const EquityResult result = calculate_equity(hole_span(num_players, hole_masks), board_mask,
-                                                     engine_options(*options), static_cast<GameType>(game),
-                                                     target_std_error, observer);
+        const EquityResult result =
+            calculate_equity(hole_span(num_players, hole_masks), board_mask, engine_options(*options),
+                             static_cast<GameType>(game), target_std_error, observer);
         write_equity_result(result, out_winrate, out_equity, out_std_error, players_capacity, out_summary);
     });
 }

@@ -82,9 +82,8 @@ int32_t ruvok_evaluate_hand_packed(uint32_t* out_value, int32_t game, uint64_t b
     constexpr std::string_view fn = "ruvok_evaluate_hand_packed";
     if (out_value == nullptr) return null_argument(fn, "out_value");
     if (!known_game(game)) return argument_error(fn, "unknown game");
-    return guarded_call_as_failure([&] {
-        *out_value = pack_hand_value(evaluate_hand(board_mask, hole_mask, static_cast<GameType>(game)));
-    });
+    return guarded_call_as_failure(
+        [&] { *out_value = pack_hand_value(evaluate_hand(board_mask, hole_mask, static_cast<GameType>(game))); });
 }
 
 int32_t ruvok_unpack_hand_value(ruvok_hand_value_t* out_value, uint32_t packed) {
@@ -93,8 +92,8 @@ int32_t ruvok_unpack_hand_value(ruvok_hand_value_t* out_value, uint32_t packed) 
     return RUVOK_OK;
 }
 
-int32_t ruvok_judge(int32_t* out_count, int32_t num_players, const uint64_t* player_hole_masks,
-                    int32_t* out_winners, int32_t winners_capacity, int32_t game, uint64_t board_mask) {
+int32_t ruvok_judge(int32_t* out_count, int32_t num_players, const uint64_t* player_hole_masks, int32_t* out_winners,
+                    int32_t winners_capacity, int32_t game, uint64_t board_mask) {
     constexpr std::string_view fn = "ruvok_judge";
     if (out_count == nullptr) return null_argument(fn, "out_count");
     if (num_players < 0) return argument_error(fn, "num_players must not be negative");
@@ -106,8 +105,9 @@ int32_t ruvok_judge(int32_t* out_count, int32_t num_players, const uint64_t* pla
     if (!known_game(game)) return argument_error(fn, "unknown game");
     return guarded_call([&] {
         const std::vector<CardMask> players(player_hole_masks, player_hole_masks + num_players);
-        const std::vector<int> winners = static_cast<GameType>(game) == GameType::Plo ? judge_plo(players, board_mask)
-                                                                                      : judge_holdem(players, board_mask);
+        const std::vector<int> winners = static_cast<GameType>(game) == GameType::Plo
+                                             ? judge_plo(players, board_mask)
+                                             : judge_holdem(players, board_mask);
         std::copy(winners.begin(), winners.end(), out_winners);
         *out_count = static_cast<int32_t>(winners.size());
     });

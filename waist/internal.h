@@ -47,8 +47,8 @@ inline SimulationOptions engine_options(const ruvok_sim_options_t& options) noex
 }
 
 // Checks options, num_players >= 0, hole_masks when num_players > 0 and game 0 or 1.
-inline int32_t check_equity_question(std::string_view function, const ruvok_sim_options_t* options,
-                                     int32_t num_players, const uint64_t* hole_masks, int32_t game) noexcept {
+inline int32_t check_equity_question(std::string_view function, const ruvok_sim_options_t* options, int32_t num_players,
+                                     const uint64_t* hole_masks, int32_t game) noexcept {
     if (options == nullptr) return null_argument(function, "options");
     if (num_players < 0) return argument_error(function, "num_players must not be negative");
     if (num_players > 0 && hole_masks == nullptr) {
@@ -68,7 +68,8 @@ inline std::span<const uint64_t> hole_span(int32_t num_players, const uint64_t* 
 inline void write_equity_result(const EquityResult& result, double* out_winrate, double* out_equity,
                                 double* out_std_error, int32_t players_capacity,
                                 ruvok_equity_summary_t* out_summary) noexcept {
-    const std::size_t written = std::min(static_cast<std::size_t>(std::max(players_capacity, 0)), result.players.size());
+    const std::size_t written =
+        std::min(static_cast<std::size_t>(std::max(players_capacity, 0)), result.players.size());
     for (std::size_t i = 0; i < written; ++i) {
         if (out_winrate != nullptr) out_winrate[i] = result.players[i].winrate;
         if (out_equity != nullptr) out_equity[i] = result.players[i].equity;

@@ -38,8 +38,7 @@ int32_t write_lines(std::string_view function, const ruvok_range_equity_result* 
 // for argument messages.
 int32_t range_equity_call(std::string_view fn, ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
                           ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask,
-                          double target_std_error, Observer* observer,
-                          CacheLimit limit = CacheLimit::Refuse) noexcept {
+                          double target_std_error, Observer* observer, CacheLimit limit = CacheLimit::Refuse) noexcept {
     if (out_result == nullptr) return null_argument(fn, "out_result");
     *out_result = nullptr;
     if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
@@ -47,9 +46,8 @@ int32_t range_equity_call(std::string_view fn, ruvok_range_equity_result_t* out_
     if (mode != 0 && mode != 1) return argument_error(fn, "unknown mode");
     return guarded_call([&] {
         auto handle = std::make_unique<ruvok_range_equity_result>();
-        handle->result =
-            calculate_range_equity(hero->range, villain->range, board_mask, engine_options(*options),
-                                   static_cast<RangeEquityMode>(mode), target_std_error, observer, limit);
+        handle->result = calculate_range_equity(hero->range, villain->range, board_mask, engine_options(*options),
+                                                static_cast<RangeEquityMode>(mode), target_std_error, observer, limit);
         *out_result = handle.release();
     });
 }
@@ -60,22 +58,21 @@ extern "C" {
 
 int32_t ruvok_calculate_range_equity(ruvok_range_equity_result_t* out_result, ruvok_range_t hero, ruvok_range_t villain,
                                      const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask) {
-    return range_equity_call("ruvok_calculate_range_equity", out_result, hero, villain, options, mode, board_mask,
-                             0.0, nullptr);
+    return range_equity_call("ruvok_calculate_range_equity", out_result, hero, villain, options, mode, board_mask, 0.0,
+                             nullptr);
 }
 
 int32_t ruvok_calculate_range_equity_observed(ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
                                               ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode,
-                                              uint64_t board_mask, double target_std_error,
-                                              ruvok_observer_t observer) {
+                                              uint64_t board_mask, double target_std_error, ruvok_observer_t observer) {
     return range_equity_call("ruvok_calculate_range_equity_observed", out_result, hero, villain, options, mode,
                              board_mask, target_std_error, engine_observer(observer));
 }
 
 int32_t ruvok_calculate_range_equity_with_limit(ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
-                                                ruvok_range_t villain, const ruvok_sim_options_t* options,
-                                                int32_t mode, uint64_t board_mask, double target_std_error,
-                                                ruvok_observer_t observer, int32_t cache_limit) {
+                                                ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode,
+                                                uint64_t board_mask, double target_std_error, ruvok_observer_t observer,
+                                                int32_t cache_limit) {
     constexpr std::string_view fn = "ruvok_calculate_range_equity_with_limit";
     if (cache_limit != 0 && cache_limit != 1) {
         if (out_result != nullptr) *out_result = nullptr;
@@ -89,20 +86,23 @@ int32_t ruvok_range_equity_summary(ruvok_range_equity_result_t result, ruvok_ran
     if (result == nullptr) return null_argument("ruvok_range_equity_summary", "result");
     if (out_summary == nullptr) return null_argument("ruvok_range_equity_summary", "out_summary");
     const RangeEquityResult& r = result->result;
-    *out_summary = {r.hero_aggregate_equity, r.villain_aggregate_equity, r.aggregate_std_error, r.trials, r.exact ? 1 : 0};
+    *out_summary = {r.hero_aggregate_equity, r.villain_aggregate_equity, r.aggregate_std_error, r.trials,
+                    r.exact ? 1 : 0};
     return RUVOK_OK;
 }
 
 int32_t ruvok_range_equity_hero(ruvok_range_equity_result_t result, int32_t* out_total, uint64_t* out_masks,
                                 double* out_equity, double* out_weights, int32_t capacity) {
-    return write_lines("ruvok_range_equity_hero", result, [](const RangeEquityResult& r) { return &r.hero; }, out_total,
-                       out_masks, out_equity, out_weights, capacity);
+    return write_lines(
+        "ruvok_range_equity_hero", result, [](const RangeEquityResult& r) { return &r.hero; }, out_total, out_masks,
+        out_equity, out_weights, capacity);
 }
 
 int32_t ruvok_range_equity_villain(ruvok_range_equity_result_t result, int32_t* out_total, uint64_t* out_masks,
                                    double* out_equity, double* out_weights, int32_t capacity) {
-    return write_lines("ruvok_range_equity_villain", result, [](const RangeEquityResult& r) { return &r.villain; },
-                       out_total, out_masks, out_equity, out_weights, capacity);
+    return write_lines(
+        "ruvok_range_equity_villain", result, [](const RangeEquityResult& r) { return &r.villain; }, out_total,
+        out_masks, out_equity, out_weights, capacity);
 }
 
 void ruvok_range_equity_destroy(ruvok_range_equity_result_t result) { delete result; }

@@ -141,8 +141,8 @@ int32_t ruvok_unpack_hand_value(ruvok_hand_value_t* out_value, uint32_t packed);
 /* Checks out_count, num_players >= 0, player_hole_masks and out_winners when
  * num_players > 0, winners_capacity >= num_players, game. Judges a checked
  * showdown and writes the winners' indices ascending with their count. */
-int32_t ruvok_judge(int32_t* out_count, int32_t num_players, const uint64_t* player_hole_masks,
-                    int32_t* out_winners, int32_t winners_capacity, int32_t game, uint64_t board_mask);
+int32_t ruvok_judge(int32_t* out_count, int32_t num_players, const uint64_t* player_hole_masks, int32_t* out_winners,
+                    int32_t winners_capacity, int32_t game, uint64_t board_mask);
 /* Checks count >= 0, masks and out_values when count > 0, threads >= 0.
  * Writes the packed value of each mask (category in bits 20-23, ranks in the
  * nibbles below, so values compare as hands do) to out_values. A mask with a
@@ -154,8 +154,7 @@ int32_t ruvok_judge(int32_t* out_count, int32_t num_players, const uint64_t* pla
 int32_t ruvok_evaluate_masks(const uint64_t* masks, int64_t count, uint32_t* out_values, int32_t threads);
 /* Checks value, out_length, kicker_count in [0, 5]. Text protocol: the
  * category name and the counted kickers, fields cut to their low bytes. */
-int32_t ruvok_describe_hand(const ruvok_hand_value_t* value, int32_t* out_length, char* out_text,
-                            int32_t capacity);
+int32_t ruvok_describe_hand(const ruvok_hand_value_t* value, int32_t* out_length, char* out_text, int32_t capacity);
 
 /* ---- Deck ---------------------------------------------------------------
  * A ruvok_deck_t owns one pile of distinct card ids; the last id is the top,
@@ -211,8 +210,8 @@ int32_t ruvok_canonicalize_hero_and_board(uint64_t* out_hero_mask, uint64_t* out
 /* Checks out_hero_mask, out_board_mask. Strict form: suits sorted by their
  * board ranks, then their hero ranks, so every suit relabelling of a pair gives
  * the same masks, the form canonical situations are listed in (bits 0..51 only). */
-int32_t ruvok_canonicalize_hero_and_board_strict(uint64_t* out_hero_mask, uint64_t* out_board_mask,
-                                                 uint64_t hero_mask, uint64_t board_mask);
+int32_t ruvok_canonicalize_hero_and_board_strict(uint64_t* out_hero_mask, uint64_t* out_board_mask, uint64_t hero_mask,
+                                                 uint64_t board_mask);
 /* Checks out_board_mask. Suits sorted by their board rank sets; stores the relabelled mask. */
 int32_t ruvok_canonicalize_board(uint64_t* out_board_mask, uint64_t board_mask);
 /* Checks out_length, count >= 0, ids when count > 0. Text protocol: the class
@@ -260,9 +259,8 @@ int32_t ruvok_canonical_situations_count(ruvok_canonical_situations_t situations
  * written = min(count, total - offset) (0 past the end) and copies the hero
  * and board masks of situations offset .. offset + written - 1 into whichever
  * of the two arrays is non-null. */
-int32_t ruvok_canonical_situations_fill(ruvok_canonical_situations_t situations, int64_t* out_written,
-                                        int64_t offset, int64_t count, uint64_t* out_hero_masks,
-                                        uint64_t* out_board_masks);
+int32_t ruvok_canonical_situations_fill(ruvok_canonical_situations_t situations, int64_t* out_written, int64_t offset,
+                                        int64_t count, uint64_t* out_hero_masks, uint64_t* out_board_masks);
 /* Releases the handle and its array; a null handle is ignored. */
 void ruvok_canonical_situations_destroy(ruvok_canonical_situations_t situations);
 
@@ -541,8 +539,7 @@ int32_t ruvok_calculate_equity_observed(const ruvok_sim_options_t* options, int3
  * many triples were drawn. */
 int32_t ruvok_calculate_range_equity_observed(ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
                                               ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode,
-                                              uint64_t board_mask, double target_std_error,
-                                              ruvok_observer_t observer);
+                                              uint64_t board_mask, double target_std_error, ruvok_observer_t observer);
 /* ruvok_calculate_range_equity_observed (observer NULL for none) with the
  * evaluation-cache limit as a choice: cache_limit 0 refuses a cache of every
  * board above 512 MB as ruvok_calculate_range_equity does; 1 answers any
@@ -550,12 +547,12 @@ int32_t ruvok_calculate_range_equity_observed(ruvok_range_equity_result_t* out_r
  * first: -1 "ruvok_calculate_range_equity_with_limit: unknown cache_limit"
  * (storing NULL in a non-null out_result); then as the observed call. */
 int32_t ruvok_calculate_range_equity_with_limit(ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
-                                                ruvok_range_t villain, const ruvok_sim_options_t* options,
-                                                int32_t mode, uint64_t board_mask, double target_std_error,
-                                                ruvok_observer_t observer, int32_t cache_limit);
+                                                ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode,
+                                                uint64_t board_mask, double target_std_error, ruvok_observer_t observer,
+                                                int32_t cache_limit);
 /* ruvok_generate_canonical_situations watched by observer (progress in situations). */
-int32_t ruvok_generate_canonical_situations_observed(ruvok_canonical_situations_t* out_situations,
-                                                     int32_t board_size, int32_t version, ruvok_observer_t observer);
+int32_t ruvok_generate_canonical_situations_observed(ruvok_canonical_situations_t* out_situations, int32_t board_size,
+                                                     int32_t version, ruvok_observer_t observer);
 /* ruvok_write_canonical_situations watched by observer (progress in rows);
  * rows written before a stop are left as they are. */
 int32_t ruvok_write_canonical_situations_observed(int64_t* out_total, uint64_t* out_rows, int64_t row_capacity,

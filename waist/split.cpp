@@ -42,9 +42,9 @@ int32_t block_figures_call(std::string_view fn, ruvok_combo_blocks_t* out_blocks
     }
     return guarded_call([&] {
         auto handle = std::make_unique<ruvok_combo_blocks>();
-        handle->blocks = per_combo_block_figures(hero->range, villain->range, board_mask, engine_options(*options),
-                                                 static_cast<std::size_t>(first_block),
-                                                 static_cast<std::size_t>(last_block), limit);
+        handle->blocks =
+            per_combo_block_figures(hero->range, villain->range, board_mask, engine_options(*options),
+                                    static_cast<std::size_t>(first_block), static_cast<std::size_t>(last_block), limit);
         *out_blocks = handle.release();
     });
 }
@@ -76,9 +76,10 @@ int32_t ruvok_equity_chunk_tallies(const ruvok_sim_options_t* options, int32_t n
     }
     if (!chunk_range_fits(first_chunk, last_chunk)) return bad_chunk_range(fn);
     return guarded_call([&] {
-        const std::vector<EquityTally> tallies = equity_chunk_tallies(
-            hole_span(num_players, hole_masks), board_mask, engine_options(*options), static_cast<GameType>(game),
-            static_cast<std::size_t>(first_chunk), static_cast<std::size_t>(last_chunk));
+        const std::vector<EquityTally> tallies =
+            equity_chunk_tallies(hole_span(num_players, hole_masks), board_mask, engine_options(*options),
+                                 static_cast<GameType>(game), static_cast<std::size_t>(first_chunk),
+                                 static_cast<std::size_t>(last_chunk));
         const auto players = static_cast<std::size_t>(num_players);
         for (std::size_t c = 0; c < tallies.size(); ++c) {
             for (std::size_t seat = 0; seat < players; ++seat) {
@@ -95,7 +96,8 @@ int32_t ruvok_equity_chunk_tallies(const ruvok_sim_options_t* options, int32_t n
 int32_t ruvok_equity_merge_chunks(int32_t num_players, int32_t game, int64_t num_chunks, const uint64_t* wins,
                                   const double* equity_sum, const double* equity_sq_sum, const uint64_t* ties,
                                   const uint64_t* trials, double* out_winrate, double* out_equity,
-                                  double* out_std_error, int32_t players_capacity, ruvok_equity_summary_t* out_summary) {
+                                  double* out_std_error, int32_t players_capacity,
+                                  ruvok_equity_summary_t* out_summary) {
     constexpr std::string_view fn = "ruvok_equity_merge_chunks";
     if (num_players < 1) return argument_error(fn, "num_players must be at least 1");
     if (game != 0 && game != 1) return argument_error(fn, "unknown game");
@@ -104,7 +106,8 @@ int32_t ruvok_equity_merge_chunks(int32_t num_players, int32_t game, int64_t num
         return null_argument(fn, "input arrays");
     }
     const bool any_output = out_winrate != nullptr || out_equity != nullptr || out_std_error != nullptr;
-    if (any_output && players_capacity < num_players) return argument_error(fn, "players_capacity must be >= num_players");
+    if (any_output && players_capacity < num_players)
+        return argument_error(fn, "players_capacity must be >= num_players");
     return guarded_call([&] {
         const auto players = static_cast<std::size_t>(num_players);
         std::vector<EquityTally> chunks(static_cast<std::size_t>(num_chunks), EquityTally(players));
@@ -130,8 +133,9 @@ int32_t ruvok_range_equity_split_chunks(ruvok_range_t hero, ruvok_range_t villai
     if (mode != 0 && mode != 1) return argument_error(fn, "unknown mode");
     if (out_chunks == nullptr) return null_argument(fn, "out_chunks");
     return guarded_call([&] {
-        *out_chunks = static_cast<int64_t>(range_equity_split_chunks(
-            hero->range, villain->range, board_mask, engine_options(*options), static_cast<RangeEquityMode>(mode)));
+        *out_chunks = static_cast<int64_t>(range_equity_split_chunks(hero->range, villain->range, board_mask,
+                                                                     engine_options(*options),
+                                                                     static_cast<RangeEquityMode>(mode)));
     });
 }
 
@@ -179,8 +183,9 @@ int32_t ruvok_range_equity_split_blocks(ruvok_range_t hero, ruvok_range_t villai
     if (mode != 0 && mode != 1) return argument_error(fn, "unknown mode");
     if (out_blocks == nullptr) return null_argument(fn, "out_blocks");
     return guarded_call([&] {
-        *out_blocks = static_cast<int64_t>(per_combo_split_blocks(
-            hero->range, villain->range, board_mask, engine_options(*options), static_cast<RangeEquityMode>(mode)));
+        *out_blocks =
+            static_cast<int64_t>(per_combo_split_blocks(hero->range, villain->range, board_mask,
+                                                        engine_options(*options), static_cast<RangeEquityMode>(mode)));
     });
 }
 
@@ -251,7 +256,8 @@ int32_t ruvok_range_equity_merge_blocks(ruvok_range_equity_result_t* out_result,
         std::vector<ComboBlock> blocks(static_cast<std::size_t>(num_blocks));
         std::size_t at = 0;
         for (std::size_t b = 0; b < blocks.size(); ++b) {
-            if (block_combos[b] < 0) throw std::invalid_argument("ruvok_range_equity_merge_blocks: negative combo count");
+            if (block_combos[b] < 0)
+                throw std::invalid_argument("ruvok_range_equity_merge_blocks: negative combo count");
             const auto combos = static_cast<std::size_t>(block_combos[b]);
             blocks[b].sum.assign(sums + at, sums + at + combos);
             blocks[b].weight.assign(weights + at, weights + at + combos);

@@ -86,8 +86,7 @@ void write_canonical_situations(int board_size, std::int32_t version, std::span<
 
 void write_canonical_situations(int board_size, std::int32_t version, std::span<CanonicalSituation> out,
                                 Observer* observer) {
-    write_canonical_situations(board_size, version, out, default_hardware_threads(), launch_thread,
-                               observer);
+    write_canonical_situations(board_size, version, out, default_hardware_threads(), launch_thread, observer);
 }
 
 std::vector<CanonicalSituation> generate_canonical_situations(int board_size, std::int32_t version,
@@ -102,8 +101,7 @@ std::vector<CanonicalSituation> generate_canonical_situations(int board_size, st
 
 std::vector<CanonicalSituation> generate_canonical_situations(int board_size, std::int32_t version,
                                                               Observer* observer) {
-    return generate_canonical_situations(board_size, version, default_hardware_threads(), launch_thread,
-                                         observer);
+    return generate_canonical_situations(board_size, version, default_hardware_threads(), launch_thread, observer);
 }
 
 }  // namespace ruvok

@@ -27,8 +27,7 @@ std::vector<CanonicalSituation> generate_canonical_situations(int board_size, st
 // The same with the hardware thread count and the way threads are started
 // given by the caller, so tests can vary both.
 std::vector<CanonicalSituation> generate_canonical_situations(int board_size, std::int32_t version,
-                                                              unsigned hardware_threads,
-                                                              const ThreadLauncher& launch,
+                                                              unsigned hardware_threads, const ThreadLauncher& launch,
                                                               Observer* observer = nullptr);
 
 // How many situations generate_canonical_situations lists, with its checks.
@@ -40,7 +39,6 @@ std::uint64_t count_canonical_situations(int board_size, std::int32_t version);
 void write_canonical_situations(int board_size, std::int32_t version, std::span<CanonicalSituation> out,
                                 Observer* observer = nullptr);
 void write_canonical_situations(int board_size, std::int32_t version, std::span<CanonicalSituation> out,
-                                unsigned hardware_threads, const ThreadLauncher& launch,
-                                Observer* observer = nullptr);
+                                unsigned hardware_threads, const ThreadLauncher& launch, Observer* observer = nullptr);
 
 }  // namespace ruvok

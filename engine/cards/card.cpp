@@ -13,21 +13,30 @@ Card::Card(std::uint8_t id) : id_(id) {
 CharLookup rank_from_char(char ch) noexcept {
     if (ch >= '2' && ch <= '9') return {ch - '0', true};
     switch (ch) {
-        case 'T': case 't': return {10, true};
-        case 'J': case 'j': return {11, true};
-        case 'Q': case 'q': return {12, true};
-        case 'K': case 'k': return {13, true};
-        case 'A': case 'a': return {14, true};
+        case 'T':
+        case 't': return {10, true};
+        case 'J':
+        case 'j': return {11, true};
+        case 'Q':
+        case 'q': return {12, true};
+        case 'K':
+        case 'k': return {13, true};
+        case 'A':
+        case 'a': return {14, true};
         default: return {0, false};
     }
 }
 
 CharLookup suit_from_char(char ch) noexcept {
     switch (ch) {
-        case 'c': case 'C': return {0, true};
-        case 'd': case 'D': return {1, true};
-        case 'h': case 'H': return {2, true};
-        case 's': case 'S': return {3, true};
+        case 'c':
+        case 'C': return {0, true};
+        case 'd':
+        case 'D': return {1, true};
+        case 'h':
+        case 'H': return {2, true};
+        case 's':
+        case 'S': return {3, true};
         default: return {0, false};
     }
 }

@@ -54,9 +54,7 @@ char rank_to_char(int rank) noexcept;
 std::uint8_t card_from_string(std::string_view text);
 std::uint8_t card_from_rank_suit(int rank, int suit);
 // The id itself when it names a card, INVALID_ID otherwise.
-constexpr std::uint8_t card_from_id(std::uint8_t id) noexcept {
-    return id < CARD_COUNT ? id : INVALID_ID;
-}
+constexpr std::uint8_t card_from_id(std::uint8_t id) noexcept { return id < CARD_COUNT ? id : INVALID_ID; }
 
 // "As" for a card, "Invalid" for INVALID_ID; ids 52..254 must be mapped first.
 std::string card_to_string(std::uint8_t id);

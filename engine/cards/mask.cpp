@@ -38,9 +38,7 @@ std::vector<int> mask_to_ids(CardMask mask) { return collect_set_bits<int>(mask)
 std::vector<Card> mask_to_cards(CardMask mask) { return collect_set_bits<Card>(mask); }
 
 std::optional<CardMask> try_cards_text_mask(std::string_view text) noexcept {
-    const auto separator = [](char ch) {
-        return ch == ' ' || ch == ',' || (ch >= '\t' && ch <= '\r');
-    };
+    const auto separator = [](char ch) { return ch == ' ' || ch == ',' || (ch >= '\t' && ch <= '\r'); };
     CardMask mask = 0;
     std::size_t i = 0;
     while (true) {

@@ -35,7 +35,8 @@ using SuitPermutation = std::array<std::uint8_t, SUIT_COUNT>;
 // mask with each suit s moved to suit permutation[s]; bits 52..63 are dropped.
 constexpr CardMask permute_suits(CardMask mask, const SuitPermutation& permutation) noexcept {
     CardMask out = 0;
-    for (int s = 0; s < SUIT_COUNT; ++s) out |= suit_cards(suit_ranks(mask, s), permutation[static_cast<std::size_t>(s)]);
+    for (int s = 0; s < SUIT_COUNT; ++s)
+        out |= suit_cards(suit_ranks(mask, s), permutation[static_cast<std::size_t>(s)]);
     return out;
 }
 

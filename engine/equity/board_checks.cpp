@@ -22,8 +22,7 @@ void check_board(CardMask board, std::string_view operation) {
     }
 }
 
-CardMask check_hole_masks(std::span<const CardMask> holes, CardMask board, std::string_view operation,
-                          int hole_cards) {
+CardMask check_hole_masks(std::span<const CardMask> holes, CardMask board, std::string_view operation, int hole_cards) {
     CardMask dead = board & FULL_DECK_MASK;
     for (const CardMask hole : holes) {
         const CardMask cards = hole & FULL_DECK_MASK;

@@ -19,9 +19,7 @@ struct SimulationOptions {
     // Exact enumeration.
     static constexpr SimulationOptions exact() noexcept { return {}; }
     // Monte Carlo with a fresh seed per calculation; iterations is not checked.
-    static constexpr SimulationOptions mc_random(std::int32_t iterations) noexcept {
-        return {iterations, 0, false, 0};
-    }
+    static constexpr SimulationOptions mc_random(std::int32_t iterations) noexcept { return {iterations, 0, false, 0}; }
     // Reproducible Monte Carlo from seed; iterations is not checked.
     static constexpr SimulationOptions mc_seeded(std::int32_t iterations, std::uint64_t seed) noexcept {
         return {iterations, seed, true, 0};

@@ -47,11 +47,14 @@ void evaluate_masks(std::span<const CardMask> masks, std::span<PackedHandValue> 
         return;
     }
     const std::size_t block = (masks.size() + workers - 1) / workers;
-    run_worker_threads("evaluate_masks", static_cast<int>(workers), [&](int t) {
-        const std::size_t from = std::min(masks.size(), static_cast<std::size_t>(t) * block);
-        const std::size_t n = std::min(block, masks.size() - from);
-        evaluate_block(masks.subspan(from, n), values.subspan(from, n));
-    }, launch_thread);
+    run_worker_threads(
+        "evaluate_masks", static_cast<int>(workers),
+        [&](int t) {
+            const std::size_t from = std::min(masks.size(), static_cast<std::size_t>(t) * block);
+            const std::size_t n = std::min(block, masks.size() - from);
+            evaluate_block(masks.subspan(from, n), values.subspan(from, n));
+        },
+        launch_thread);
 }
 
 }  // namespace ruvok

@@ -7,8 +7,8 @@ namespace ruvok {
 
 std::string_view category_name(std::uint8_t category) noexcept {
     static constexpr std::array<std::string_view, 10> names = {
-        "Unknown", "High Card", "One Pair", "Two Pair", "Three of a Kind",
-        "Straight", "Flush", "Full House", "Four of a Kind", "Straight Flush",
+        "Unknown",  "High Card", "One Pair",   "Two Pair",       "Three of a Kind",
+        "Straight", "Flush",     "Full House", "Four of a Kind", "Straight Flush",
     };
     return category < names.size() ? names[category] : names[0];
 }

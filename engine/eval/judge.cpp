@@ -72,23 +72,27 @@ WinnerMask judge_plo_mask(std::span<const CardMask> players, CardMask board) {
 }
 
 std::vector<int> judge_holdem_masks(std::span<const CardMask> players, CardMask board) {
-    return judge_mask_list(players, board, "judge_holdem_masks expects 3 to 5 board cards", [](CardMask hole) {
-        if (hole == 0) throw std::runtime_error("judge_holdem_masks: player hole mask is empty");
-    }, judge_holdem_mask);
+    return judge_mask_list(
+        players, board, "judge_holdem_masks expects 3 to 5 board cards",
+        [](CardMask hole) {
+            if (hole == 0) throw std::runtime_error("judge_holdem_masks: player hole mask is empty");
+        },
+        judge_holdem_mask);
 }
 
 std::vector<int> judge_plo_masks(std::span<const CardMask> players, CardMask board) {
-    return judge_mask_list(players, board, "judge_plo_masks expects 3 to 5 board cards", [](CardMask hole) {
-        if (std::popcount(hole) != 4) {
-            throw std::runtime_error("judge_plo_masks: each player must have exactly 4 hole cards in mask");
-        }
-    }, judge_plo_mask);
+    return judge_mask_list(
+        players, board, "judge_plo_masks expects 3 to 5 board cards",
+        [](CardMask hole) {
+            if (std::popcount(hole) != 4) {
+                throw std::runtime_error("judge_plo_masks: each player must have exactly 4 hole cards in mask");
+            }
+        },
+        judge_plo_mask);
 }
 
 void check_showdown(std::span<const CardMask> players, CardMask board, int hole_cards, std::string_view name) {
-    const auto fail = [name](std::string_view suffix) {
-        throw std::runtime_error(std::string(name).append(suffix));
-    };
+    const auto fail = [name](std::string_view suffix) { throw std::runtime_error(std::string(name).append(suffix)); };
     if (!valid_board_size(board)) fail(" requires 3 to 5 board cards");
     if (players.empty()) fail(" requires at least one player");
     CardMask used = board & FULL_DECK_MASK;

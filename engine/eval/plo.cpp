@@ -27,7 +27,8 @@ int rank_index(CardMask card) noexcept { return std::countr_zero(card) % RANK_CO
 // Rank index 0..12 of each card id, without a division.
 constexpr std::array<std::uint8_t, CARD_COUNT> card_rank_index = [] {
     std::array<std::uint8_t, CARD_COUNT> table{};
-    for (int id = 0; id < CARD_COUNT; ++id) table[static_cast<std::size_t>(id)] = static_cast<std::uint8_t>(id % RANK_COUNT);
+    for (int id = 0; id < CARD_COUNT; ++id)
+        table[static_cast<std::size_t>(id)] = static_cast<std::uint8_t>(id % RANK_COUNT);
     return table;
 }();
 
@@ -46,9 +47,9 @@ int board_triples(CardMask board, BoardTriples& triples) noexcept {
     for (int a = 0; a < n; ++a) {
         for (int b = a + 1; b < n; ++b) {
             for (int c = b + 1; c < n; ++c) {
-                triples[static_cast<std::size_t>(count++)] =
-                    cards[static_cast<std::size_t>(a)] | cards[static_cast<std::size_t>(b)] |
-                    cards[static_cast<std::size_t>(c)];
+                triples[static_cast<std::size_t>(count++)] = cards[static_cast<std::size_t>(a)] |
+                                                             cards[static_cast<std::size_t>(b)] |
+                                                             cards[static_cast<std::size_t>(c)];
             }
         }
     }
@@ -148,7 +149,8 @@ PloHole::PloHole(CardMask hole) noexcept {
         ranks[static_cast<std::size_t>(count_)] = card_rank_index[std::countr_zero(hole)];
         kept_ |= hole & (~hole + 1);
     }
-    static constexpr std::array<std::array<std::uint8_t, 2>, 6> PAIR_CARDS = {{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
+    static constexpr std::array<std::array<std::uint8_t, 2>, 6> PAIR_CARDS = {
+        {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
     if (count_ == 4) [[likely]] {
         for (std::size_t p = 0; p < pairs_.size(); ++p) {
             std::size_t pair = rank_pair_class[13 * ranks[PAIR_CARDS[p][0]] + ranks[PAIR_CARDS[p][1]]];
@@ -197,18 +199,17 @@ PackedHandValue PloBoard::best_value(const PloHole& hole) const noexcept {
                                 v4 = row[pairs[4]], v5 = row[pairs[5]];
             return std::max({std::max(v0, v1), std::max(v2, v3), std::max(v4, v5)});
         };
-        return static_cast<std::uint16_t>(
-            std::max({std::max(row_best(0), row_best(1)), std::max(row_best(2), row_best(3)),
-                      std::max(row_best(4), row_best(5)), std::max(row_best(6), row_best(7)),
-                      std::max(row_best(8), row_best(9))}));
+        return static_cast<std::uint16_t>(std::max(
+            {std::max(row_best(0), row_best(1)), std::max(row_best(2), row_best(3)), std::max(row_best(4), row_best(5)),
+             std::max(row_best(6), row_best(7)), std::max(row_best(8), row_best(9))}));
     });
 }
 
 PackedHandValue PloBoard::best_value(const PloSeat& seat) const noexcept {
     return best_with(seat.hole_, [&] {
         const auto at = [&](std::size_t t) { return seat.best_ordinal(rank_classes_[t]); };
-        return std::max({std::max(at(0), at(1)), std::max(at(2), at(3)), std::max(at(4), at(5)),
-                         std::max(at(6), at(7)), std::max(at(8), at(9))});
+        return std::max({std::max(at(0), at(1)), std::max(at(2), at(3)), std::max(at(4), at(5)), std::max(at(6), at(7)),
+                         std::max(at(8), at(9))});
     });
 }
 
@@ -223,8 +224,6 @@ PackedHandValue best_plo_value_for_triples(CardMask hole, const BoardTriples& tr
     return PloBoard(triples, count).best_value(hole);
 }
 
-PackedHandValue best_plo_value(CardMask hole, CardMask board) noexcept {
-    return PloBoard(board).best_value(hole);
-}
+PackedHandValue best_plo_value(CardMask hole, CardMask board) noexcept { return PloBoard(board).best_value(hole); }
 
 }  // namespace ruvok

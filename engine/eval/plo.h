@@ -76,8 +76,8 @@ private:
     template <class RankBest>
     PackedHandValue best_with(const PloHole& hole, RankBest rank_best) const noexcept;
 
-    CardMask board_ = 0;         // the five lowest cards, when the board was given as cards
-    BoardTriples triples_{};     // the triples, when they were given
+    CardMask board_ = 0;      // the five lowest cards, when the board was given as cards
+    BoardTriples triples_{};  // the triples, when they were given
     std::array<std::uint16_t, 10> rank_classes_{};
     int count_ = 0;
     CardMask flush_cards_ = 0;  // every card of a suit that some triple is all of

@@ -49,8 +49,9 @@ PloRankTable::PloRankTable(const RankValueTable& values) {
                             possible = possible && counts[r] <= 4;
                             key += static_cast<RankKey>(counts[r]) * RANK_KEYS[r];
                         }
-                        const int index = RANK_PAIR_CLASSES * rank_triple_class[static_cast<std::size_t>(169 * a + 13 * b + c)] +
-                                          rank_pair_class[static_cast<std::size_t>(13 * d + e)];
+                        const int index =
+                            RANK_PAIR_CLASSES * rank_triple_class[static_cast<std::size_t>(169 * a + 13 * b + c)] +
+                            rank_pair_class[static_cast<std::size_t>(13 * d + e)];
                         ordinals_[static_cast<std::size_t>(index)] = possible ? ordinal_of(values[key]) : 0;
                     }
 }

@@ -61,7 +61,8 @@ private:
     std::uint32_t slot_of(std::uint32_t hash) const noexcept {
         const std::uint32_t offset = hash & ((1U << BUCKET_BITS) - 1) << 1;
         std::uint16_t displacement;
-        std::memcpy(&displacement, reinterpret_cast<const unsigned char*>(displacements_.data()) + offset, sizeof displacement);
+        std::memcpy(&displacement, reinterpret_cast<const unsigned char*>(displacements_.data()) + offset,
+                    sizeof displacement);
         return home_slot(hash) ^ displacement;
     }
 

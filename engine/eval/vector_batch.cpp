@@ -99,12 +99,13 @@ RUVOK_VECTOR_TARGET std::size_t evaluate_in_vectors(const CardMask* masks, Packe
             // Suits at bits 0, 13, 26 and 39; bits 52-63 fall away.
             const SuitParts s0 = suit_parts(_mm512_and_si512(low, rank_bits), tables);
             const SuitParts s1 = suit_parts(_mm512_and_si512(_mm512_srli_epi32(low, 13), rank_bits), tables);
-            const SuitParts s2 = suit_parts(
-                _mm512_ternarylogic_epi32(_mm512_srli_epi32(low, 26), _mm512_slli_epi32(high, 6), rank_bits,
-                                          A_OR_B_AND_C),
-                tables);
+            const SuitParts s2 =
+                suit_parts(_mm512_ternarylogic_epi32(_mm512_srli_epi32(low, 26), _mm512_slli_epi32(high, 6), rank_bits,
+                                                     A_OR_B_AND_C),
+                           tables);
             const SuitParts s3 = suit_parts(_mm512_and_si512(_mm512_srli_epi32(high, 7), rank_bits), tables);
-            const __m512i hash = _mm512_add_epi32(_mm512_add_epi32(s0.hash, s1.hash), _mm512_add_epi32(s2.hash, s3.hash));
+            const __m512i hash =
+                _mm512_add_epi32(_mm512_add_epi32(s0.hash, s1.hash), _mm512_add_epi32(s2.hash, s3.hash));
             // Seven cards hold one suit of five or more at most.
             const __m512i longest =
                 _mm512_max_epu32(_mm512_max_epu32(s0.cards, s1.cards), _mm512_max_epu32(s2.cards, s3.cards));

@@ -104,8 +104,10 @@ StartingHandClass read_starting_hand_class(std::string_view text) {
     StartingHandClass hand_class{std::max(first.value, second.value), std::min(first.value, second.value), 0};
     if (hand_class.pair() || text.size() == 2) return hand_class;
     switch (text[2]) {
-        case 's': case 'S': hand_class.suitedness = 's'; break;
-        case 'o': case 'O': hand_class.suitedness = 'o'; break;
+        case 's':
+        case 'S': hand_class.suitedness = 's'; break;
+        case 'o':
+        case 'O': hand_class.suitedness = 'o'; break;
         default: throw_with_text("non-pair starting hand must end with 's' or 'o': ", text);
     }
     return hand_class;

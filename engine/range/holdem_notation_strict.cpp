@@ -37,8 +37,7 @@ std::optional<std::string> class_fault(std::string_view text) {
     }
     if (text.size() == 3) return std::nullopt;
     const std::string_view whole = text.substr(0, 3);
-    return "unexpected " + quoted(text.substr(3)) + " after " + quoted(whole) + "; did you mean " + quoted(whole) +
-           "?";
+    return "unexpected " + quoted(text.substr(3)) + " after " + quoted(whole) + "; did you mean " + quoted(whole) + "?";
 }
 
 // item with each whitespace run that touches no '-' or ':' turned into ", ".
@@ -70,7 +69,8 @@ std::optional<std::string> hand_fault(std::string_view hand, std::string_view it
         const std::string_view left = trim_notation_space(hand.substr(0, dash));
         const std::string_view right = trim_notation_space(hand.substr(dash + 1));
         if (const std::size_t second = right.rfind('-'); second != std::string_view::npos) {
-            const std::string fixed = std::string(left) + "-" + std::string(trim_notation_space(right.substr(second + 1)));
+            const std::string fixed =
+                std::string(left) + "-" + std::string(trim_notation_space(right.substr(second + 1)));
             return "a '-' span has two ends; did you mean " + quoted(fixed) + "?";
         }
         if (auto fault = class_fault(left)) return fault;

@@ -6,9 +6,7 @@
 namespace ruvok {
 
 // The six whitespace bytes of range notations: space, \t, \n, \v, \f, \r.
-constexpr bool is_notation_space(char ch) noexcept {
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
+constexpr bool is_notation_space(char ch) noexcept { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 // text without notation whitespace at either end.
 constexpr std::string_view trim_notation_space(std::string_view text) noexcept {

@@ -10,9 +10,7 @@
 namespace ruvok {
 namespace {
 
-[[noreturn]] void fail_progression(std::string_view message) {
-    throw_bare_error(join({message, "; ", PLO_PROG_HELP}));
-}
+[[noreturn]] void fail_progression(std::string_view message) { throw_bare_error(join({message, "; ", PLO_PROG_HELP})); }
 
 bool is_exact_hand(std::string_view body) noexcept {
     if (body.size() != 8) return false;

@@ -25,9 +25,9 @@ void check_characters(const PloItem& item) {
                              "\"ss\" / \"r\" suffix to constrain suits");
         }
         if (std::string_view("!$()@").find(ch) != std::string_view::npos) {
-            throw_item_error(item.text, join({"'", std::string_view(&ch, 1),
-                                              "' is reserved for future syntax and is not part of v0.1; ",
-                                              PLO_ITEM_HELP}));
+            throw_item_error(item.text,
+                             join({"'", std::string_view(&ch, 1),
+                                   "' is reserved for future syntax and is not part of v0.1; ", PLO_ITEM_HELP}));
         }
     }
 }

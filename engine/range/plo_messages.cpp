@@ -37,8 +37,8 @@ std::string sanitize_message(std::string_view text) {
 std::string format_weight(double weight) {
     // to_chars with a precision is the locale-free twin of "%.17g".
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), weight,
-                                      std::chars_format::general, 17);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), weight, std::chars_format::general, 17);
     return std::string(buffer.data(), result.ptr);
 }
 

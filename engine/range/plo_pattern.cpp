@@ -75,8 +75,10 @@ PloPattern read_plo_pattern(std::string_view text) {
     PloPattern pattern;
     pattern.shape = take_suffix(text);
     if (equals_ignoring_case(text, "r") || equals_ignoring_case(text, "ds") || equals_ignoring_case(text, "ss")) {
-        throw_bare_error(join({"\"", excerpt(text), "\" is a suit suffix, not a hand; it must follow 4 rank symbols (e.g. "
-                               "\"AKQJ", text, "\")"}));
+        throw_bare_error(join({"\"", excerpt(text),
+                               "\" is a suit suffix, not a hand; it must follow 4 rank symbols (e.g. "
+                               "\"AKQJ",
+                               text, "\")"}));
     }
     check_symbols(text);
     check_symbol_count(text);

@@ -8,10 +8,10 @@ namespace ruvok {
 
 // Suit constraint of a PLO rank pattern, by the hand's sorted suit counts.
 enum class SuitShape : std::uint8_t {
-    None = 0,           // any
-    DoubleSuited = 1,   // "ds": 2, 2, 0, 0
-    SingleSuited = 2,   // "ss": 2, 1, 1, 0
-    Rainbow = 3,        // "r":  1, 1, 1, 1
+    None = 0,          // any
+    DoubleSuited = 1,  // "ds": 2, 2, 0, 0
+    SingleSuited = 2,  // "ss": 2, 1, 1, 0
+    Rainbow = 3,       // "r":  1, 1, 1, 1
 };
 
 // Four rank symbols (2..14, 0 for '*') sorted in descending order, so

@@ -127,8 +127,6 @@ Range range_intersection(const Range& left, const Range& right) {
     return combine(SetOperation::Intersection, left, right);
 }
 
-Range range_difference(const Range& left, const Range& right) {
-    return combine(SetOperation::Difference, left, right);
-}
+Range range_difference(const Range& left, const Range& right) { return combine(SetOperation::Difference, left, right); }
 
 }  // namespace ruvok

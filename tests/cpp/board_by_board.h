@@ -21,8 +21,8 @@
 namespace board_by_board {
 
 struct Tally {
-    std::vector<std::uint64_t> wins;  // per seat, boards won alone
-    std::vector<double> pot_shares;   // per seat, summed board by board
+    std::vector<std::uint64_t> wins;   // per seat, boards won alone
+    std::vector<double> pot_shares;    // per seat, summed board by board
     std::vector<std::uint64_t> split;  // [sharers * seats + seat]: boards whose pot the seat split sharers ways
     std::uint64_t ties = 0;
     std::uint64_t trials = 0;
@@ -34,7 +34,8 @@ inline Tally tally(std::span<const ruvok::CardMask> holes, ruvok::CardMask board
     ruvok::CardMask dead = board;
     for (const ruvok::CardMask hole : holes) dead |= hole;
     const std::size_t seats = holes.size();
-    Tally t{std::vector<std::uint64_t>(seats), std::vector<double>(seats), std::vector<std::uint64_t>((seats + 1) * seats)};
+    Tally t{std::vector<std::uint64_t>(seats), std::vector<double>(seats),
+            std::vector<std::uint64_t>((seats + 1) * seats)};
     auto count = [&](ruvok::WinnerMask winners) {
         if (winners == 0) return;
         const int sharers = std::popcount(winners);

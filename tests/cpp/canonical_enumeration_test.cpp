@@ -39,9 +39,8 @@ std::vector<CanonicalSituation> in_order(std::vector<CanonicalSituation> situati
 
 // Strictly ascending in the documented order, so also free of repeats.
 bool strictly_ascending(const std::vector<CanonicalSituation>& situations) {
-    return std::adjacent_find(situations.begin(), situations.end(), [](const auto& a, const auto& b) {
-               return !board_then_hero(a, b);
-           }) == situations.end();
+    return std::adjacent_find(situations.begin(), situations.end(),
+                              [](const auto& a, const auto& b) { return !board_then_hero(a, b); }) == situations.end();
 }
 
 bool sanitized_build() {
@@ -130,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "generate_canonical_situations: board_size must be 3 (flop), 4 (turn), or 5 (river)"},
         RefusedCall{"write_version", [] { write_canonical_situations(4, 0, {}); },
                     "unknown canonicalization version 0 (this build understands 2=strict)"},
-        RefusedCall{"write_short", [] {
+        RefusedCall{"write_short",
+                    [] {
                         std::vector<CanonicalSituation> one_short(1'286'791);
                         write_canonical_situations(3, STRICT, one_short);
                     },

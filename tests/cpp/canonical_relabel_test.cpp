@@ -92,25 +92,26 @@ TEST_P(PairExamples, RelabelAsWorkedOut) {
     EXPECT_EQ(got.board_mask, mask_of(c.want_board));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Canonical, PairExamples,
-    ::testing::Values(
-        // Hearts hold two board cards, clubs one, spades only the hero's ace.
-        PairCase{STRICT, "As Kh", "Qh Jh Tc", "Ah Kc", "Qc Jc Td"},
-        PairCase{TOP_RANKS, "As Kh", "Qh Jh Tc", "Ah Kc", "Qc Jc Td"},
-        // Two suits tie on their top board rank: the strict form splits them on
-        // the lower cards, the top-rank order keeps input order, so isomorphic
-        // boards come out differently there.
-        PairCase{STRICT, "", "Ah Kh Ad 2d", "", "Ac Kc Ad 2d"}, PairCase{STRICT, "", "Ad Kd Ah 2h", "", "Ac Kc Ad 2d"},
-        PairCase{TOP_RANKS, "", "Ah Kh Ad 2d", "", "Ac 2c Ad Kd"},
-        PairCase{TOP_RANKS, "", "Ad Kd Ah 2h", "", "Ac Kc Ad 2d"},
-        // Without a board the hero's sets decide; a pair lands in clubs and diamonds.
-        PairCase{STRICT, "7s 2h", "", "7c 2d", ""}, PairCase{TOP_RANKS, "7s 2h", "", "7c 2d", ""},
-        PairCase{STRICT, "Qs Qd", "", "Qc Qd", ""},
-        // Equal board sets are split by the hero's cards in the strict form only.
-        PairCase{STRICT, "2s", "Kh Ks", "2c", "Kc Kd"}, PairCase{STRICT, "Ad", "Tc Td", "Ac", "Tc Td"},
-        PairCase{TOP_RANKS, "Ad", "Tc Td", "Ad", "Tc Td"},
-        PairCase{STRICT, "", "", "", ""}, PairCase{TOP_RANKS, "", "", "", ""}));
+INSTANTIATE_TEST_SUITE_P(Canonical, PairExamples,
+                         ::testing::Values(
+                             // Hearts hold two board cards, clubs one, spades only the hero's ace.
+                             PairCase{STRICT, "As Kh", "Qh Jh Tc", "Ah Kc", "Qc Jc Td"},
+                             PairCase{TOP_RANKS, "As Kh", "Qh Jh Tc", "Ah Kc", "Qc Jc Td"},
+                             // Two suits tie on their top board rank: the strict form splits them on
+                             // the lower cards, the top-rank order keeps input order, so isomorphic
+                             // boards come out differently there.
+                             PairCase{STRICT, "", "Ah Kh Ad 2d", "", "Ac Kc Ad 2d"},
+                             PairCase{STRICT, "", "Ad Kd Ah 2h", "", "Ac Kc Ad 2d"},
+                             PairCase{TOP_RANKS, "", "Ah Kh Ad 2d", "", "Ac 2c Ad Kd"},
+                             PairCase{TOP_RANKS, "", "Ad Kd Ah 2h", "", "Ac Kc Ad 2d"},
+                             // Without a board the hero's sets decide; a pair lands in clubs and diamonds.
+                             PairCase{STRICT, "7s 2h", "", "7c 2d", ""}, PairCase{TOP_RANKS, "7s 2h", "", "7c 2d", ""},
+                             PairCase{STRICT, "Qs Qd", "", "Qc Qd", ""},
+                             // Equal board sets are split by the hero's cards in the strict form only.
+                             PairCase{STRICT, "2s", "Kh Ks", "2c", "Kc Kd"},
+                             PairCase{STRICT, "Ad", "Tc Td", "Ac", "Tc Td"},
+                             PairCase{TOP_RANKS, "Ad", "Tc Td", "Ad", "Tc Td"}, PairCase{STRICT, "", "", "", ""},
+                             PairCase{TOP_RANKS, "", "", "", ""}));
 
 TEST(CanonicalStrict, EveryRenamingGivesTheSearchedFormWhichIsAFixedPoint) {
     const auto renamings = all_suit_renamings();

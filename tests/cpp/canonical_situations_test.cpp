@@ -4,8 +4,8 @@
 #include <array>
 #include <atomic>
 #include <bit>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -161,7 +161,8 @@ TEST(WorkerThreads, StartedWorkersFinishAndAreJoinedWhenALaterStartFails) {
 
 TEST(WorkerThreads, RunsEveryTask) {
     std::array<int, 3> seen{};
-    run_worker_threads("op", 3, [&](int t) { seen[t] = t + 1; }, launch_thread);
+    run_worker_threads(
+        "op", 3, [&](int t) { seen[t] = t + 1; }, launch_thread);
     EXPECT_EQ(seen, (std::array<int, 3>{1, 2, 3}));
 }
 

@@ -40,19 +40,20 @@ TEST_P(CardFromString, ParsesOrReportsTheFirstFailingStep) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CardFromString,
-    ::testing::Values(ParseCase{"As", 51, ""}, ParseCase{"as", 51, ""}, ParseCase{"AS", 51, ""},
-                      ParseCase{"aS", 51, ""}, ParseCase{"2c", 0, ""}, ParseCase{"Tc", 8, ""},
-                      ParseCase{"tc", 8, ""}, ParseCase{"Td", 21, ""}, ParseCase{"Ks", 50, ""},
-                      ParseCase{"10s", -1, "Card string must be 2 characters"},
-                      ParseCase{"", -1, "Card string must be 2 characters"},
-                      ParseCase{"A", -1, "Card string must be 2 characters"},
-                      ParseCase{" As", -1, "Card string must be 2 characters"},
-                      ParseCase{"1s", -1, "Invalid rank char"}, ParseCase{"Xs", -1, "Invalid rank char"},
-                      ParseCase{"*s", -1, "Invalid rank char"}, ParseCase{"xx", -1, "Invalid rank char"},
-                      ParseCase{"Ax", -1, "Invalid suit char"},
-                      ParseCase{std::string("A\0", 2), -1, "Invalid suit char"}));
+INSTANTIATE_TEST_SUITE_P(Table, CardFromString,
+                         ::testing::Values(ParseCase{"As", 51, ""}, ParseCase{"as", 51, ""}, ParseCase{"AS", 51, ""},
+                                           ParseCase{"aS", 51, ""}, ParseCase{"2c", 0, ""}, ParseCase{"Tc", 8, ""},
+                                           ParseCase{"tc", 8, ""}, ParseCase{"Td", 21, ""}, ParseCase{"Ks", 50, ""},
+                                           ParseCase{"10s", -1, "Card string must be 2 characters"},
+                                           ParseCase{"", -1, "Card string must be 2 characters"},
+                                           ParseCase{"A", -1, "Card string must be 2 characters"},
+                                           ParseCase{" As", -1, "Card string must be 2 characters"},
+                                           ParseCase{"1s", -1, "Invalid rank char"},
+                                           ParseCase{"Xs", -1, "Invalid rank char"},
+                                           ParseCase{"*s", -1, "Invalid rank char"},
+                                           ParseCase{"xx", -1, "Invalid rank char"},
+                                           ParseCase{"Ax", -1, "Invalid suit char"},
+                                           ParseCase{std::string("A\0", 2), -1, "Invalid suit char"}));
 
 // Every id round-trips through its text, and the text is rank then suit.
 TEST(Cards, EveryIdRoundTripsThroughItsText) {
@@ -142,10 +143,10 @@ struct TextMaskCase {
 TEST(Masks, CardTextToMaskOrNothing) {
     const CardMask as_ks = (CardMask{1} << 51) | (CardMask{1} << 50);
     const TextMaskCase cases[] = {
-        {"AsKs", as_ks},      {"as ks", as_ks},   {"AS,\tkS", as_ks},  {" Ks  As ", as_ks},
-        {"", CardMask{0}},    {" , ", CardMask{0}}, {"2c3c", CardMask{3}},
-        {"AsAs", std::nullopt}, {"AsK", std::nullopt}, {"AsKx", std::nullopt}, {"A sKs", std::nullopt},
-        {"1c", std::nullopt},  {"AsKs;", std::nullopt},
+        {"AsKs", as_ks},         {"as ks", as_ks},       {"AS,\tkS", as_ks},      {" Ks  As ", as_ks},
+        {"", CardMask{0}},       {" , ", CardMask{0}},   {"2c3c", CardMask{3}},   {"AsAs", std::nullopt},
+        {"AsK", std::nullopt},   {"AsKx", std::nullopt}, {"A sKs", std::nullopt}, {"1c", std::nullopt},
+        {"AsKs;", std::nullopt},
     };
     for (const TextMaskCase& c : cases) EXPECT_EQ(try_cards_text_mask(c.text), c.mask) << c.text;
 }

@@ -64,8 +64,8 @@ TEST(WaistMasksToTexts, TextsFollowOneAnotherWithTheWholeLength) {
 
 TEST(WaistMasksToTexts, CopiesWhatFitsAndTerminatesIt) {
     const std::array<uint64_t, 2> masks = {(uint64_t{1} << 51) | (uint64_t{1} << 38), uint64_t{1}};
-    for (const auto& [capacity, expected] : std::vector<std::pair<int64_t, std::string>>{
-             {1, ""}, {4, "AsA"}, {5, "AsAh"}, {6, "AsAh2"}, {7, "AsAh2c"}}) {
+    for (const auto& [capacity, expected] :
+         std::vector<std::pair<int64_t, std::string>>{{1, ""}, {4, "AsA"}, {5, "AsAh"}, {6, "AsAh2"}, {7, "AsAh2c"}}) {
         std::array<char, 8> text;
         text.fill('#');
         int64_t length = -1;

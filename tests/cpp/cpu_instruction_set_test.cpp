@@ -21,8 +21,8 @@ struct LoweringCase {
 
 TEST(InstructionSet, TheEnvironmentLowersButNeverRaises) {
     const LoweringCase cases[] = {
-        {AVX512, "portable", PORTABLE}, {AVX512, "avx2", AVX2},       {AVX512, "avx512", AVX512},
-        {AVX2, "portable", PORTABLE},   {AVX2, "avx2", AVX2},         {AVX2, "avx512", AVX2},
+        {AVX512, "portable", PORTABLE}, {AVX512, "avx2", AVX2},         {AVX512, "avx512", AVX512},
+        {AVX2, "portable", PORTABLE},   {AVX2, "avx2", AVX2},           {AVX2, "avx512", AVX2},
         {PORTABLE, "avx2", PORTABLE},   {PORTABLE, "avx512", PORTABLE}, {AVX512, "AVX2", std::nullopt},
         {AVX2, "sse4", std::nullopt},   {AVX2, "avx2 ", std::nullopt},
     };

@@ -70,8 +70,8 @@ TEST(DeckEngine, DealTakesFromTheTop) {
     Ids all_top_first = ascending(0, 51);
     std::reverse(all_top_first.begin(), all_top_first.end());
     const std::vector<Case> cases = {
-        {1, {51}, 51},  {3, {51, 50, 49}, 49}, {52, all_top_first, 0}, {60, all_top_first, 0},
-        {0, {}, 52},    {-2, {}, 52},          {INT32_MIN, {}, 52},
+        {1, {51}, 51}, {3, {51, 50, 49}, 49}, {52, all_top_first, 0}, {60, all_top_first, 0},
+        {0, {}, 52},   {-2, {}, 52},          {INT32_MIN, {}, 52},
     };
     for (const Case& c : cases) {
         ruvok::Deck deck = full_deck();
@@ -146,7 +146,8 @@ TEST(DeckEngine, RemoveCardsDropsFirstOccurrencesKeepingOrder) {
     shuffled.shuffle_seeded(99);
     Ids expected = pile_of(shuffled);
     const Ids removed = {17, 3, 40};
-    std::erase_if(expected, [&](std::uint8_t id) { return std::find(removed.begin(), removed.end(), id) != removed.end(); });
+    std::erase_if(expected,
+                  [&](std::uint8_t id) { return std::find(removed.begin(), removed.end(), id) != removed.end(); });
     shuffled.remove_cards(Ids{17, 255, 3, 40, 17});
     EXPECT_EQ(pile_of(shuffled), expected);
 
@@ -162,8 +163,8 @@ TEST(DeckEngine, HasCardsComparesSigned) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {52, 52, true}, {52, 53, false}, {0, 0, true}, {0, -1, true}, {0, INT32_MIN, true},
-        {0, 1, false},  {3, 3, true},    {3, 4, false},
+        {52, 52, true},       {52, 53, false}, {0, 0, true}, {0, -1, true},
+        {0, INT32_MIN, true}, {0, 1, false},   {3, 3, true}, {3, 4, false},
     };
     for (const Case& c : cases) {
         ruvok::Deck deck = deck_of(ascending(0, c.size - 1));
@@ -197,7 +198,8 @@ TEST(DeckEngine, SeededPermutationDependsOnlyOnSeedAndSize) {
             const Ids from = pile_of(positions);
 
             Ids ids(static_cast<std::size_t>(size));
-            for (int i = 0; i < size; ++i) ids[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * 19 + 7) % 52);
+            for (int i = 0; i < size; ++i)
+                ids[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * 19 + 7) % 52);
             ruvok::Deck deck = deck_of(ids);
             deck.shuffle_seeded(seed);
             Ids once(ids.size());

@@ -57,8 +57,8 @@ TEST(DeckShuffle, Bounded64AppliesTheRejectionRule) {
 }
 
 TEST(DeckShuffle, Bounded64MatchesTheReferenceOnLargeBounds) {
-    for (const std::uint64_t b : {std::uint64_t{52}, std::uint64_t{1} << 40, (std::uint64_t{1} << 63) + 12345,
-                                  UINT64_MAX}) {
+    for (const std::uint64_t b :
+         {std::uint64_t{52}, std::uint64_t{1} << 40, (std::uint64_t{1} << 63) + 12345, UINT64_MAX}) {
         ruvok::Xoshiro256PlusPlus engine_source(b);
         random_reference::Xoshiro reference_source(b);
         auto next = [&] { return engine_source.next(); };
@@ -118,8 +118,8 @@ std::vector<int> iota_pile(int n) {
 std::vector<int> as_ints(const std::vector<std::uint8_t>& ids) { return {ids.begin(), ids.end()}; }
 
 TEST(DeckShuffle, SeededShuffleMatchesTheReference) {
-    for (const std::uint64_t seed : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{42},
-                                     std::uint64_t{0x0123456789ABCDEF}, UINT64_MAX}) {
+    for (const std::uint64_t seed :
+         {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{42}, std::uint64_t{0x0123456789ABCDEF}, UINT64_MAX}) {
         for (const int n : {2, 3, 7, 52}) {
             std::vector<std::uint8_t> pile(static_cast<std::size_t>(n));
             std::iota(pile.begin(), pile.end(), std::uint8_t{0});

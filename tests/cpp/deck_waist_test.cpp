@@ -72,14 +72,18 @@ TEST(DeckWaist, ArgumentChecksInOrder) {
         {[&] { return ruvok_deck_deal(d, &value, ids, -1, 0); }, "ruvok_deck_deal: ids_capacity must be >= n"},
         {[&] { return ruvok_deck_burn(nullptr, 1); }, "ruvok_deck_burn: deck must not be NULL"},
         {[&] { return ruvok_deck_reset(nullptr, 0); }, "ruvok_deck_reset: deck must not be NULL"},
-        {[&] { return ruvok_deck_remove_cards(nullptr, -1, nullptr); }, "ruvok_deck_remove_cards: deck must not be NULL"},
-        {[&] { return ruvok_deck_remove_cards(d, -1, nullptr); }, "ruvok_deck_remove_cards: count must not be negative"},
+        {[&] { return ruvok_deck_remove_cards(nullptr, -1, nullptr); },
+         "ruvok_deck_remove_cards: deck must not be NULL"},
+        {[&] { return ruvok_deck_remove_cards(d, -1, nullptr); },
+         "ruvok_deck_remove_cards: count must not be negative"},
         {[&] { return ruvok_deck_remove_cards(d, 1, nullptr); },
          "ruvok_deck_remove_cards: ids must not be NULL when count > 0"},
         {[&] { return ruvok_deck_set_cards(nullptr, -1, nullptr); }, "ruvok_deck_set_cards: deck must not be NULL"},
         {[&] { return ruvok_deck_set_cards(d, -1, nullptr); }, "ruvok_deck_set_cards: count must not be negative"},
-        {[&] { return ruvok_deck_set_cards(d, 2, nullptr); }, "ruvok_deck_set_cards: ids must not be NULL when count > 0"},
-        {[&] { return ruvok_deck_get_cards(nullptr, nullptr, ids, 52); }, "ruvok_deck_get_cards: deck must not be NULL"},
+        {[&] { return ruvok_deck_set_cards(d, 2, nullptr); },
+         "ruvok_deck_set_cards: ids must not be NULL when count > 0"},
+        {[&] { return ruvok_deck_get_cards(nullptr, nullptr, ids, 52); },
+         "ruvok_deck_get_cards: deck must not be NULL"},
         {[&] { return ruvok_deck_get_cards(d, nullptr, ids, 52); }, "ruvok_deck_get_cards: out_total must not be NULL"},
         {[&] { return ruvok_deck_size(nullptr, nullptr); }, "ruvok_deck_size: deck must not be NULL"},
         {[&] { return ruvok_deck_size(d, nullptr); }, "ruvok_deck_size: out_size must not be NULL"},
@@ -152,7 +156,8 @@ TEST(DeckWaist, DealNeedsExactCapacityAndDealsWhatIsThere) {
         int32_t capacity;
         int32_t count;
     };
-    const std::vector<Case> cases = {{3, 3, 3}, {3, 10, 3}, {60, 60, 52}, {52, 52, 52}, {0, 0, 0}, {-3, 0, 0}, {-3, -3, 0}};
+    const std::vector<Case> cases = {{3, 3, 3}, {3, 10, 3}, {60, 60, 52}, {52, 52, 52},
+                                     {0, 0, 0}, {-3, 0, 0}, {-3, -3, 0}};
     for (const Case& c : cases) {
         OwnedDeck deck;
         std::vector<std::uint8_t> out(64, 0xEE);
@@ -244,7 +249,8 @@ TEST(DeckWaist, GetCardsAndReprTruncate) {
     int32_t length = -1;
     ASSERT_EQ(ruvok_deck_repr(deck.handle, &length, text.data(), 64), RUVOK_OK);
     EXPECT_EQ(length, 104);
-    EXPECT_EQ(text.substr(0, 64), std::string("2c3c4c5c6c7c8c9cTcJcQcKcAc2d3d4d5d6d7d8d9dTdJdQdKdAd2h3h4h5h6h7") + '\0');
+    EXPECT_EQ(text.substr(0, 64),
+              std::string("2c3c4c5c6c7c8c9cTcJcQcKcAc2d3d4d5d6d7d8d9dTdJdQdKdAd2h3h4h5h6h7") + '\0');
     ASSERT_EQ(ruvok_deck_repr(deck.handle, &length, text.data(), 105), RUVOK_OK);
     EXPECT_EQ(std::string(text.c_str()).size(), 104u);
     EXPECT_EQ(std::string(text.c_str()).substr(98), "QsKsAs");

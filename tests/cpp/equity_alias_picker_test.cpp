@@ -20,7 +20,10 @@ struct SweepGenerator {
     static constexpr std::uint64_t STEPS = std::uint64_t{1} << 20;
     std::uint64_t k = 0;
     double unit() { return static_cast<double>(k++) / static_cast<double>(STEPS); }
-    std::uint32_t bounded(std::uint32_t) { ADD_FAILURE() << "weighted picks must not use bounded draws"; return 0; }
+    std::uint32_t bounded(std::uint32_t) {
+        ADD_FAILURE() << "weighted picks must not use bounded draws";
+        return 0;
+    }
 };
 
 std::vector<CardMask> distinct_masks(std::size_t n) {

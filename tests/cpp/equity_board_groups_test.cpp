@@ -18,7 +18,8 @@ namespace {
 
 std::vector<BoardClass> every_column(std::size_t count) {
     std::vector<BoardClass> boards(count);
-    for (std::size_t j = 0; j < count; ++j) boards[j] = {static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(1 + j % 3)};
+    for (std::size_t j = 0; j < count; ++j)
+        boards[j] = {static_cast<std::uint32_t>(j), static_cast<std::uint32_t>(1 + j % 3)};
     return boards;
 }
 

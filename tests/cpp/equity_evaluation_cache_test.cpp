@@ -57,10 +57,12 @@ TEST(EquityEvaluationCache, SizeLimitTexts) {
          "calculate_range_equity: would allocate ~572 MB of evaluation cache (limit 512 MB). " + HOLDEM_ADVICE},
         {LIMIT_CELLS + 1, GameType::Plo,
          "calculate_range_equity: this PLO range-vs-range request would allocate ~512 MB of evaluation cache "
-         "(limit 512 MB). " + PLO_ADVICE},
+         "(limit 512 MB). " +
+             PLO_ADVICE},
         {std::uint64_t{1} << 40, GameType::Plo,
          "calculate_range_equity: this PLO range-vs-range request would allocate ~4194304 MB of evaluation cache "
-         "(limit 512 MB). " + PLO_ADVICE},
+         "(limit 512 MB). " +
+             PLO_ADVICE},
     };
     for (const Case& c : cases) EXPECT_EQ(size_error(c.cells, c.game), c.message) << c.cells;
 }
@@ -74,7 +76,8 @@ TEST(EquityEvaluationCache, ConstructorEnforcesTheLimit) {
         FAIL() << "expected the cache limit error";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "calculate_range_equity: would allocate ~1024 MB of evaluation cache (limit 512 MB). " + HOLDEM_ADVICE);
+                  "calculate_range_equity: would allocate ~1024 MB of evaluation cache (limit 512 MB). " +
+                      HOLDEM_ADVICE);
     }
 }
 
@@ -99,7 +102,8 @@ TEST(EquityEvaluationCache, CellsHoldValuesOrZeroForEveryThreadSplit) {
                             expected = game == GameType::Plo ? best_plo_value(combos[r], boards[j])
                                                              : evaluate_mask_unchecked(combos[r] | boards[j]);
                         }
-                        ASSERT_EQ(cache.row(r)[j], expected) << "combo " << r << " board " << j << " threads " << threads;
+                        ASSERT_EQ(cache.row(r)[j], expected)
+                            << "combo " << r << " board " << j << " threads " << threads;
                     }
                 }
             }

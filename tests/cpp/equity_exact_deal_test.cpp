@@ -50,7 +50,8 @@ double exact_equity(const board_by_board::Tally& t, std::size_t seat) {
     constexpr std::uint64_t parts = 2520;
     const std::size_t seats = t.wins.size();
     std::uint64_t numerator = t.wins[seat] * parts;
-    for (std::size_t sharers = 2; sharers <= seats; ++sharers) numerator += t.split[sharers * seats + seat] * (parts / sharers);
+    for (std::size_t sharers = 2; sharers <= seats; ++sharers)
+        numerator += t.split[sharers * seats + seat] * (parts / sharers);
     return static_cast<double>(static_cast<long double>(numerator) / (static_cast<long double>(parts) * t.trials));
 }
 
@@ -106,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         DealCase{"PloThreeWayMonotoneFlop", {"AsKs2h3h", "QsJsTd9d", "7c7d8c8d"}, "4s5s9s", GameType::Plo},
         DealCase{"PloThreeWayFlop", {"AcKcQhJh", "Td9d8s7s", "6c6h5d5h"}, "KdQs2c", GameType::Plo},
         DealCase{"PloFourWayFlop", {"AcKcQhJh", "Td9d8s7s", "6c6h5d5h", "AsKsQdJd"}, "2s3h4c", GameType::Plo},
-        DealCase{"PloFourWayDeadHeatTurn", {"2c3c4d5d", "2d3d4c5c", "2h3h4s5s", "6h7h8d9c"}, "AsKsQsJs", GameType::Plo}),
+        DealCase{
+            "PloFourWayDeadHeatTurn", {"2c3c4d5d", "2d3d4c5c", "2h3h4s5s", "6h7h8d9c"}, "AsKsQsJs", GameType::Plo}),
     [](const ::testing::TestParamInfo<DealCase>& info) { return std::string(info.param.name); });
 
 // Counts published for these matchups (shared with the Python tests), every
@@ -116,8 +118,9 @@ TEST(ExactDeal, PublishedPreflopCounts) {
     ASSERT_FALSE(rows.empty());
     for (const ruvok::test::TableRow& row : rows) {
         SCOPED_TRACE(row.at("holes"));
-        const EquityResult result = ruvok::calculate_equity(seats(ruvok::test::split_field(row.at("holes"), ' ')), 0,
-                                                            SimulationOptions::exact(), ruvok::test::game_named(row.at("game")));
+        const EquityResult result =
+            ruvok::calculate_equity(seats(ruvok::test::split_field(row.at("holes"), ' ')), 0,
+                                    SimulationOptions::exact(), ruvok::test::game_named(row.at("game")));
         const std::uint64_t boards = std::stoull(row.at("boards"));
         EXPECT_EQ(result.trials, boards);
         EXPECT_EQ(std::llround(result.players[0].winrate * static_cast<double>(boards)), std::stoll(row.at("wins")));

@@ -24,7 +24,8 @@ struct Side {
 
 Range scaled_range(const Side& side, double factor) {
     std::vector<Combo> combos;
-    for (std::size_t i = 0; i < side.hands.size(); ++i) combos.push_back({mask_of(side.hands[i]), side.weights[i] * factor});
+    for (std::size_t i = 0; i < side.hands.size(); ++i)
+        combos.push_back({mask_of(side.hands[i]), side.weights[i] * factor});
     return Range(combos, GameType::Holdem);
 }
 
@@ -89,8 +90,8 @@ TEST(EquityExtremeWeights, PowerOfTwoFactorsChangeNoFigure) {
         for (const auto& f : factors) {
             SCOPED_TRACE(::testing::Message() << "mode " << int(m.mode) << " iterations " << m.options.iterations
                                               << " factors " << f[0] << ", " << f[1]);
-            const RangeEquityResult scaled = calculate_range_equity(scaled_range(HERO, f[0]), scaled_range(VILLAIN, f[1]),
-                                                                    board, m.options, m.mode);
+            const RangeEquityResult scaled =
+                calculate_range_equity(scaled_range(HERO, f[0]), scaled_range(VILLAIN, f[1]), board, m.options, m.mode);
             expect_same_figures(scaled, plain, f[0], f[1]);
         }
     }
@@ -104,8 +105,9 @@ TEST(EquityExtremeWeights, EqualWeightsOfAnySizeGiveTheWeightOneFigures) {
         for (const double weight : {1e155, 1e308, 1e-170, 1e-300, 5e-324}) {
             int exponent = 0;
             SCOPED_TRACE(::testing::Message() << "mode " << int(m.mode) << " weight " << weight);
-            const RangeEquityResult result = calculate_range_equity(scaled_range(EQUAL, weight),
-                                                                    scaled_range(VILLAIN, 1.0), board, m.options, m.mode);
+            const RangeEquityResult result =
+                calculate_range_equity(scaled_range(EQUAL, weight), scaled_range(VILLAIN, 1.0), board, m.options,
+                                       m.mode);
             expect_same_figures(result, plain, weight, 1.0, std::frexp(weight, &exponent) == 0.5);
         }
     }

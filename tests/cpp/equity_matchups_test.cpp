@@ -28,8 +28,8 @@ namespace {
 
 // Within 1e-12 of the reference, relative; a sum of shares that is zero in
 // the reference may carry the rounding of the weight sums it was built from.
-void expect_close(const std::vector<double>& got, const std::vector<double>& want,
-                  const std::vector<double>& scale, const char* what) {
+void expect_close(const std::vector<double>& got, const std::vector<double>& want, const std::vector<double>& scale,
+                  const char* what) {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (std::size_t i = 0; i < got.size(); ++i) {
         EXPECT_NEAR(got[i], want[i], 1e-12 * std::abs(want[i]) + 1e-15 * scale[i]) << what << " " << i;
@@ -65,32 +65,56 @@ TEST_P(CompleteBoardLists, LaneVectorsInPartsGiveTheSameBits) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompleteBoardLists,
     ::testing::Values(
-        MatchupCase{"HoldemFlopWeightedOverlap", GameType::Holdem, {"QQ+, AKs, AQo, 76s", 1, true},
-                    {"TT+, AK, KQs, JTs, 22-55", 1, true}, "Jd7c2s", 0},
-        MatchupCase{"HoldemTurnHeavyBlocking", GameType::Holdem, {"AA, AK, A5s", 1, true},
-                    {"AK, AQ, A5s, KK, A9o", 1, true}, "Ah5d9c2h", 0},
-        MatchupCase{"HoldemRiverComboInBoth", GameType::Holdem, {"AKs, QQ, 98s", 1, false},
-                    {"AKs, JTs, 99, 98s", 1, true}, "Qh9d4c3s2d", 0},
-        MatchupCase{"HoldemSameRangeBothSides", GameType::Holdem, {"77+, A2s+", 1, true}, {"77+, A2s+", 1, true},
-                    "Tc8h3s", 0},
-        MatchupCase{"HoldemBoardPlays", GameType::Holdem, {"22-99", 1, true}, {"33-88, AKo", 1, true},
-                    "AhKhQhJhTh", 0},
-        MatchupCase{"HoldemEveryComboOnTurn", GameType::Holdem, {"top:1.0", 1, true}, {"KK, 88, 32s", 1, true},
-                    "Kc8h3s2d", 0},
-        MatchupCase{"HoldemFlopEnoughIterations", GameType::Holdem, {"JJ+", 1, true}, {"top:0.3", 1, false},
-                    "Jd7c2s", 1176},
+        MatchupCase{"HoldemFlopWeightedOverlap",
+                    GameType::Holdem,
+                    {"QQ+, AKs, AQo, 76s", 1, true},
+                    {"TT+, AK, KQs, JTs, 22-55", 1, true},
+                    "Jd7c2s",
+                    0},
+        MatchupCase{"HoldemTurnHeavyBlocking",
+                    GameType::Holdem,
+                    {"AA, AK, A5s", 1, true},
+                    {"AK, AQ, A5s, KK, A9o", 1, true},
+                    "Ah5d9c2h",
+                    0},
+        MatchupCase{"HoldemRiverComboInBoth",
+                    GameType::Holdem,
+                    {"AKs, QQ, 98s", 1, false},
+                    {"AKs, JTs, 99, 98s", 1, true},
+                    "Qh9d4c3s2d",
+                    0},
+        MatchupCase{
+            "HoldemSameRangeBothSides", GameType::Holdem, {"77+, A2s+", 1, true}, {"77+, A2s+", 1, true}, "Tc8h3s", 0},
+        MatchupCase{"HoldemBoardPlays", GameType::Holdem, {"22-99", 1, true}, {"33-88, AKo", 1, true}, "AhKhQhJhTh", 0},
+        MatchupCase{
+            "HoldemEveryComboOnTurn", GameType::Holdem, {"top:1.0", 1, true}, {"KK, 88, 32s", 1, true}, "Kc8h3s2d", 0},
+        MatchupCase{
+            "HoldemFlopEnoughIterations", GameType::Holdem, {"JJ+", 1, true}, {"top:0.3", 1, false}, "Jd7c2s", 1176},
         MatchupCase{"PloFlop", GameType::Plo, {"AA**", 101, true}, {"KK**, QQ**", 173, true}, "Jd7c2s", 0},
-        MatchupCase{"PloTurnBlockingWithComboInBoth", GameType::Plo, {"AK**ds", 29, true}, {"AK**", 31, true},
-                    "Ac8d5h2c", 0},
+        MatchupCase{
+            "PloTurnBlockingWithComboInBoth", GameType::Plo, {"AK**ds", 29, true}, {"AK**", 31, true}, "Ac8d5h2c", 0},
         MatchupCase{"PloRiver", GameType::Plo, {"AA**, KK**", 97, false}, {"****", 2999, true}, "Jd7c2s9h4d", 0},
         // Both sides in whole units of their smallest weight: running sums in whole numbers.
-        MatchupCase{"HoldemFlopWholeUnits", GameType::Holdem, {"QQ+, AKs, AQo, 76s", 1, true, true},
-                    {"TT+, AK, KQs, JTs, 22-55", 1, true, true}, "Jd7c2s", 0},
-        MatchupCase{"HoldemTurnEqualWeightsComboInBoth", GameType::Holdem, {"AA, AK, A5s", 1, false},
-                    {"AK, AQ, A5s, KK, A9o", 1, false}, "Ah5d9c2h", 0},
-        MatchupCase{"PloFlopEqualWeights", GameType::Plo, {"AA**", 101, false}, {"KK**, QQ**", 173, false}, "Jd7c2s", 0},
-        MatchupCase{"PloTurnWholeUnitsComboInBoth", GameType::Plo, {"AK**ds", 29, true, true}, {"AK**", 31, true, true},
-                    "Ac8d5h2c", 0}),
+        MatchupCase{"HoldemFlopWholeUnits",
+                    GameType::Holdem,
+                    {"QQ+, AKs, AQo, 76s", 1, true, true},
+                    {"TT+, AK, KQs, JTs, 22-55", 1, true, true},
+                    "Jd7c2s",
+                    0},
+        MatchupCase{"HoldemTurnEqualWeightsComboInBoth",
+                    GameType::Holdem,
+                    {"AA, AK, A5s", 1, false},
+                    {"AK, AQ, A5s, KK, A9o", 1, false},
+                    "Ah5d9c2h",
+                    0},
+        MatchupCase{
+            "PloFlopEqualWeights", GameType::Plo, {"AA**", 101, false}, {"KK**, QQ**", 173, false}, "Jd7c2s", 0},
+        MatchupCase{"PloTurnWholeUnitsComboInBoth",
+                    GameType::Plo,
+                    {"AK**ds", 29, true, true},
+                    {"AK**", 31, true, true},
+                    "Ac8d5h2c",
+                    0}),
     [](const ::testing::TestParamInfo<MatchupCase>& info) { return info.param.name; });
 
 class SampledBoardLists : public ::testing::TestWithParam<MatchupCase> {};
@@ -105,8 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SampledBoardLists,
     ::testing::Values(
         MatchupCase{"HoldemPreflop", GameType::Holdem, {"QQ+, AKs", 1, true}, {"top:0.2", 1, true}, "", 3000},
-        MatchupCase{"HoldemFlopComboInBoth", GameType::Holdem, {"AKs, QQ, 98s", 1, true},
-                    {"AKs, JTs, 99, 98s, KQo, T9s", 1, true}, "Jd7c2s", 500},
+        MatchupCase{"HoldemFlopComboInBoth",
+                    GameType::Holdem,
+                    {"AKs, QQ, 98s", 1, true},
+                    {"AKs, JTs, 99, 98s, KQo, T9s", 1, true},
+                    "Jd7c2s",
+                    500},
         MatchupCase{"HoldemManyHeroes", GameType::Holdem, {"top:0.3", 1, true}, {"top:0.25", 1, true}, "Ts8d3c", 600},
         MatchupCase{"PloFlop", GameType::Plo, {"AA**", 53, true}, {"KK**, QQ**", 71, true}, "Jd7c2s", 300}),
     [](const ::testing::TestParamInfo<MatchupCase>& info) { return info.param.name; });
@@ -123,11 +151,11 @@ TEST(EquityMatchups, WeightUnitsAreWholeMultiplesOfTheUnit) {
     const std::vector<Case> cases = {
         {{1.0, 1.0, 1.0}, 1.0, {1, 1, 1}},
         {{3.0, 0.75, 1.5}, 0.75, {4, 1, 2}},
-        {{0.5, 0.75}, 0.5, {}},                  // a unit and a half
-        {{0.5, 0.75}, 0.25, {2, 3}},             // a block of a question whose smallest weight is 0.25
-        {{0.3, 0.6, 0.9}, 0.3, {}},              // 3 * 0.3 is not the double 0.9
-        {{1.0, 16777215.0}, 1.0, {1, 16777215}}, // 2^24 units in all
-        {{1.0, 16777216.0}, 1.0, {}},            // one more
+        {{0.5, 0.75}, 0.5, {}},                   // a unit and a half
+        {{0.5, 0.75}, 0.25, {2, 3}},              // a block of a question whose smallest weight is 0.25
+        {{0.3, 0.6, 0.9}, 0.3, {}},               // 3 * 0.3 is not the double 0.9
+        {{1.0, 16777215.0}, 1.0, {1, 16777215}},  // 2^24 units in all
+        {{1.0, 16777216.0}, 1.0, {}},             // one more
         {{}, 1.0, {}},
     };
     for (const Case& c : cases) {
@@ -236,8 +264,9 @@ TEST(EquityMatchups, ResultsAreTheSameForEveryThreadCount) {
         for (const std::int32_t threads : {2, 3, 16}) {
             SCOPED_TRACE(threads);
             options.threads = threads;
-            expect_identical_results(
-                calculate_range_equity(hero, villain, mask_of(c.board), options, RangeEquityMode::PerCombo), single);
+            expect_identical_results(calculate_range_equity(hero, villain, mask_of(c.board), options,
+                                                            RangeEquityMode::PerCombo),
+                                     single);
         }
     }
 }

@@ -12,11 +12,10 @@
 #include "engine/equity/hands/equity_job.h"
 #include "engine/equity/hands/fixed_hands.h"
 #include "engine/equity/hands/heads_up.h"
-#include "engine/workers/chunks.h"
-#include "engine/workers/chunks_until.h"
 #include "engine/equity/hands/multiway.h"
 #include "engine/eval/evaluator.h"
 #include "engine/workers/chunks.h"
+#include "engine/workers/chunks_until.h"
 #include "tests/cpp/card_text.h"
 #include "tests/cpp/equity_reference.h"
 #include "tests/cpp/shared_tables.h"
@@ -62,7 +61,8 @@ TEST_P(EquityExact, MatchesSlowReference) {
 }
 
 // The deals shared with the Python tests.
-INSTANTIATE_TEST_SUITE_P(Boards, EquityExact, ::testing::ValuesIn(ruvok::test::read_shared_table("exact_equity_deals.csv")),
+INSTANTIATE_TEST_SUITE_P(Boards, EquityExact,
+                         ::testing::ValuesIn(ruvok::test::read_shared_table("exact_equity_deals.csv")),
                          [](const auto& info) { return info.param.at("name"); });
 
 TEST(EquityMultiway, HeadsUpPreflopVisitsEveryBoard) {
@@ -101,8 +101,8 @@ TEST(EquityMultiway, ThreeWaySplitCountsOneChopAndAThirdEach) {
 }
 
 TEST(EquityMultiway, NoPlayersIsEmptyWhateverTheBoard) {
-    const EquityResult result = ruvok::calculate_equity({}, cards("AsKs"), SimulationOptions::mc_random(10),
-                                                        GameType::Holdem);
+    const EquityResult result =
+        ruvok::calculate_equity({}, cards("AsKs"), SimulationOptions::mc_random(10), GameType::Holdem);
     EXPECT_TRUE(result.players.empty());
     EXPECT_EQ(result.trials, 0u);
     EXPECT_FALSE(result.exact);
@@ -112,8 +112,9 @@ TEST(EquityMultiway, NoPlayersIsEmptyWhateverTheBoard) {
 TEST(EquityMultiway, PloTableWithoutEnoughLiveCardsCountsNothing) {
     // Twelve PLO players and a flop leave one live card for two places;
     // thirteen players preflop leave none.
-    const std::string all = "2c3c4c5c6c7c8c9cTcJcQcKcAc2d3d4d5d6d7d8d9dTdJdQdKdAd"
-                            "2h3h4h5h6h7h8h9hThJhQhKhAh2s3s4s5s6s7s8s9sTsJsQsKsAs";
+    const std::string all =
+        "2c3c4c5c6c7c8c9cTcJcQcKcAc2d3d4d5d6d7d8d9dTdJdQdKdAd"
+        "2h3h4h5h6h7h8h9hThJhQhKhAh2s3s4s5s6s7s8s9sTsJsQsKsAs";
     std::vector<std::string> thirteen;
     for (std::size_t i = 0; i < 13; ++i) thirteen.push_back(all.substr(i * 8, 8));
     const std::vector<std::string> twelve(thirteen.begin(), thirteen.end() - 1);
@@ -128,7 +129,8 @@ TEST(EquityMultiway, PloTableWithoutEnoughLiveCardsCountsNothing) {
                           {thirteen, 0, 500000}};
     for (const Case& c : cases) {
         const EquityResult result =
-            ruvok::calculate_equity(seats(c.holes), c.board, SimulationOptions::mc_seeded(c.iterations, 3), GameType::Plo);
+            ruvok::calculate_equity(seats(c.holes), c.board, SimulationOptions::mc_seeded(c.iterations, 3),
+                                    GameType::Plo);
         EXPECT_TRUE(result.exact);
         EXPECT_EQ(result.trials, 0u);
         EXPECT_EQ(result.chop_rate, 0.0);
@@ -253,7 +255,8 @@ TEST(EquityMultiway, MultiChunkRunUsesLaterChunkSeeds) {
 
 TEST(EquityMultiway, SampledRunLandsNearTheExactAnswer) {
     const std::vector<CardMask> holes = seats({"AcAd", "KsQs", "7h6h"});
-    const EquityResult exact = ruvok::calculate_equity(holes, cards("JsTs5h"), SimulationOptions::exact(), GameType::Holdem);
+    const EquityResult exact =
+        ruvok::calculate_equity(holes, cards("JsTs5h"), SimulationOptions::exact(), GameType::Holdem);
     // 900 of the 990 turn-and-river pairs, drawn with repetition.
     const EquityResult sampled =
         ruvok::calculate_equity(holes, cards("JsTs5h"), SimulationOptions::mc_seeded(900, 5), GameType::Holdem);
@@ -268,8 +271,8 @@ TEST(EquityMultiway, SampledRunLandsNearTheExactAnswer) {
 
 TEST(EquityMultiway, SeededRunIsIdenticalForAnyThreadCount) {
     const SampledCase cases[] = {{{"AsKs", "QhQd"}, "", GameType::Holdem, 200000},
-                          {{"AsKs", "QhQd", "7c6c"}, "", GameType::Holdem, 140000},
-                          {{"AcKcQhJh", "Td9d8s7s"}, "", GameType::Plo, 70000}};
+                                 {{"AsKs", "QhQd", "7c6c"}, "", GameType::Holdem, 140000},
+                                 {{"AcKcQhJh", "Td9d8s7s"}, "", GameType::Plo, 70000}};
     for (const SampledCase& c : cases) {
         const std::vector<CardMask> holes = seats(c.holes);
         std::optional<EquityResult> first;
@@ -343,8 +346,9 @@ TEST(EquityMultiway, LiveCardsAndBinomial) {
         std::int64_t k;
         std::uint64_t value;
     };
-    const Case cases[] = {{48, 5, 1712304}, {44, 1, 44}, {45, 2, 990}, {52, 0, 1}, {3, -1, 1},
-                          {1, 2, 0},        {0, 5, 0},   {5, 5, 1},     {52, 26, 495918532948104ULL}};
+    const Case cases[] = {{48, 5, 1712304}, {44, 1, 44}, {45, 2, 990},
+                          {52, 0, 1},       {3, -1, 1},  {1, 2, 0},
+                          {0, 5, 0},        {5, 5, 1},   {52, 26, 495918532948104ULL}};
     for (const Case& c : cases) EXPECT_EQ(ruvok::binomial(c.n, c.k), c.value) << c.n << " " << c.k;
 }
 
@@ -364,12 +368,24 @@ TEST(EquityMultiway, FailuresInCheckOrder) {
     for (int i = 0; i < 33; ++i) thirty_three.push_back("AsKsQsJs");
     const FailureCase cases[] = {
         {{"AsKs", "AsKs"}, "2c", -1, GameType::Holdem, false, "calculate_equity: iterations must be >= 0"},
-        {{"AsKs", "QhQd"}, "2c", 0, GameType::Holdem, false,
+        {{"AsKs", "QhQd"},
+         "2c",
+         0,
+         GameType::Holdem,
+         false,
          "calculate_equity: board must have 0 (preflop) or 3-5 (flop/turn/river) cards"},
         // The board is checked before any hole mask.
-        {{"As", "QhQd"}, "2c3c", 0, GameType::Holdem, false,
+        {{"As", "QhQd"},
+         "2c3c",
+         0,
+         GameType::Holdem,
+         false,
          "calculate_equity: board must have 0 (preflop) or 3-5 (flop/turn/river) cards"},
-        {{"AsKs"}, "2c3c4c5c6c7c", 0, GameType::Holdem, false,
+        {{"AsKs"},
+         "2c3c4c5c6c7c",
+         0,
+         GameType::Holdem,
+         false,
          "calculate_equity: board must have 0 (preflop) or 3-5 (flop/turn/river) cards"},
         {eleven, "", 0, GameType::Holdem, true, "calculate_equity: at most 10 players supported for Hold'em (got 11)"},
         {thirty_three, "", 0, GameType::Plo, true, "calculate_equity: at most 32 players supported for PLO (got 33)"},
@@ -377,9 +393,17 @@ TEST(EquityMultiway, FailuresInCheckOrder) {
         {{"AsKs", "Qh"}, "", 0, GameType::Holdem, false, "calculate_equity: invalid hole mask card count"},
         {{"AsKsQsJs", "QhQd"}, "", 0, GameType::Plo, false, "calculate_equity: invalid hole mask card count"},
         {{"AsKs"}, "", 0, GameType::Plo, false, "calculate_equity: invalid hole mask card count"},
-        {{"AsKs", "KsQd"}, "", 0, GameType::Holdem, false,
+        {{"AsKs", "KsQd"},
+         "",
+         0,
+         GameType::Holdem,
+         false,
          "calculate_equity: overlapping cards between players or board"},
-        {{"AsKs", "QhQd"}, "Qd2c3c", 0, GameType::Holdem, false,
+        {{"AsKs", "QhQd"},
+         "Qd2c3c",
+         0,
+         GameType::Holdem,
+         false,
          "calculate_equity: overlapping cards between players or board"},
         // Seat order: the count of seat 1 is checked before the overlap of seat 2.
         {{"AsKs", "Qh", "AsKs"}, "", 0, GameType::Holdem, false, "calculate_equity: invalid hole mask card count"},

@@ -35,9 +35,12 @@ TEST(EquityOptions, EffectiveModeFollowsIterationsThenDeterministic) {
         SimulationMode mode;
     };
     const Case cases[] = {
-        {0, false, SimulationMode::Exact},           {0, true, SimulationMode::Exact},
-        {-5, true, SimulationMode::Exact},           {-1, false, SimulationMode::Exact},
-        {1, false, SimulationMode::MonteCarloRandom}, {1, true, SimulationMode::MonteCarloSeeded},
+        {0, false, SimulationMode::Exact},
+        {0, true, SimulationMode::Exact},
+        {-5, true, SimulationMode::Exact},
+        {-1, false, SimulationMode::Exact},
+        {1, false, SimulationMode::MonteCarloRandom},
+        {1, true, SimulationMode::MonteCarloSeeded},
         {1000000, true, SimulationMode::MonteCarloSeeded},
     };
     for (const Case& c : cases) {
@@ -78,8 +81,8 @@ TEST(EquityOptions, ChunkCutAndTrials) {
         std::size_t chunks;
         std::uint64_t last;
     };
-    const Case cases[] = {{1, 1, 1},           {65536, 1, 65536}, {65537, 2, 1},
-                          {131072, 2, 65536},   {250000, 4, 53392}, {1000000, 16, 16960}};
+    const Case cases[] = {{1, 1, 1},          {65536, 1, 65536},  {65537, 2, 1},
+                          {131072, 2, 65536}, {250000, 4, 53392}, {1000000, 16, 16960}};
     for (const Case& c : cases) {
         ASSERT_EQ(ruvok::chunk_count(c.trials), c.chunks) << c.trials;
         std::uint64_t sum = 0;

@@ -44,15 +44,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Few combos preflop: every relabelling keeps the empty board.
         MatchupCase{"HoldemPreflopComboInBoth", GameType::Holdem, {"AA, KK", 3, true}, {"KK, QQ", 3, true}, "", 0},
-        MatchupCase{"HoldemPreflopSuitedOnOneSide", GameType::Holdem, {"AsKs, QQ", 2, true}, {"JJ, T9s", 3, false}, "", 0},
-        MatchupCase{"HoldemFlopWeightedOverlap", GameType::Holdem, {"QQ+, AKs, AQo, 76s", 1, true},
-                    {"JJ+, AQs, KQo, 76s", 1, true}, "Jd7c2s", 0},
+        MatchupCase{
+            "HoldemPreflopSuitedOnOneSide", GameType::Holdem, {"AsKs, QQ", 2, true}, {"JJ, T9s", 3, false}, "", 0},
+        MatchupCase{"HoldemFlopWeightedOverlap",
+                    GameType::Holdem,
+                    {"QQ+, AKs, AQo, 76s", 1, true},
+                    {"JJ+, AQs, KQo, 76s", 1, true},
+                    "Jd7c2s",
+                    0},
         // Two suits of the board alike: some classes hold several pairs.
         MatchupCase{"HoldemFlopTwoSuitsAlike", GameType::Holdem, {"AK, 76s", 1, true}, {"QQ+", 1, false}, "8c8d2s", 0},
-        MatchupCase{"HoldemTurnHeavyBlocking", GameType::Holdem, {"AA, AK, A5s", 1, true}, {"AK, A5s, 55", 1, true},
-                    "As5d9c2h", 0},
-        MatchupCase{"HoldemRiverComboInBoth", GameType::Holdem, {"AKs, QQ, 98s", 1, false}, {"AKs, 98s, JJ", 1, false},
-                    "Ts7s2d3c4h", 0},
+        MatchupCase{"HoldemTurnHeavyBlocking",
+                    GameType::Holdem,
+                    {"AA, AK, A5s", 1, true},
+                    {"AK, A5s, 55", 1, true},
+                    "As5d9c2h",
+                    0},
+        MatchupCase{"HoldemRiverComboInBoth",
+                    GameType::Holdem,
+                    {"AKs, QQ, 98s", 1, false},
+                    {"AKs, 98s, JJ", 1, false},
+                    "Ts7s2d3c4h",
+                    0},
         MatchupCase{"PloFlop", GameType::Plo, {"AA**", 101, true}, {"KK**, QQ**", 173, true}, "Jd7c2s", 0},
         MatchupCase{"PloTurnComboInBoth", GameType::Plo, {"AK**ds", 29, true}, {"AK**", 31, true}, "AhKd7c2s", 0}),
     case_name);
@@ -76,7 +89,8 @@ TEST(PairDeals, ClassesHoldThePairsThatRelabelIntoEachOther) {
     for (const std::uint32_t c : classes.class_of) ++members[c];
     EXPECT_EQ(members[0] + members[1] + members[2], 36U);
     for (std::size_t c = 0; c < 3; ++c) {
-        const int shared = std::popcount(suits_of(aces.masks[classes.hero[c]]) & suits_of(kings.masks[classes.villain[c]]));
+        const int shared =
+            std::popcount(suits_of(aces.masks[classes.hero[c]]) & suits_of(kings.masks[classes.villain[c]]));
         EXPECT_EQ(members[c], shared == 1 ? 24U : 6U) << shared << " suits shared";
     }
 }
@@ -100,16 +114,15 @@ TEST_P(DealChoices, TheCheaperWayIsTaken) {
     const ComboList villain = side_of({c.villain, 1, false}, GameType::Holdem, board);
     const MatchupPlan plan = plan_matchups(hero, villain, board, GameType::Holdem, true);
     const DealChoice choice = choose_deals(hero, villain, hero.size() + villain.size(), board, GameType::Holdem,
-                                          plan.symmetry.permutations.size());
+                                           plan.symmetry.permutations.size());
     EXPECT_EQ(choice.deal, c.deal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Questions, DealChoices,
-    testing::Values(Choice{"AcesAgainstKingsPreflop", "AA", "KK", "", true},
-                    Choice{"NarrowRangesPreflop", "QQ+, AKs, AKo", "JJ-99, AQs", "", true},
-                    Choice{"AcesAgainstKingsOnAFlop", "AA", "KK", "Jd7c2s", false},
-                    Choice{"WideAgainstNarrowOnAFlop", "top:1", "QQ+, AKs, AKo", "Jd7c2s", false}),
-    [](const testing::TestParamInfo<Choice>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Questions, DealChoices,
+                         testing::Values(Choice{"AcesAgainstKingsPreflop", "AA", "KK", "", true},
+                                         Choice{"NarrowRangesPreflop", "QQ+, AKs, AKo", "JJ-99, AQs", "", true},
+                                         Choice{"AcesAgainstKingsOnAFlop", "AA", "KK", "Jd7c2s", false},
+                                         Choice{"WideAgainstNarrowOnAFlop", "top:1", "QQ+, AKs, AKo", "Jd7c2s", false}),
+                         [](const testing::TestParamInfo<Choice>& info) { return info.param.name; });
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -170,8 +170,11 @@ TEST(EquityRangeEquity, UnusableCombosAreDropped) {
     const CardMask board = mask_of("Ts8d3c4h");
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    std::vector<Combo> junk = {{mask_of("Ts9s"), 1.0}, {mask_of("6c5c"), 0.0}, {mask_of("6h5h"), -1.0},
-                               {mask_of("6d5d"), nan},   {mask_of("6s5s"), inf},
+    std::vector<Combo> junk = {{mask_of("Ts9s"), 1.0},
+                               {mask_of("6c5c"), 0.0},
+                               {mask_of("6h5h"), -1.0},
+                               {mask_of("6d5d"), nan},
+                               {mask_of("6s5s"), inf},
                                {mask_of("9c") | CardMask{1} << 60, 1.0}};  // one card below bit 52
     std::vector<Combo> hero_junk = junk;
     hero_junk.push_back({mask_of("AhAd"), 0.1});
@@ -225,9 +228,10 @@ TEST(EquityRangeEquity, BoardCountRules) {
         {"Ts8d3c4h", 47, 47, false},
     };
     for (const Case& c : cases) {
-        const RangeEquityResult result = calculate_range_equity(
-            range_of(HOLDEM_HERO, GameType::Holdem), range_of(HOLDEM_VILLAIN, GameType::Holdem), mask_of(c.board),
-            SimulationOptions::mc_seeded(c.iterations, 5), RangeEquityMode::PerCombo);
+        const RangeEquityResult result =
+            calculate_range_equity(range_of(HOLDEM_HERO, GameType::Holdem), range_of(HOLDEM_VILLAIN, GameType::Holdem),
+                                   mask_of(c.board), SimulationOptions::mc_seeded(c.iterations, 5),
+                                   RangeEquityMode::PerCombo);
         EXPECT_EQ(result.trials, c.trials) << c.board << " " << c.iterations;
         EXPECT_EQ(result.exact, c.exact) << c.board << " " << c.iterations;
     }
@@ -259,7 +263,8 @@ TEST(EquityRangeEquity, AggregateOnlySamplingEstimatesTheExactAggregate) {
     const std::vector<Case> cases = {
         {"Jd7c2s", GameType::Holdem, HOLDEM_HERO, HOLDEM_VILLAIN},
         {"Ts8d3c4h2s", GameType::Holdem, HOLDEM_HERO, HOLDEM_VILLAIN},
-        {"9d8c2h5s", GameType::Plo,
+        {"9d8c2h5s",
+         GameType::Plo,
          {{mask_of("AsAhKsKh"), mask_of("JcTc7d6d")}, {1.0, 0.4}},
          {{mask_of("AdAcKdKc"), mask_of("7h6h5c4c"), mask_of("Th9h8h7s")}, {0.5, 1.0, 0.3}}},
     };
@@ -298,7 +303,8 @@ TEST(EquityRangeEquity, ResultsDoNotDependOnThreads) {
             const RangeEquityResult single = calculate_range_equity(hero, villain, board, options, mode);
             for (std::int32_t threads : {-1, 0, 2, 3, 16}) {
                 options.threads = threads;
-                SCOPED_TRACE(::testing::Message() << "mode " << int(mode) << " iterations " << iterations << " threads " << threads);
+                SCOPED_TRACE(::testing::Message()
+                             << "mode " << int(mode) << " iterations " << iterations << " threads " << threads);
                 expect_identical(calculate_range_equity(hero, villain, board, options, mode), single);
             }
         }
@@ -323,26 +329,43 @@ TEST(EquityRangeEquity, FailuresInCheckOrder) {
          [&] { return calculate_range_equity(holdem, plo, mask_of("As"), negative, RangeEquityMode::PerCombo); },
          "calculate_range_equity: hero range is Hold'em but villain range is PLO; both ranges must be the same game"},
         {"game mismatch, PLO hero",
-         [&] { return calculate_range_equity(plo, holdem, 0, SimulationOptions::exact(), RangeEquityMode::AggregateOnly); },
+         [&] {
+             return calculate_range_equity(plo, holdem, 0, SimulationOptions::exact(), RangeEquityMode::AggregateOnly);
+         },
          "calculate_range_equity: hero range is PLO but villain range is Hold'em; both ranges must be the same game"},
         {"negative iterations before the board",
          [&] { return calculate_range_equity(holdem, holdem, mask_of("As"), negative, RangeEquityMode::PerCombo); },
          "calculate_range_equity: iterations must be >= 0"},
         {"one board card",
-         [&] { return calculate_range_equity(holdem, holdem, mask_of("As"), SimulationOptions::exact(), RangeEquityMode::PerCombo); },
+         [&] {
+             return calculate_range_equity(holdem, holdem, mask_of("As"), SimulationOptions::exact(),
+                                           RangeEquityMode::PerCombo);
+         },
          "calculate_range_equity: board must have 0 (preflop) or 3-5 (flop/turn/river) cards"},
         {"two board cards",
-         [&] { return calculate_range_equity(holdem, holdem, mask_of("As2c"), SimulationOptions::exact(), RangeEquityMode::AggregateOnly); },
+         [&] {
+             return calculate_range_equity(holdem, holdem, mask_of("As2c"), SimulationOptions::exact(),
+                                           RangeEquityMode::AggregateOnly);
+         },
          "calculate_range_equity: board must have 0 (preflop) or 3-5 (flop/turn/river) cards"},
         {"six board cards",
-         [&] { return calculate_range_equity(holdem, holdem, mask_of("As2c3c4c5c6c"), SimulationOptions::exact(), RangeEquityMode::PerCombo); },
+         [&] {
+             return calculate_range_equity(holdem, holdem, mask_of("As2c3c4c5c6c"), SimulationOptions::exact(),
+                                           RangeEquityMode::PerCombo);
+         },
          "calculate_range_equity: board must have 0 (preflop) or 3-5 (flop/turn/river) cards"},
         {"Hold'em cache limit",
-         [&] { return calculate_range_equity(all_holdem, all_holdem, 0, SimulationOptions::exact(), RangeEquityMode::PerCombo); },
+         [&] {
+             return calculate_range_equity(all_holdem, all_holdem, 0, SimulationOptions::exact(),
+                                           RangeEquityMode::PerCombo);
+         },
          "calculate_range_equity: would allocate ~" + holdem_cache_mb +
              " MB of evaluation cache (limit 512 MB). Reduce SimulationOptions::iterations or narrow the range / fix more board cards."},
         {"PLO cache limit",
-         [&] { return calculate_range_equity(all_plo, all_plo, mask_of("Jd7c2s"), SimulationOptions::exact(), RangeEquityMode::AggregateOnly); },
+         [&] {
+             return calculate_range_equity(all_plo, all_plo, mask_of("Jd7c2s"), SimulationOptions::exact(),
+                                           RangeEquityMode::AggregateOnly);
+         },
          "calculate_range_equity: this PLO range-vs-range request would allocate ~" + plo_cache_mb +
              " MB of evaluation cache (limit 512 MB). PLO hands are 4 cards, so a range expands into far more combos than "
              "the Hold'em equivalent and the per-combo engine does not scale to wide PLO ranges. Use "
@@ -374,12 +397,14 @@ TEST(EquityRangeEquity, RangesThatBlockEachOther) {
     EXPECT_EQ(per_combo.villain_aggregate_equity, 0.0);
     EXPECT_EQ(per_combo.trials, 1176u);
     try {
-        calculate_range_equity(same, same, board, SimulationOptions::mc_seeded(1000, 3), RangeEquityMode::AggregateOnly);
+        calculate_range_equity(same, same, board, SimulationOptions::mc_seeded(1000, 3),
+                               RangeEquityMode::AggregateOnly);
         FAIL() << "expected the draw-limit error";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(),
-                     "calculate_range_equity: no card-compatible hero/villain combo pair found after 10000 draws; the two "
-                     "ranges appear to block each other");
+        EXPECT_STREQ(
+            e.what(),
+            "calculate_range_equity: no card-compatible hero/villain combo pair found after 10000 draws; the two "
+            "ranges appear to block each other");
     }
 }
 
@@ -388,8 +413,8 @@ TEST(EquityRangeEquity, SideWithoutUsableCombosGivesEmptyResult) {
     const Range villain = range_of(HOLDEM_VILLAIN, GameType::Holdem);
     for (std::int32_t iterations : {0, 50}) {
         for (RangeEquityMode mode : {RangeEquityMode::PerCombo, RangeEquityMode::AggregateOnly}) {
-            const RangeEquityResult result = calculate_range_equity(
-                villain, blocked, mask_of("As9h2c"), SimulationOptions::mc_seeded(iterations, 1), mode);
+            const RangeEquityResult result = calculate_range_equity(villain, blocked, mask_of("As9h2c"),
+                                                                    SimulationOptions::mc_seeded(iterations, 1), mode);
             EXPECT_TRUE(result.hero.empty());
             EXPECT_TRUE(result.villain.empty());
             EXPECT_EQ(result.trials, 0u);

@@ -80,12 +80,14 @@ const std::vector<HandsCase> HANDS_CASES = {
     {"heads-up flop, one short chunk", GameType::Holdem, {"AsKs", "QhQd"}, "Js7s2h", 900},
     {"3-way preflop", GameType::Holdem, {"AcAd", "KsQs", "7h6h"}, "", TRIALS},
     {"3-way flop, one short chunk", GameType::Holdem, {"AcAd", "KsQs", "7h6h"}, "Js7s2h", 800},
-    {"10-way preflop", GameType::Holdem,
-     {"AsKs", "QhQd", "7c6c", "2d2h", "JcTc", "9h8h", "AdKc", "5s4s", "3c3s", "Th9d"}, "", TRIALS},
+    {"10-way preflop",
+     GameType::Holdem,
+     {"AsKs", "QhQd", "7c6c", "2d2h", "JcTc", "9h8h", "AdKc", "5s4s", "3c3s", "Th9d"},
+     "",
+     TRIALS},
     {"PLO heads-up preflop", GameType::Plo, {"AcKcQhJh", "Td9d8s7s"}, "", TRIALS},
     {"PLO 4-way preflop", GameType::Plo, {"AcKcQhJh", "Td9d8s7s", "6c6h5d5h", "AsKsQdJd"}, "", TRIALS},
-    {"PLO 4-way flop, one short chunk", GameType::Plo, {"AcKcQhJh", "Td9d8s7s", "6c6h5d5h", "AsKsQdJd"}, "2s3h4c",
-     500},
+    {"PLO 4-way flop, one short chunk", GameType::Plo, {"AcKcQhJh", "Td9d8s7s", "6c6h5d5h", "AsKsQdJd"}, "2s3h4c", 500},
 };
 
 EquityJob job_of(const HandsCase& c, std::int32_t threads, std::vector<CardMask>& seats) {
@@ -158,8 +160,8 @@ struct AggregateRun {
 std::uint64_t engine_hash(const AggregateCase& c, std::int32_t threads) {
     const AggregateRun run(c);
     TallyHash hash;
-    for (const ScoreSums& sums :
-         aggregate_chunk_sums(run.hero, run.villain, run.board, TRIALS, SEED, threads, c.game, 0, chunk_count(TRIALS))) {
+    for (const ScoreSums& sums : aggregate_chunk_sums(run.hero, run.villain, run.board, TRIALS, SEED, threads, c.game,
+                                                      0, chunk_count(TRIALS))) {
         hash_tally(hash, sums);
     }
     return hash.value();

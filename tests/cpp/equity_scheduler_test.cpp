@@ -72,8 +72,8 @@ TEST(EquityScheduler, ThreadCountRule) {
             std::min(c.expected != 0 ? c.expected : std::min(hardware(), c.chunks), ruvok::max_workers());
         EXPECT_EQ(ruvok::resolve_thread_count(c.requested, c.iterations, c.chunks), expected)
             << "RUVOK_NUM_THREADS=" << (c.current ? c.current : "<unset>")
-            << " RVK_NUM_THREADS=" << (c.older ? c.older : "<unset>") << " requested " << c.requested
-            << " iterations " << c.iterations << " chunks " << c.chunks;
+            << " RVK_NUM_THREADS=" << (c.older ? c.older : "<unset>") << " requested " << c.requested << " iterations "
+            << c.iterations << " chunks " << c.chunks;
     }
 }
 

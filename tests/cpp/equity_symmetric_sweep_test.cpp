@@ -49,7 +49,8 @@ class SymmetricSweep : public ::testing::TestWithParam<SymmetricCase> {};
 
 void expect_close(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
     ASSERT_EQ(got.size(), want.size()) << what;
-    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-12 * std::abs(want[i])) << what << " " << i;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-12 * std::abs(want[i])) << what << " " << i;
 }
 
 TEST_P(SymmetricSweep, MatchesPairwise) {
@@ -94,7 +95,8 @@ TEST(EngineMatchups, HeavyBlockedOpponentsKeepTheLightOnesDigits) {
     const CardMask board = mask_of("Tc8d3h2s");
     const ComboList every = usable_combos(generate_top_percent_range(1.0, GameType::Holdem), board);
     ComboList villain = every;
-    for (std::size_t i = 0; i < villain.size(); ++i) villain.weights[i] = (villain.masks[i] & mask_of("As")) != 0 ? 1.0 : 1e-9;
+    for (std::size_t i = 0; i < villain.size(); ++i)
+        villain.weights[i] = (villain.masks[i] & mask_of("As")) != 0 ? 1.0 : 1e-9;
     const StageSetup setup(GameType::Holdem, board, every, villain, 0);
     const MatchupTotals want = matchup_reference::pairwise_matchups(setup.inputs(1), setup.cache);
     const MatchupTotals got = cheaper_matchups(setup.inputs(1), true);
@@ -105,10 +107,12 @@ TEST(EngineMatchups, HeavyBlockedOpponentsKeepTheLightOnesDigits) {
 
 TEST(SuitSymmetry, OnlyPermutationsThatLeaveEverythingAsItIs) {
     const CardMask none = 0;
-    EXPECT_EQ(suit_symmetry(side("AA", GameType::Holdem, none), side("KK", GameType::Holdem, none), none).permutations.size(), 24u);
+    EXPECT_EQ(
+        suit_symmetry(side("AA", GameType::Holdem, none), side("KK", GameType::Holdem, none), none).permutations.size(),
+        24u);
     // One suit's weight differs: the other three still exchange.
-    EXPECT_EQ(suit_symmetry(side("AA, AsKs:0.5, AhKh, AdKd, AcKc", GameType::Holdem, none), side("KK", GameType::Holdem, none),
-                            none)
+    EXPECT_EQ(suit_symmetry(side("AA, AsKs:0.5, AhKh, AdKd, AcKc", GameType::Holdem, none),
+                            side("KK", GameType::Holdem, none), none)
                   .permutations.size(),
               6u);
     // A board with every suit different leaves nothing to exchange.
@@ -126,7 +130,8 @@ TEST(SuitSymmetry, BoardClassesCoverEveryCompletionOnce) {
     for (const std::string& text : {std::string("2c2d2h"), std::string("Ah7hAd7d"), std::string("")}) {
         SCOPED_TRACE(text);
         const CardMask board = mask_of(text);
-        const SuitSymmetry symmetry = suit_symmetry(side("AA", GameType::Holdem, board), side("KK", GameType::Holdem, board), board);
+        const SuitSymmetry symmetry =
+            suit_symmetry(side("AA", GameType::Holdem, board), side("KK", GameType::Holdem, board), board);
         const BoardList list = range_equity_boards(board, 0, 1);
         const std::vector<BoardClass> classes = board_classes(symmetry, board);
         ASSERT_TRUE(std::is_sorted(classes.begin(), classes.end(),
@@ -142,7 +147,8 @@ TEST(SuitSymmetry, BoardClassesCoverEveryCompletionOnce) {
             for (const SuitPermutation& p : symmetry.permutations) orbit.push_back(permute_suits(full, p));
             std::sort(orbit.begin(), orbit.end());
             orbit.erase(std::unique(orbit.begin(), orbit.end()), orbit.end());
-            const auto found = std::count_if(orbit.begin(), orbit.end(), [&](CardMask b) { return listed.contains(b); });
+            const auto found =
+                std::count_if(orbit.begin(), orbit.end(), [&](CardMask b) { return listed.contains(b); });
             ASSERT_EQ(found, 1);
             for (const CardMask b : orbit) {
                 if (listed.contains(b)) {
@@ -160,7 +166,8 @@ TEST(SuitSymmetry, ListedClassesAreTheOrbitsBeforeTheSort) {
     for (const std::string& text : {std::string("2h2s5c"), std::string("Ts9s8d"), std::string("2c2d2h")}) {
         SCOPED_TRACE(text);
         const CardMask board = mask_of(text);
-        const SuitSymmetry symmetry = suit_symmetry(side("AA", GameType::Holdem, board), side("KK", GameType::Holdem, board), board);
+        const SuitSymmetry symmetry =
+            suit_symmetry(side("AA", GameType::Holdem, board), side("KK", GameType::Holdem, board), board);
         ASSERT_FALSE(symmetry.trivial());
         const BoardList list = range_equity_boards(board, 0, 1);
         // Each completion's orbit, named by its smallest member, and the orbit's size.
@@ -180,7 +187,8 @@ TEST(SuitSymmetry, ListedClassesAreTheOrbitsBeforeTheSort) {
             EXPECT_EQ(c.members, orbit_sizes.at(name));
         }
         EXPECT_EQ(seen.size(), orbit_sizes.size());
-        std::sort(listed.begin(), listed.end(), [](const BoardClass& a, const BoardClass& b) { return a.column < b.column; });
+        std::sort(listed.begin(), listed.end(),
+                  [](const BoardClass& a, const BoardClass& b) { return a.column < b.column; });
         const std::vector<BoardClass> sorted = board_classes(symmetry, board);
         ASSERT_EQ(listed.size(), sorted.size());
         for (std::size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(listed[i].column, sorted[i].column);
@@ -199,11 +207,13 @@ void expect_same_for_every_thread_count(Stage stage) {
 TEST(SymmetricSweepThreads, SameBitsForEveryThreadCount) {
     // Wide enough for several blocks of board classes.
     const CardMask board = mask_of("2c2d2h");
-    const StageSetup setup(GameType::Holdem, board, side("22+:0.5, A2s+, K2o+:0.3, QTs+:0.8, 65s", GameType::Holdem, board),
+    const StageSetup setup(GameType::Holdem, board,
+                           side("22+:0.5, A2s+, K2o+:0.3, QTs+:0.8, 65s", GameType::Holdem, board),
                            usable_combos(generate_top_percent_range(1.0, GameType::Holdem), board), 0);
     const SuitSymmetry symmetry = suit_symmetry(setup.hero, setup.villain, board);
     ASSERT_FALSE(symmetry.trivial());
-    expect_same_for_every_thread_count([&](std::int32_t threads) { return symmetric_sweep_matchups(setup.inputs(threads), symmetry); });
+    expect_same_for_every_thread_count(
+        [&](std::int32_t threads) { return symmetric_sweep_matchups(setup.inputs(threads), symmetry); });
 }
 
 TEST(SymmetricPairsThreads, SameBitsForEveryThreadCount) {
@@ -213,7 +223,8 @@ TEST(SymmetricPairsThreads, SameBitsForEveryThreadCount) {
                            side("KhKs", GameType::Holdem, board), 0);
     const SuitSymmetry symmetry = suit_symmetry(setup.hero, setup.villain, board);
     ASSERT_EQ(symmetry.permutations.size(), 4u);
-    expect_same_for_every_thread_count([&](std::int32_t threads) { return symmetric_pair_matchups(setup.inputs(threads), symmetry); });
+    expect_same_for_every_thread_count(
+        [&](std::int32_t threads) { return symmetric_pair_matchups(setup.inputs(threads), symmetry); });
 }
 
 }  // namespace

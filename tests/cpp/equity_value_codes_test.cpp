@@ -121,9 +121,9 @@ Tile random_tile(std::size_t heroes, std::size_t n, std::mt19937_64& rng) {
         tile.villain[j] = kind(rng) == 0 ? 0 : values[pick(rng)];
         for (auto& hero : tile.heroes) {
             switch (kind(rng)) {
-            case 0: hero[j] = 0; break;
-            case 1: hero[j] = tile.villain[j]; break;
-            default: hero[j] = values[pick(rng)]; break;
+                case 0: hero[j] = 0; break;
+                case 1: hero[j] = tile.villain[j]; break;
+                default: hero[j] = values[pick(rng)]; break;
             }
         }
     }
@@ -175,7 +175,8 @@ TEST(EquityTileScores, ReachTheirExtremes) {
         Tile tile;
         tile.villain.assign(n, c.villain);
         tile.heroes.assign(4, std::vector<PackedHandValue>(n, c.hero));
-        EXPECT_EQ(tile_scores(tile), std::vector<std::uint32_t>(4, c.score)) << std::hex << c.hero << " vs " << c.villain;
+        EXPECT_EQ(tile_scores(tile), std::vector<std::uint32_t>(4, c.score))
+            << std::hex << c.hero << " vs " << c.villain;
     }
 }
 

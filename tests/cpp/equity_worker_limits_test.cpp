@@ -64,7 +64,8 @@ TEST(EquityWorkerLimits, RefusedThreadsNameTheOperation) {
         throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
     };
     auto body = [](std::size_t chunk) { return chunk; };
-    const std::string reason = std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)).what();
+    const std::string reason =
+        std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)).what();
     try {
         naming_worker_failures("calculate_range_equity",
                                [&] { return run_chunks_with(4, 2, body, reporting_refusals(refuse)); });

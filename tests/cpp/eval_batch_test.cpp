@@ -75,9 +75,9 @@ TEST(EvaluateMasks, NamesTheFirstBadMaskOfALongArray) {
         if (bad + 1 < masks.size()) masks[bad + 1] = high_bit;
         if (bad + 9 < masks.size()) masks[bad + 9] = high_bit;
         std::vector<PackedHandValue> values(masks.size(), 7);
-        test::expect_error<std::invalid_argument>(
-            [&] { evaluate_masks(masks, values, 1); },
-            "evaluate_masks: mask " + std::to_string(bad) + " holds 8 cards, not 5 to 7");
+        test::expect_error<std::invalid_argument>([&] { evaluate_masks(masks, values, 1); },
+                                                  "evaluate_masks: mask " + std::to_string(bad) +
+                                                      " holds 8 cards, not 5 to 7");
         EXPECT_EQ(values, std::vector<PackedHandValue>(masks.size(), 7));
     }
 }

@@ -136,8 +136,8 @@ class JudgeFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(JudgeFailures, ReportTheFirstFailingCheck) {
     const FailureCase& c = GetParam();
-    expect_error<std::runtime_error>(
-        [&] { c.plo ? judge_plo(c.players, c.board) : judge_holdem(c.players, c.board); }, c.message);
+    expect_error<std::runtime_error>([&] { c.plo ? judge_plo(c.players, c.board) : judge_holdem(c.players, c.board); },
+                                     c.message);
 }
 
 const CardMask kBoard = (CardMask{1} << 0) | (CardMask{1} << 1) | (CardMask{1} << 2);  // 2c 3c 4c
@@ -149,13 +149,16 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"HoldemShortBoard", false, {0x3000}, 0x3, "judge (Hold'em) requires 3 to 5 board cards"},
         FailureCase{"HoldemLongBoard", false, {0x3000}, 0x3F, "judge (Hold'em) requires 3 to 5 board cards"},
         FailureCase{"HoldemBoardBeforePlayers", false, {}, 0x3, "judge (Hold'em) requires 3 to 5 board cards"},
-        FailureCase{"HoldemHighBitsNotCards", false, {0x3000}, 0x3 | kHigh, "judge (Hold'em) requires 3 to 5 board cards"},
+        FailureCase{
+            "HoldemHighBitsNotCards", false, {0x3000}, 0x3 | kHigh, "judge (Hold'em) requires 3 to 5 board cards"},
         FailureCase{"HoldemNoPlayers", false, {}, kBoard, "judge (Hold'em) requires at least one player"},
         FailureCase{"HoldemOneCard", false, {0x1000}, kBoard, "judge (Hold'em): invalid hole card count"},
-        FailureCase{"HoldemThreeCards", false, {0x3000, 0x7000 << 3}, kBoard, "judge (Hold'em): invalid hole card count"},
+        FailureCase{
+            "HoldemThreeCards", false, {0x3000, 0x7000 << 3}, kBoard, "judge (Hold'em): invalid hole card count"},
         FailureCase{"HoldemBoardOverlap", false, {0x1001}, kBoard, "judge (Hold'em): overlapping cards"},
         FailureCase{"HoldemPlayerOverlap", false, {0x3000, 0x6000}, kBoard, "judge (Hold'em): overlapping cards"},
-        FailureCase{"HoldemCountBeforeOverlap", false, {0x3000, 0x7000}, kBoard, "judge (Hold'em): invalid hole card count"},
+        FailureCase{
+            "HoldemCountBeforeOverlap", false, {0x3000, 0x7000}, kBoard, "judge (Hold'em): invalid hole card count"},
         FailureCase{"PloShortBoard", true, {}, 0x1, "judge (PLO) requires 3 to 5 board cards"},
         FailureCase{"PloNoPlayers", true, {}, kBoard, "judge (PLO) requires at least one player"},
         FailureCase{"PloTwoCards", true, {0x3000}, kBoard, "judge (PLO): invalid hole card count"},
@@ -171,10 +174,14 @@ TEST(Judge, MaskListChecks) {
                                      "judge_holdem_masks: player hole mask is empty");
     expect_error<std::runtime_error>([&] { judge_plo_masks(masks_of({"As Ks Qs Js"}), mask_of("2c 3c 4c 5c 6c 7c")); },
                                      "judge_plo_masks expects 3 to 5 board cards");
-    expect_error<std::runtime_error>([&] { judge_plo_masks(masks_of({"As Ks Qs Js", "Ad Kd Qd"}), board); },
-                                     "judge_plo_masks: each player must have exactly 4 hole cards in mask");
+    expect_error<std::runtime_error>(
+        [&] {
+            judge_plo_masks(masks_of({"As Ks Qs Js", "Ad Kd Qd"}), board);
+        },
+        "judge_plo_masks: each player must have exactly 4 hole cards in mask");
     // Bits above the deck are dropped, not counted.
-    EXPECT_EQ(judge_plo_masks(std::vector<CardMask>{mask_of("As Ks Qs Js") | kHigh}, board | kHigh), std::vector<int>{0});
+    EXPECT_EQ(judge_plo_masks(std::vector<CardMask>{mask_of("As Ks Qs Js") | kHigh}, board | kHigh),
+              std::vector<int>{0});
 }
 
 }  // namespace

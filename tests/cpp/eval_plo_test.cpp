@@ -111,23 +111,22 @@ TEST(Plo, RandomHandsMatchTheSlowSearch) {
 // quads beats the flush, a straight flush beside quads, and short boards.
 TEST(Plo, CraftedFlushAndPairedBoardsMatchTheCombinationSearch) {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"Ah Kh 2c 3d", "4h 7h 9h Jc Qd"},   // flush, unpaired board
-        {"Ah 2c 3d 4s", "5h 7h 9h Jh Qh"},   // one heart in the hole: no flush
-        {"Ah Kh Qh Jh", "2h 3h 4c 5d 6s"},   // two hearts on board: no flush
-        {"Ah Kh 7c 7d", "7h 2h 9h 9c Qd"},   // flush or full house: full house
-        {"Ah Kh 9d 9s", "9h 9c 2h 3h Qd"},   // quads beat the flush
-        {"Ah Kh 2d 3s", "Qh Qc 5h 8h Jd"},   // paired board, flush is best
-        {"6h 7h 8c 8d", "8h 9h Th 8s Ac"},   // straight flush beside quads
-        {"Ah 2h Kd Ks", "3h 4h 5h Kh Kc"},   // steel wheel against quads
-        {"As Ks Qs Js", "Ts 9s 8s"},         // three-card board, straight flush
-        {"Kc Kd 2s 3s", "Kh 4s 5s 9s"},      // four-card board, trips or flush
-        {"2c 3d 4h 5s", "6c 7d 8h 9s Tc"},   // straight from two hole cards
-        {"Ac Ad Ah As", "Kc Kd Ks 2c 3c"},   // four aces in the hole: full house
-        {"Tc Jc 2d 2h", "Qc Kc Ac 2c 2s"},   // royal against quads on a paired board
+        {"Ah Kh 2c 3d", "4h 7h 9h Jc Qd"},  // flush, unpaired board
+        {"Ah 2c 3d 4s", "5h 7h 9h Jh Qh"},  // one heart in the hole: no flush
+        {"Ah Kh Qh Jh", "2h 3h 4c 5d 6s"},  // two hearts on board: no flush
+        {"Ah Kh 7c 7d", "7h 2h 9h 9c Qd"},  // flush or full house: full house
+        {"Ah Kh 9d 9s", "9h 9c 2h 3h Qd"},  // quads beat the flush
+        {"Ah Kh 2d 3s", "Qh Qc 5h 8h Jd"},  // paired board, flush is best
+        {"6h 7h 8c 8d", "8h 9h Th 8s Ac"},  // straight flush beside quads
+        {"Ah 2h Kd Ks", "3h 4h 5h Kh Kc"},  // steel wheel against quads
+        {"As Ks Qs Js", "Ts 9s 8s"},        // three-card board, straight flush
+        {"Kc Kd 2s 3s", "Kh 4s 5s 9s"},     // four-card board, trips or flush
+        {"2c 3d 4h 5s", "6c 7d 8h 9s Tc"},  // straight from two hole cards
+        {"Ac Ad Ah As", "Kc Kd Ks 2c 3c"},  // four aces in the hole: full house
+        {"Tc Jc 2d 2h", "Qc Kc Ac 2c 2s"},  // royal against quads on a paired board
     };
     for (const auto& [hole, board] : cases) {
-        EXPECT_EQ(best_plo_value(mask_of(hole), mask_of(board)),
-                  test::bitmask_plo_value(mask_of(hole), mask_of(board)))
+        EXPECT_EQ(best_plo_value(mask_of(hole), mask_of(board)), test::bitmask_plo_value(mask_of(hole), mask_of(board)))
             << hole << " | " << board;
     }
 }
@@ -206,7 +205,8 @@ TEST(Plo, EverySuitedBoardAndHoleMatchesTheCombinationSearch) {
         for (RankSet hole_hearts = 0; hole_hearts < 8192; ++hole_hearts) {
             const int hole_count = std::popcount(hole_hearts);
             if (hole_count < 2 || hole_count > 4 || (hole_hearts & board_hearts) != 0) continue;
-            const CardMask hole = cards_of(hole_hearts, HEARTS) | cards_of((RankSet{1} << (4 - hole_count)) - 1, SPADES);
+            const CardMask hole =
+                cards_of(hole_hearts, HEARTS) | cards_of((RankSet{1} << (4 - hole_count)) - 1, SPADES);
             ASSERT_EQ(std::popcount(board), 5);
             ASSERT_EQ(std::popcount(hole), 4);
             ASSERT_EQ(best_plo_value(hole, board), test::bitmask_plo_value(hole, board)) << hole << " " << board;

@@ -24,10 +24,10 @@ namespace matchup_reference {
 using namespace ruvok;
 
 struct SideRange {
-    std::string text;     // range notation, or "top:<fraction>"
-    std::size_t stride;   // keep every stride-th usable combo
-    bool weighted;        // uneven weights instead of 1.0
-    bool whole = false;   // with weighted: whole multiples of 0.75 (one to four times) instead
+    std::string text;    // range notation, or "top:<fraction>"
+    std::size_t stride;  // keep every stride-th usable combo
+    bool weighted;       // uneven weights instead of 1.0
+    bool whole = false;  // with weighted: whole multiples of 0.75 (one to four times) instead
 };
 
 struct MatchupCase {
@@ -90,7 +90,8 @@ struct StageSetup {
 
     // The same with the values evaluated block by block as the stage plays.
     MatchupInputs evaluated_inputs(std::int32_t threads) const {
-        return {hero, villain, hero_rows, villain_rows, ComboValues(row_masks, game), boards.boards, board, game, threads};
+        return {hero,          villain, hero_rows, villain_rows, ComboValues(row_masks, game),
+                boards.boards, board,   game,      threads};
     }
 
     CardMask board;

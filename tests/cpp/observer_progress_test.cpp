@@ -13,7 +13,6 @@
 
 #include "engine/canonical/situations.h"
 #include "engine/equity/hands/fixed_hands.h"
-#include "engine/workers/chunks.h"
 #include "engine/equity/matchups/evaluation_cache.h"
 #include "engine/equity/range_equity/range_equity.h"
 #include "engine/observe/observer.h"
@@ -63,14 +62,24 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, ObserverEquityProgress,
     testing::Values(
         // Sampled runs count trials.
-        EquityCase{"HeadsUpSampled", {"AsKs", "QhQd"}, "", with_threads(SimulationOptions::mc_seeded(300000, 5), 2),
-                   GameType::Holdem, 300000},
-        EquityCase{"MultiwaySampled", {"AsKs", "QhQd", "7c6c"}, "", with_threads(SimulationOptions::mc_seeded(70000, 5), 8),
-                   GameType::Holdem, 70000},
+        EquityCase{"HeadsUpSampled",
+                   {"AsKs", "QhQd"},
+                   "",
+                   with_threads(SimulationOptions::mc_seeded(300000, 5), 2),
+                   GameType::Holdem,
+                   300000},
+        EquityCase{"MultiwaySampled",
+                   {"AsKs", "QhQd", "7c6c"},
+                   "",
+                   with_threads(SimulationOptions::mc_seeded(70000, 5), 8),
+                   GameType::Holdem,
+                   70000},
         // Exact runs count the multisets of new board ranks: 13 + 2 - 1 choose 2 on a flop, 17 choose 5 preflop.
-        EquityCase{"HoldemExactFlop", {"AsKs", "QhQd", "7c6c"}, "Js8s2c", SimulationOptions::exact(), GameType::Holdem, 91},
+        EquityCase{
+            "HoldemExactFlop", {"AsKs", "QhQd", "7c6c"}, "Js8s2c", SimulationOptions::exact(), GameType::Holdem, 91},
         EquityCase{"PloExactPreflop", {"AsAhKsKh", "JdTd9c8c"}, "", SimulationOptions::exact(), GameType::Plo, 6188},
-        EquityCase{"HoldemExactRiver", {"AsKs", "QhQd"}, "Js8s2c3d4h", SimulationOptions::exact(), GameType::Holdem, 1}),
+        EquityCase{
+            "HoldemExactRiver", {"AsKs", "QhQd"}, "Js8s2c3d4h", SimulationOptions::exact(), GameType::Holdem, 1}),
     [](const testing::TestParamInfo<EquityCase>& info) { return info.param.name; });
 
 struct RangeCase {
@@ -110,24 +119,23 @@ TEST_P(ObserverRangeProgress, ReachesTheTotalWithTheUnwatchedResult) {
 // pairs times boards. A turn leaves 48 boards and 1128 combos.
 INSTANTIATE_TEST_SUITE_P(
     Calls, ObserverRangeProgress,
-    testing::Values(
-        RangeCase{"SweepOfEveryCompletion", "all", "all", "2c7d9hTs", SimulationOptions::exact(),
-                  RangeEquityMode::PerCombo, 1128 * 48 + 1128ULL * 1128 * 48},
-        // The same on a board whose clubs, diamonds and hearts are alike: one
-        // board per class, each counted with the completions it stands for.
-        RangeCase{"SymmetricSweep", "all", "all", "2c2d2h3s", SimulationOptions::exact(), RangeEquityMode::PerCombo,
-                  1128 * 48 + 1128ULL * 1128 * 48},
-        RangeCase{"SymmetricPairTallies", "AA", "KK", "2c2d2h3s", SimulationOptions::exact(), RangeEquityMode::PerCombo,
-                  12 * 48 + 6 * 6 * 48},
-        // Dealt pair by pair preflop, in the same units: 12 distinct combos
-        // and 36 pairs on C(52, 5) boards.
-        RangeCase{"DealtPairs", "AA", "KK", "", SimulationOptions::exact(), RangeEquityMode::PerCombo,
-                  (12 + 36) * 2598960ULL},
-        // QQ+ (18 combos) against AKs and 76s (8), no mask shared: 26 distinct.
-        RangeCase{"PairsOnSampledBoards", "QQ+", "AKs, 76s", "", SimulationOptions::mc_seeded(500, 3),
-                  RangeEquityMode::PerCombo, 26 * 500 + 18 * 8 * 500},
-        RangeCase{"AggregateSampler", "QQ+", "AKs, 76s", "", SimulationOptions::mc_seeded(200000, 3),
-                  RangeEquityMode::AggregateOnly, 200000}),
+    testing::Values(RangeCase{"SweepOfEveryCompletion", "all", "all", "2c7d9hTs", SimulationOptions::exact(),
+                              RangeEquityMode::PerCombo, 1128 * 48 + 1128ULL * 1128 * 48},
+                    // The same on a board whose clubs, diamonds and hearts are alike: one
+                    // board per class, each counted with the completions it stands for.
+                    RangeCase{"SymmetricSweep", "all", "all", "2c2d2h3s", SimulationOptions::exact(),
+                              RangeEquityMode::PerCombo, 1128 * 48 + 1128ULL * 1128 * 48},
+                    RangeCase{"SymmetricPairTallies", "AA", "KK", "2c2d2h3s", SimulationOptions::exact(),
+                              RangeEquityMode::PerCombo, 12 * 48 + 6 * 6 * 48},
+                    // Dealt pair by pair preflop, in the same units: 12 distinct combos
+                    // and 36 pairs on C(52, 5) boards.
+                    RangeCase{"DealtPairs", "AA", "KK", "", SimulationOptions::exact(), RangeEquityMode::PerCombo,
+                              (12 + 36) * 2598960ULL},
+                    // QQ+ (18 combos) against AKs and 76s (8), no mask shared: 26 distinct.
+                    RangeCase{"PairsOnSampledBoards", "QQ+", "AKs, 76s", "", SimulationOptions::mc_seeded(500, 3),
+                              RangeEquityMode::PerCombo, 26 * 500 + 18 * 8 * 500},
+                    RangeCase{"AggregateSampler", "QQ+", "AKs, 76s", "", SimulationOptions::mc_seeded(200000, 3),
+                              RangeEquityMode::AggregateOnly, 200000}),
     [](const testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
 
 TEST(ObserverCanonicalProgress, CountsEverySituationWithTheUnwatchedList) {
@@ -200,28 +208,27 @@ std::pair<double, std::uint64_t> fixed_hands(const std::vector<std::string>& han
 
 std::pair<double, std::uint64_t> aggregate(std::int32_t iterations, double target, std::int32_t threads,
                                            Observer* observer) {
-    const RangeEquityResult result = calculate_range_equity(
-        Range::from_string("QQ+, AKs", GameType::Holdem), Range::from_string("22+, A2s+, KTo+", GameType::Holdem),
-        0, with_threads(SimulationOptions::mc_seeded(iterations, 21), threads), RangeEquityMode::AggregateOnly,
-        target, observer);
+    const RangeEquityResult result =
+        calculate_range_equity(Range::from_string("QQ+, AKs", GameType::Holdem),
+                               Range::from_string("22+, A2s+, KTo+", GameType::Holdem), 0,
+                               with_threads(SimulationOptions::mc_seeded(iterations, 21), threads),
+                               RangeEquityMode::AggregateOnly, target, observer);
     return {result.aggregate_std_error, result.trials};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, ObserverTargetPrecision,
-    testing::Values(
-        TargetCase{"HeadsUp",
-                   [](std::int32_t n, double t, std::int32_t th, Observer* o) {
-                       return fixed_hands({"AsKs", "QhQd"}, n, t, th, o);
-                   },
-                   1700000, 0.0011},
-        TargetCase{"Multiway",
-                   [](std::int32_t n, double t, std::int32_t th, Observer* o) {
-                       return fixed_hands({"AsKs", "QhQd", "7c6c"}, n, t, th, o);
-                   },
-                   1300000, 0.0009},
-        TargetCase{"AggregateSampler", aggregate, 20000000, 0.0008}),
-    [](const testing::TestParamInfo<TargetCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Runs, ObserverTargetPrecision,
+                         testing::Values(TargetCase{"HeadsUp",
+                                                    [](std::int32_t n, double t, std::int32_t th, Observer* o) {
+                                                        return fixed_hands({"AsKs", "QhQd"}, n, t, th, o);
+                                                    },
+                                                    1700000, 0.0011},
+                                         TargetCase{"Multiway",
+                                                    [](std::int32_t n, double t, std::int32_t th, Observer* o) {
+                                                        return fixed_hands({"AsKs", "QhQd", "7c6c"}, n, t, th, o);
+                                                    },
+                                                    1300000, 0.0009},
+                                         TargetCase{"AggregateSampler", aggregate, 20000000, 0.0008}),
+                         [](const testing::TestParamInfo<TargetCase>& info) { return info.param.name; });
 
 TEST(ObserverTargetPrecision, EqualsThePlainRunFieldByField) {
     const std::vector<CardMask> holes = holes_of({"AsKs", "QhQd", "7c6c"});
@@ -229,7 +236,8 @@ TEST(ObserverTargetPrecision, EqualsThePlainRunFieldByField) {
     const EquityResult target = calculate_equity(holes, 0, options, GameType::Holdem, 0.002, nullptr);
     ASSERT_LT(target.trials, 1300000U);
     const EquityResult plain =
-        calculate_equity(holes, 0, with_threads(SimulationOptions::mc_seeded(static_cast<std::int32_t>(target.trials), 4), 1),
+        calculate_equity(holes, 0,
+                         with_threads(SimulationOptions::mc_seeded(static_cast<std::int32_t>(target.trials), 4), 1),
                          GameType::Holdem);
     expect_same(target, plain);
 }

@@ -11,8 +11,6 @@
 
 #include "engine/canonical/situations.h"
 #include "engine/equity/hands/fixed_hands.h"
-#include "engine/workers/chunks.h"
-#include "engine/workers/chunks_until.h"
 #include "engine/equity/matchups/evaluation_cache.h"
 #include "engine/equity/range_equity/range_equity.h"
 #include "engine/observe/observer.h"
@@ -57,8 +55,8 @@ constexpr std::uint64_t SAMPLED_BOARDS = 600;
 struct StopCase {
     const char* name;
     std::function<void(Observer*)> run;
-    std::uint64_t threshold;        // units done before the stop is requested
-    std::uint64_t stop_before;      // the stage stopped ends by this many units
+    std::uint64_t threshold;    // units done before the stop is requested
+    std::uint64_t stop_before;  // the stage stopped ends by this many units
     const char* message;
 };
 
@@ -82,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
     Stages, ObserverStop,
     testing::Values(
         StopCase{"HeadsUpChunks",
-                 [](Observer* o) { equity_of({"AsKs", "QhQd"}, "", seeded(1700000, 2), GameType::Holdem, 0.0, o); },
+                 [](Observer* o) {
+                     equity_of({"AsKs", "QhQd"}, "", seeded(1700000, 2), GameType::Holdem, 0.0, o);
+                 },
                  CHUNK_TRIALS, 1700000, "calculate_equity: cancelled"},
         StopCase{"MultiwayChunksOnOneThread",
                  [](Observer* o) {
@@ -90,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  CHUNK_TRIALS, 1300000, "calculate_equity: cancelled"},
         StopCase{"TargetPrecisionRounds",
-                 [](Observer* o) { equity_of({"AsKs", "QhQd"}, "", seeded(1700000, 2), GameType::Holdem, 1e-9, o); },
+                 [](Observer* o) {
+                     equity_of({"AsKs", "QhQd"}, "", seeded(1700000, 2), GameType::Holdem, 1e-9, o);
+                 },
                  CHUNK_TRIALS, 1700000, "calculate_equity: cancelled"},
         StopCase{"ExactEnumeration",
                  [](Observer* o) {
@@ -109,43 +111,46 @@ INSTANTIATE_TEST_SUITE_P(
                      calculate_range_equity(all_holdem, all_holdem, mask_of("2c7d9h"), exact_on(2),
                                             RangeEquityMode::PerCombo, 0.0, o);
                  },
-                 1, FLOP_COMBOS * FLOP_BOARDS, "calculate_range_equity: cancelled"},
+                 1, FLOP_COMBOS* FLOP_BOARDS, "calculate_range_equity: cancelled"},
         StopCase{"SweepMatchups",
                  [](Observer* o) {
                      calculate_range_equity(all_holdem, all_holdem, mask_of("2c7d9h"), exact_on(2),
                                             RangeEquityMode::PerCombo, 0.0, o);
                  },
-                 FLOP_COMBOS * FLOP_BOARDS + 1, FLOP_COMBOS * FLOP_BOARDS * (FLOP_COMBOS + 1),
+                 FLOP_COMBOS* FLOP_BOARDS + 1, FLOP_COMBOS* FLOP_BOARDS*(FLOP_COMBOS + 1),
                  "calculate_range_equity: cancelled"},
         StopCase{"PairMatchups",
                  [](Observer* o) {
                      calculate_range_equity(all_holdem, all_holdem, 0, seeded(SAMPLED_BOARDS, 2),
                                             RangeEquityMode::PerCombo, 0.0, o);
                  },
-                 PREFLOP_COMBOS * SAMPLED_BOARDS + 1, PREFLOP_COMBOS * SAMPLED_BOARDS * (PREFLOP_COMBOS + 1),
+                 PREFLOP_COMBOS* SAMPLED_BOARDS + 1, PREFLOP_COMBOS* SAMPLED_BOARDS*(PREFLOP_COMBOS + 1),
                  "calculate_range_equity: cancelled"},
         // Preflop, a range against every hand is dealt pair by pair.
         StopCase{"DealtPairs",
                  [](Observer* o) {
-                     calculate_range_equity(Range::from_string("QQ+, AKs", GameType::Holdem), all_holdem, 0, exact_on(2),
-                                            RangeEquityMode::PerCombo, 0.0, o, CacheLimit::AnySize);
+                     calculate_range_equity(Range::from_string("QQ+, AKs", GameType::Holdem), all_holdem, 0,
+                                            exact_on(2), RangeEquityMode::PerCombo, 0.0, o, CacheLimit::AnySize);
                  },
-                 1, PREFLOP_BOARDS * (PREFLOP_COMBOS + 22 * PREFLOP_COMBOS), "calculate_range_equity: cancelled"},
-        StopCase{"CanonicalWorkers",
-                 [](Observer* o) { generate_canonical_situations(3, STRICT, 2, launch_thread, o); }, 1, 1286792,
-                 "generate_canonical_situations: cancelled"}),
+                 1, PREFLOP_BOARDS*(PREFLOP_COMBOS + 22 * PREFLOP_COMBOS), "calculate_range_equity: cancelled"},
+        StopCase{"CanonicalWorkers", [](Observer* o) { generate_canonical_situations(3, STRICT, 2, launch_thread, o); },
+                 1, 1286792, "generate_canonical_situations: cancelled"}),
     case_name);
 
 // A stop asked for before the call: nothing is done and nothing is returned.
 TEST(ObserverStop, StopRequestedBeforeTheCallEndsItAtTheFirstLook) {
     const std::vector<std::pair<std::function<void(Observer*)>, const char*>> calls = {
-        {[](Observer* o) { equity_of({"AsKs", "QhQd"}, "", seeded(200000, 1), GameType::Holdem, 0.0, o); },
-         "calculate_equity: cancelled"},
-        {[](Observer* o) { equity_of({"AsKs", "QhQd"}, "Js8s2c", exact_on(0), GameType::Holdem, 0.0, o); },
+        {[](Observer* o) {
+             equity_of({"AsKs", "QhQd"}, "", seeded(200000, 1), GameType::Holdem, 0.0, o);
+         },
          "calculate_equity: cancelled"},
         {[](Observer* o) {
-             calculate_range_equity(all_holdem, all_holdem, mask_of("2c7d9hTs"), exact_on(1),
-                                    RangeEquityMode::PerCombo, 0.0, o);
+             equity_of({"AsKs", "QhQd"}, "Js8s2c", exact_on(0), GameType::Holdem, 0.0, o);
+         },
+         "calculate_equity: cancelled"},
+        {[](Observer* o) {
+             calculate_range_equity(all_holdem, all_holdem, mask_of("2c7d9hTs"), exact_on(1), RangeEquityMode::PerCombo,
+                                    0.0, o);
          },
          "calculate_range_equity: cancelled"},
         {[](Observer* o) {
@@ -197,8 +202,8 @@ TEST(ObserverScheduler, RunUntilAddsInChunkOrderAndStopsAtTheSameChunkForAnyWork
         for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
         EXPECT_EQ(added, expected) << workers;
     }
-    EXPECT_EQ(run_chunks_until(7, 2, [](std::size_t chunk) { return chunk; }, [](std::size_t) { return false; },
-                               nullptr),
+    EXPECT_EQ(run_chunks_until(
+                  7, 2, [](std::size_t chunk) { return chunk; }, [](std::size_t) { return false; }, nullptr),
               7U);
 }
 

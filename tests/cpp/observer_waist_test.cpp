@@ -55,9 +55,9 @@ struct EquityFigures {
 
 EquityFigures observed_equity(const ruvok_sim_options_t& options, double target, ruvok_observer_t observer) {
     EquityFigures figures;
-    figures.status = ruvok_calculate_equity_observed(&options, 2, HOLES.data(), 0, nullptr, figures.equity.data(),
-                                                     figures.std_error.data(), 2, 0, &figures.summary, target,
-                                                     observer);
+    figures.status =
+        ruvok_calculate_equity_observed(&options, 2, HOLES.data(), 0, nullptr, figures.equity.data(),
+                                        figures.std_error.data(), 2, 0, &figures.summary, target, observer);
     return figures;
 }
 
@@ -122,7 +122,8 @@ TEST(ObserverWaist, BadTargetsAreInvalidArguments) {
     EXPECT_EQ(observed_equity(options, std::nan(""), nullptr).status, RUVOK_INVALID_ARGUMENT);
     ASSERT_EQ(ruvok_sim_options_exact(&options), RUVOK_OK);
     EXPECT_EQ(observed_equity(options, 0.01, nullptr).status, RUVOK_INVALID_ARGUMENT);
-    EXPECT_STREQ(ruvok_last_error(), "calculate_equity: target_std_error needs Monte Carlo iterations (iterations > 0)");
+    EXPECT_STREQ(ruvok_last_error(),
+                 "calculate_equity: target_std_error needs Monte Carlo iterations (iterations > 0)");
     EXPECT_EQ(ruvok_calculate_equity_observed(nullptr, 2, HOLES.data(), 0, nullptr, nullptr, nullptr, 0, 0, nullptr,
                                               0.0, nullptr),
               RUVOK_INVALID_ARGUMENT);

@@ -41,7 +41,8 @@ inline MatchupTotals pairwise_matchups(const MatchupInputs& inputs, const Evalua
                 // Branch-free so that the loop vectorises; a zero cell means the combo touches that board.
                 std::uint32_t counted = 0, wins = 0, ties = 0;
                 for (std::size_t j = 0; j < a.size(); ++j) {
-                    const std::uint32_t live = static_cast<std::uint32_t>(a[j] != 0) & static_cast<std::uint32_t>(b[j] != 0);
+                    const std::uint32_t live =
+                        static_cast<std::uint32_t>(a[j] != 0) & static_cast<std::uint32_t>(b[j] != 0);
                     counted += live;
                     wins += live & static_cast<std::uint32_t>(a[j] > b[j]);
                     ties += live & static_cast<std::uint32_t>(a[j] == b[j]);

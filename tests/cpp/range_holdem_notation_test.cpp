@@ -74,10 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, HoldemClassForms,
     ::testing::Values(
         ClassCase{"AA", {"AA"}}, ClassCase{"AKs", {"AKs"}}, ClassCase{"AKo", {"AKo"}}, ClassCase{"AK", {"AKs", "AKo"}},
-        ClassCase{"KA", {"AKs", "AKo"}}, ClassCase{"aks", {"AKs"}}, ClassCase{"AKS", {"AKs"}}, ClassCase{"qjO", {"QJo"}},
-        ClassCase{"AAx", {"AA"}}, ClassCase{"AKsx", {"AKs"}}, ClassCase{"JJ-88", {"JJ", "TT", "99", "88"}},
-        ClassCase{"55-22", {"55", "44", "33", "22"}}, ClassCase{"22-55", {"55", "44", "33", "22"}},
-        ClassCase{"TT+", {"TT", "JJ", "QQ", "KK", "AA"}}, ClassCase{"AA+", {"AA"}},
+        ClassCase{"KA", {"AKs", "AKo"}}, ClassCase{"aks", {"AKs"}}, ClassCase{"AKS", {"AKs"}},
+        ClassCase{"qjO", {"QJo"}}, ClassCase{"AAx", {"AA"}}, ClassCase{"AKsx", {"AKs"}},
+        ClassCase{"JJ-88", {"JJ", "TT", "99", "88"}}, ClassCase{"55-22", {"55", "44", "33", "22"}},
+        ClassCase{"22-55", {"55", "44", "33", "22"}}, ClassCase{"TT+", {"TT", "JJ", "QQ", "KK", "AA"}},
+        ClassCase{"AA+", {"AA"}},
         ClassCase{"22+", {"22", "33", "44", "55", "66", "77", "88", "99", "TT", "JJ", "QQ", "KK", "AA"}},
         ClassCase{"A9s+", {"A9s", "ATs", "AJs", "AQs", "AKs"}},
         ClassCase{"A2s+", {"A2s", "A3s", "A4s", "A5s", "A6s", "A7s", "A8s", "A9s", "ATs", "AJs", "AQs", "AKs"}},
@@ -105,16 +106,16 @@ TEST_P(HoldemCounts, GiveTheExpectedNumberOfCombos) {
 
 INSTANTIATE_TEST_SUITE_P(Examples, HoldemCounts,
                          ::testing::Values(CountCase{"", 0}, CountCase{"   ", 0}, CountCase{",,", 0},
-                                           CountCase{",,,", 0}, CountCase{" \t\n\v\f\r , \r\n", 0},
-                                           CountCase{"AA,", 6}, CountCase{"AhKh", 1}, CountCase{"22+", 78},
-                                           CountCase{"A2s+", 48}, CountCase{"AQ+", 16},
+                                           CountCase{",,,", 0}, CountCase{" \t\n\v\f\r , \r\n", 0}, CountCase{"AA,", 6},
+                                           CountCase{"AhKh", 1}, CountCase{"22+", 78}, CountCase{"A2s+", 48},
+                                           CountCase{"AQ+", 16},
                                            CountCase{"QQ+, AKs, A5s-A2s:0.5, KQo+", 18 + 4 + 16 + 24}));
 
 TEST(HoldemNotation, SpellingsOfTheSameRange) {
     const std::vector<std::pair<std::string, std::string>> same = {
-        {"aks", "AKs"}, {"ASKS", "AsKs"}, {"AA :  0.5", "AA:0.5"}, {"  AA , KK ", "AA,KK"},
-        {"KhAh", "AhKh"}, {"AA:.5", "AA:0.5"}, {"AA:5e-1", "AA:0.5"}, {"AA:5E-1", "AA:0.5"},
-        {"AA:0.05e+1", "AA:0.5"}, {"AA:1.", "AA"}, {"AA:1", "AA"}, {"AA:1.0e0", "AA"},
+        {"aks", "AKs"},           {"ASKS", "AsKs"},    {"AA :  0.5", "AA:0.5"}, {"  AA , KK ", "AA,KK"},
+        {"KhAh", "AhKh"},         {"AA:.5", "AA:0.5"}, {"AA:5e-1", "AA:0.5"},   {"AA:5E-1", "AA:0.5"},
+        {"AA:0.05e+1", "AA:0.5"}, {"AA:1.", "AA"},     {"AA:1", "AA"},          {"AA:1.0e0", "AA"},
     };
     for (const auto& [a, b] : same) EXPECT_EQ(parse_holdem_range(a), parse_holdem_range(b)) << a << " vs " << b;
 }
@@ -147,13 +148,13 @@ TEST_P(HoldemWeights, AcceptDecimalValuesInTheUnitInterval) {
     EXPECT_EQ(combos[0].weight, GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, HoldemWeights,
-    ::testing::Values(WeightCase{"0.5", 0.5}, WeightCase{".5", 0.5}, WeightCase{"5e-1", 0.5}, WeightCase{"1", 1.0},
-                      WeightCase{"0.1", 0.1}, WeightCase{"1e-300", 1e-300}, WeightCase{"4.9e-324", 4.9e-324},
-                      WeightCase{"0.3333333333333333333333", 1.0 / 3.0},
-                      WeightCase{"1" + std::string(400, '0') + "e-400", 1.0},
-                      WeightCase{"0." + std::string(300, '0') + "1e300", 0.1}));
+INSTANTIATE_TEST_SUITE_P(Examples, HoldemWeights,
+                         ::testing::Values(WeightCase{"0.5", 0.5}, WeightCase{".5", 0.5}, WeightCase{"5e-1", 0.5},
+                                           WeightCase{"1", 1.0}, WeightCase{"0.1", 0.1}, WeightCase{"1e-300", 1e-300},
+                                           WeightCase{"4.9e-324", 4.9e-324},
+                                           WeightCase{"0.3333333333333333333333", 1.0 / 3.0},
+                                           WeightCase{"1" + std::string(400, '0') + "e-400", 1.0},
+                                           WeightCase{"0." + std::string(300, '0') + "1e300", 0.1}));
 
 struct ErrorCase {
     std::string text;
@@ -176,61 +177,66 @@ TEST_P(HoldemErrors, ReportTheFirstProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, HoldemErrors,
-    ::testing::Values(
-        ErrorCase{"AA:0.5:0.5", "range token contains multiple ':' separators: AA:0.5:0.5"},
-        ErrorCase{" :: ", "range token contains multiple ':' separators: ::"},
-        ErrorCase{":0.5", "range notation is empty"}, ErrorCase{" : ", "range notation is empty"},
-        ErrorCase{"AA:", "range weight is empty"}, ErrorCase{"AA: \t", "range weight is empty"},
-        ErrorCase{"AA:-0.5", "range weight is not a number: -0.5"},
-        ErrorCase{"AA:+0.5", "range weight is not a number: +0.5"},
-        ErrorCase{"AA:.", "range weight is not a number: ."}, ErrorCase{"AA:e5", "range weight is not a number: e5"},
-        ErrorCase{"AA:nan", "range weight is not a number: nan"},
-        ErrorCase{"AA:inf", "range weight is not a number: inf"},
-        ErrorCase{"AA:0.5x", "range weight has trailing characters: 0.5x"},
-        ErrorCase{"AA:1e", "range weight has trailing characters: 1e"},
-        ErrorCase{"AA:1e+", "range weight has trailing characters: 1e+"},
-        ErrorCase{"AA:0,5", "range weight must be in (0.0, 1.0]"},
-        ErrorCase{"AA:0.5 0.5", "range weight has trailing characters: 0.5 0.5"},
-        ErrorCase{"AA:0x1", "range weight has trailing characters: 0x1"},
-        ErrorCase{"AA:1e999", "range weight is out of the representable range: 1e999"},
-        ErrorCase{"AA:1e-400", "range weight is out of the representable range: 1e-400"},
-        ErrorCase{"AA:0", "range weight must be in (0.0, 1.0]"}, ErrorCase{"AA:0e7", "range weight must be in (0.0, 1.0]"},
-        ErrorCase{"AA:1.5", "range weight must be in (0.0, 1.0]"},
-        ErrorCase{"AA:1.0000000001", "range weight must be in (0.0, 1.0]"},
-        ErrorCase{"AsAs", "range token contains duplicate cards: AsAs"},
-        ErrorCase{"asAS", "range token contains duplicate cards: asAS"},
-        ErrorCase{"AsAs:2", "range weight must be in (0.0, 1.0]"},
-        ErrorCase{"A", "notation too short for starting hand: A"},
-        ErrorCase{"+", "notation too short for starting hand: "},
-        ErrorCase{"A+", "notation too short for starting hand: A"},
-        ErrorCase{"AX", "invalid rank char"}, ErrorCase{"1A", "invalid rank char"}, ErrorCase{"As", "invalid rank char"},
-        ErrorCase{"AsKo", "invalid rank char"},
-        ErrorCase{"AKx", "non-pair starting hand must end with 's' or 'o': AKx"},
-        ErrorCase{"AKx+", "non-pair starting hand must end with 's' or 'o': AKx"},
-        ErrorCase{"AK++", "non-pair starting hand must end with 's' or 'o': AK+"},
-        ErrorCase{"KQ+", "unsupported unsuffixed '+' range (only AK+ is supported): KQ+"},
-        ErrorCase{"AKs-", "invalid '-' range token: AKs-"}, ErrorCase{"-AKs", "invalid '-' range token: -AKs"},
-        ErrorCase{"AKs- ", "invalid '-' range token: AKs-"}, ErrorCase{"AKs+-AQs", "'-' range must not contain '+': AKs+-AQs"},
-        ErrorCase{"AA-KK-QQ+", "'-' range must not contain '+': AA-KK-QQ+"},
-        ErrorCase{"AKx-AQs", "non-pair starting hand must end with 's' or 'o': AKx"},
-        ErrorCase{"AKs-Q", "notation too short for starting hand: Q"},
-        ErrorCase{"AA-AKs", "'-' range must be both pair or both non-pair: AA-AKs"},
-        ErrorCase{"AKs-AQo", "'-' range non-pair must have same suitedness (s/o): AKs-AQo"},
-        ErrorCase{"AKs-AQ", "'-' range non-pair must have same suitedness (s/o): AKs-AQ"},
-        ErrorCase{"AK-AQ", "'-' range non-pair must specify 's' or 'o': AK-AQ"},
-        ErrorCase{"KQs-T8s", "'-' range for connectors must preserve gap: KQs-T8s"},
-        ErrorCase{"AKs, AsKs", "range contains duplicate combo"}, ErrorCase{"AK, AKs", "range contains duplicate combo"},
-        ErrorCase{"AA, AA:0.5", "range contains duplicate combo"},
-        ErrorCase{"TT+, 99-JJ", "range contains duplicate combo"},
-        ErrorCase{"QQ+, AKs, A5s-A2s:0.5, KQo+, AhKh:0.25", "range contains duplicate combo"},
-        // The first failing token wins; later tokens are not looked at.
-        ErrorCase{"AKx, AA:2", "non-pair starting hand must end with 's' or 'o': AKx"},
-        ErrorCase{"AA, AA, KQ+", "range contains duplicate combo"},
-        // Bytes outside the notation are plain errors.
-        ErrorCase{std::string("A\x01"), "invalid rank char"}, ErrorCase{std::string("AK\x7f"), "non-pair starting hand must end with 's' or 'o': AK\x7f"},
-        ErrorCase{std::string("\xff\xfe"), "invalid rank char"},
-        // A NUL byte is an ordinary stranger to the parser (the waist never passes one).
-        ErrorCase{std::string("AA:0.5\0", 7), "range weight has trailing characters: 0.5"}));
+    ::testing::Values(ErrorCase{"AA:0.5:0.5", "range token contains multiple ':' separators: AA:0.5:0.5"},
+                      ErrorCase{" :: ", "range token contains multiple ':' separators: ::"},
+                      ErrorCase{":0.5", "range notation is empty"}, ErrorCase{" : ", "range notation is empty"},
+                      ErrorCase{"AA:", "range weight is empty"}, ErrorCase{"AA: \t", "range weight is empty"},
+                      ErrorCase{"AA:-0.5", "range weight is not a number: -0.5"},
+                      ErrorCase{"AA:+0.5", "range weight is not a number: +0.5"},
+                      ErrorCase{"AA:.", "range weight is not a number: ."},
+                      ErrorCase{"AA:e5", "range weight is not a number: e5"},
+                      ErrorCase{"AA:nan", "range weight is not a number: nan"},
+                      ErrorCase{"AA:inf", "range weight is not a number: inf"},
+                      ErrorCase{"AA:0.5x", "range weight has trailing characters: 0.5x"},
+                      ErrorCase{"AA:1e", "range weight has trailing characters: 1e"},
+                      ErrorCase{"AA:1e+", "range weight has trailing characters: 1e+"},
+                      ErrorCase{"AA:0,5", "range weight must be in (0.0, 1.0]"},
+                      ErrorCase{"AA:0.5 0.5", "range weight has trailing characters: 0.5 0.5"},
+                      ErrorCase{"AA:0x1", "range weight has trailing characters: 0x1"},
+                      ErrorCase{"AA:1e999", "range weight is out of the representable range: 1e999"},
+                      ErrorCase{"AA:1e-400", "range weight is out of the representable range: 1e-400"},
+                      ErrorCase{"AA:0", "range weight must be in (0.0, 1.0]"},
+                      ErrorCase{"AA:0e7", "range weight must be in (0.0, 1.0]"},
+                      ErrorCase{"AA:1.5", "range weight must be in (0.0, 1.0]"},
+                      ErrorCase{"AA:1.0000000001", "range weight must be in (0.0, 1.0]"},
+                      ErrorCase{"AsAs", "range token contains duplicate cards: AsAs"},
+                      ErrorCase{"asAS", "range token contains duplicate cards: asAS"},
+                      ErrorCase{"AsAs:2", "range weight must be in (0.0, 1.0]"},
+                      ErrorCase{"A", "notation too short for starting hand: A"},
+                      ErrorCase{"+", "notation too short for starting hand: "},
+                      ErrorCase{"A+", "notation too short for starting hand: A"}, ErrorCase{"AX", "invalid rank char"},
+                      ErrorCase{"1A", "invalid rank char"}, ErrorCase{"As", "invalid rank char"},
+                      ErrorCase{"AsKo", "invalid rank char"},
+                      ErrorCase{"AKx", "non-pair starting hand must end with 's' or 'o': AKx"},
+                      ErrorCase{"AKx+", "non-pair starting hand must end with 's' or 'o': AKx"},
+                      ErrorCase{"AK++", "non-pair starting hand must end with 's' or 'o': AK+"},
+                      ErrorCase{"KQ+", "unsupported unsuffixed '+' range (only AK+ is supported): KQ+"},
+                      ErrorCase{"AKs-", "invalid '-' range token: AKs-"},
+                      ErrorCase{"-AKs", "invalid '-' range token: -AKs"},
+                      ErrorCase{"AKs- ", "invalid '-' range token: AKs-"},
+                      ErrorCase{"AKs+-AQs", "'-' range must not contain '+': AKs+-AQs"},
+                      ErrorCase{"AA-KK-QQ+", "'-' range must not contain '+': AA-KK-QQ+"},
+                      ErrorCase{"AKx-AQs", "non-pair starting hand must end with 's' or 'o': AKx"},
+                      ErrorCase{"AKs-Q", "notation too short for starting hand: Q"},
+                      ErrorCase{"AA-AKs", "'-' range must be both pair or both non-pair: AA-AKs"},
+                      ErrorCase{"AKs-AQo", "'-' range non-pair must have same suitedness (s/o): AKs-AQo"},
+                      ErrorCase{"AKs-AQ", "'-' range non-pair must have same suitedness (s/o): AKs-AQ"},
+                      ErrorCase{"AK-AQ", "'-' range non-pair must specify 's' or 'o': AK-AQ"},
+                      ErrorCase{"KQs-T8s", "'-' range for connectors must preserve gap: KQs-T8s"},
+                      ErrorCase{"AKs, AsKs", "range contains duplicate combo"},
+                      ErrorCase{"AK, AKs", "range contains duplicate combo"},
+                      ErrorCase{"AA, AA:0.5", "range contains duplicate combo"},
+                      ErrorCase{"TT+, 99-JJ", "range contains duplicate combo"},
+                      ErrorCase{"QQ+, AKs, A5s-A2s:0.5, KQo+, AhKh:0.25", "range contains duplicate combo"},
+                      // The first failing token wins; later tokens are not looked at.
+                      ErrorCase{"AKx, AA:2", "non-pair starting hand must end with 's' or 'o': AKx"},
+                      ErrorCase{"AA, AA, KQ+", "range contains duplicate combo"},
+                      // Bytes outside the notation are plain errors.
+                      ErrorCase{std::string("A\x01"), "invalid rank char"},
+                      ErrorCase{std::string("AK\x7f"), "non-pair starting hand must end with 's' or 'o': AK\x7f"},
+                      ErrorCase{std::string("\xff\xfe"), "invalid rank char"},
+                      // A NUL byte is an ordinary stranger to the parser (the waist never passes one).
+                      ErrorCase{std::string("AA:0.5\0", 7), "range weight has trailing characters: 0.5"}));
 
 TEST(HoldemNotation, TryParseGivesRangesOrNothing) {
     const std::optional<Range> empty = try_parse_range("");
@@ -257,8 +263,9 @@ TEST(HoldemNotation, LongTextsParseOrFailCleanly) {
 
     std::string every_class;
     for (int i = 0; i < 2000; ++i) every_class += " , ";
-    every_class += "22+, A2s+, K2s+, Q2s+, J2s+, T2s+, 92s+, 82s+, 72s+, 62s+, 52s+, 42s+, 32s, "
-                   "A2o+, K2o+, Q2o+, J2o+, T2o+, 92o+, 82o+, 72o+, 62o+, 52o+, 42o+, 32o";
+    every_class +=
+        "22+, A2s+, K2s+, Q2s+, J2s+, T2s+, 92s+, 82s+, 72s+, 62s+, 52s+, 42s+, 32s, "
+        "A2o+, K2o+, Q2o+, J2o+, T2o+, 92o+, 82o+, 72o+, 62o+, 52o+, 42o+, 32o";
     const std::vector<Combo> full = parse_holdem_range(every_class);
     EXPECT_EQ(full.size(), 1326u);
 
@@ -282,7 +289,8 @@ TEST(HoldemNotation, RandomBytesOnlyEverGiveInvalidArgument) {
     for (int round = 0; round < 20000; ++round) {
         std::string text;
         const std::uint32_t length = rng.bounded(14);
-        for (std::uint32_t i = 0; i < length; ++i) text += alphabet[rng.bounded(static_cast<std::uint32_t>(alphabet.size()))];
+        for (std::uint32_t i = 0; i < length; ++i)
+            text += alphabet[rng.bounded(static_cast<std::uint32_t>(alphabet.size()))];
         try {
             const std::vector<Combo> combos = parse_holdem_range(text);
             std::set<CardMask> distinct;

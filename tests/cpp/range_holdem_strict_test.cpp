@@ -53,8 +53,8 @@ TEST(HoldemStrict, RejectsWhatTheLenientReadingTakesInPartNamingTheItemAndTheFix
 
 // Well-formed texts read the same both ways, weights and order included.
 constexpr const char* WELL_FORMED[] = {
-    "",         " , ",      "QQ+, AKs",  "AA:0.5",   "JJ - 88",    "A5s-A2s:0.5", "KQs+",  "AK",
-    "AhKh, KK", "aks, 22+", "K9o-T6o",   "ASKS",     "55-22, A9s+", "AA , KK ,",  "T9s+",  "AKs,AKo",
+    "",         " , ",      "QQ+, AKs", "AA:0.5", "JJ - 88",     "A5s-A2s:0.5", "KQs+", "AK",
+    "AhKh, KK", "aks, 22+", "K9o-T6o",  "ASKS",   "55-22, A9s+", "AA , KK ,",   "T9s+", "AKs,AKo",
 };
 
 TEST(HoldemStrict, WellFormedTextReadsAsTheLenientReadingDoes) {

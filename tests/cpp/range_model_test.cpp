@@ -86,11 +86,11 @@ TEST_P(RangeAll, HoldsEveryComboOnceInTheStatedOrder) {
     EXPECT_EQ(std::adjacent_find(masks.begin(), masks.end()), masks.end()) << "a mask repeats";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Games, RangeAll,
-    ::testing::Values(AllCase{GameType::Holdem, 1326, 2, mask_of({0, 1}), mask_of({0, 2}), mask_of({50, 51})},
-                      AllCase{GameType::Plo, 270725, 4, mask_of({0, 1, 2, 3}), mask_of({0, 1, 2, 4}),
-                              mask_of({48, 49, 50, 51})}));
+INSTANTIATE_TEST_SUITE_P(Games, RangeAll,
+                         ::testing::Values(AllCase{GameType::Holdem, 1326, 2, mask_of({0, 1}), mask_of({0, 2}),
+                                                   mask_of({50, 51})},
+                                           AllCase{GameType::Plo, 270725, 4, mask_of({0, 1, 2, 3}),
+                                                   mask_of({0, 1, 2, 4}), mask_of({48, 49, 50, 51})}));
 
 TEST(RangeModel, HoldemFullRangeFollowsTheLowCardFirstOrder) {
     const Range full = Range::all(GameType::Holdem);
@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GameType::Holdem,
                       "Range: combo #1152921504606846976 has 1 cards, expected 2 for this GameType"},
         CardCountCase{{0}, GameType::Holdem, "Range: combo  has 0 cards, expected 2 for this GameType"},
-        CardCountCase{{~CardMask{0}}, GameType::Plo,
+        CardCountCase{{~CardMask{0}},
+                      GameType::Plo,
                       "Range: combo #18446744073709551615 has 64 cards, expected 4 for this GameType"}));
 
 TEST(RangeModel, SuppliedListIsKeptAsIs) {

@@ -93,10 +93,9 @@ TEST_P(PloPatternCount, MatchesReferenceAndKnownCount) {
 INSTANTIATE_TEST_SUITE_P(Shapes, PloPatternCount,
                          ::testing::Values(CountCase{"****", 270725}, CountCase{"****ds", 36504},
                                            CountCase{"****ss", 158184}, CountCase{"****r", 28561},
-                                           CountCase{"AA**", 6961}, CountCase{"AA**ds", 864},
-                                           CountCase{"AKQJ", 256}, CountCase{"AAKK", 36}, CountCase{"AAAA", 1},
-                                           CountCase{"AAA*", 193}, CountCase{"KQJTr", 24},
-                                           CountCase{"KQJTss", 144}, CountCase{"KK*2ds", 138},
+                                           CountCase{"AA**", 6961}, CountCase{"AA**ds", 864}, CountCase{"AKQJ", 256},
+                                           CountCase{"AAKK", 36}, CountCase{"AAAA", 1}, CountCase{"AAA*", 193},
+                                           CountCase{"KQJTr", 24}, CountCase{"KQJTss", 144}, CountCase{"KK*2ds", 138},
                                            CountCase{"A***", 270725 - 194580}));
 
 TEST(PloHandIndex, FollowsAscendingMaskOrder) {

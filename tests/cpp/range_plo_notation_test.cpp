@@ -72,14 +72,14 @@ TEST_P(PloNotationCount, GivesDistinctSortedFourCardCombos) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, PloNotationCount,
-    ::testing::Values(CountCase{"****", 270725}, CountCase{"****ds", 36504}, CountCase{"****ss", 158184},
-                      CountCase{"****r", 28561}, CountCase{"AA**", 6961}, CountCase{"AA**ds", 864},
-                      CountCase{"AKQJ", 256}, CountCase{"AAKK", 36}, CountCase{"JJ**+", 27628},
-                      CountCase{"AsAdKhKc", 1}, CountCase{"****ds, ****ss, ****r, ****", 270725},
-                      CountCase{"AsAdKhKc, AAKK, AA**", 6961}, CountCase{" AA** ,\tKK**\n", 6961 * 2 - 36},
-                      CountCase{"AAAA, AAAA", 1}));
+INSTANTIATE_TEST_SUITE_P(Texts, PloNotationCount,
+                         ::testing::Values(CountCase{"****", 270725}, CountCase{"****ds", 36504},
+                                           CountCase{"****ss", 158184}, CountCase{"****r", 28561},
+                                           CountCase{"AA**", 6961}, CountCase{"AA**ds", 864}, CountCase{"AKQJ", 256},
+                                           CountCase{"AAKK", 36}, CountCase{"JJ**+", 27628}, CountCase{"AsAdKhKc", 1},
+                                           CountCase{"****ds, ****ss, ****r, ****", 270725},
+                                           CountCase{"AsAdKhKc, AAKK, AA**", 6961},
+                                           CountCase{" AA** ,\tKK**\n", 6961 * 2 - 36}, CountCase{"AAAA, AAAA", 1}));
 
 struct SameCase {
     std::string text;
@@ -107,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PloNotation, ItemWeightsApplyToTheirCombos) {
     // Each combo carries the weight of the one item (parsed alone) that holds it.
-    const std::vector<std::pair<std::string, double>> items = {
-        {"KK**ds", 0.25}, {"AsAdQhQc", 1.0}, {"22**r", 0.001}};
+    const std::vector<std::pair<std::string, double>> items = {{"KK**ds", 0.25}, {"AsAdQhQc", 1.0}, {"22**r", 0.001}};
     const std::vector<Combo> combos = parse_plo_range("KK**ds:0.25, AsAdQhQc:1, 22**r:1e-3");
     std::size_t total = 0;
     for (const auto& [item, weight] : items) {
@@ -182,16 +181,18 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{":0.5", item_error(":0.5", "the notation is empty; " + ITEM_HELP)},
         ErrorCase{"AA ** ", item_error("AA **", "whitespace is allowed around ',' and ':' only")},
         ErrorCase{"AA\t**:0.5", item_error("AA\\x09**:0.5", "whitespace is allowed around ',' and ':' only")},
-        ErrorCase{"AAxx", item_error("AAxx", "'x' is not part of the v0.1 notation; write '*' for an unknown card, "
-                                             "or a \"ds\" / \"ss\" / \"r\" suffix to constrain suits")},
-        ErrorCase{"AA**%", item_error("AA**%", "'%' percentile ranges are not supported in v0.1 (there is no "
-                                               "ranking table); spell the hands out as patterns instead")},
-        ErrorCase{"AA(K)", item_error("AA(K)", "'(' is reserved for future syntax and is not part of v0.1; " +
-                                                   ITEM_HELP)},
-        ErrorCase{"A@X", item_error("A@X", "'@' is reserved for future syntax and is not part of v0.1; " +
-                                               ITEM_HELP)},
-        ErrorCase{"AX!", item_error("AX!", "'x' is not part of the v0.1 notation; write '*' for an unknown card, "
-                                           "or a \"ds\" / \"ss\" / \"r\" suffix to constrain suits")}));
+        ErrorCase{"AAxx", item_error("AAxx",
+                                     "'x' is not part of the v0.1 notation; write '*' for an unknown card, "
+                                     "or a \"ds\" / \"ss\" / \"r\" suffix to constrain suits")},
+        ErrorCase{"AA**%", item_error("AA**%",
+                                      "'%' percentile ranges are not supported in v0.1 (there is no "
+                                      "ranking table); spell the hands out as patterns instead")},
+        ErrorCase{"AA(K)",
+                  item_error("AA(K)", "'(' is reserved for future syntax and is not part of v0.1; " + ITEM_HELP)},
+        ErrorCase{"A@X", item_error("A@X", "'@' is reserved for future syntax and is not part of v0.1; " + ITEM_HELP)},
+        ErrorCase{"AX!", item_error("AX!",
+                                    "'x' is not part of the v0.1 notation; write '*' for an unknown card, "
+                                    "or a \"ds\" / \"ss\" / \"r\" suffix to constrain suits")}));
 
 INSTANTIATE_TEST_SUITE_P(
     Weights, PloNotationError,
@@ -222,23 +223,30 @@ INSTANTIATE_TEST_SUITE_P(
     Patterns, PloNotationError,
     ::testing::Values(
         ErrorCase{"AA**ds, KK",
-                  item_error("KK", "\"KK\" has 2 rank symbol(s); a rank pattern is exactly 4 symbols; pad the unknown "
-                                   "cards with '*' (e.g. \"AA\" -> \"AA**\")")},
-        ErrorCase{"AAK", item_error("AAK", "\"AAK\" has 3 rank symbol(s); a rank pattern is exactly 4 symbols; pad "
-                                           "the unknown cards with '*' (e.g. \"AA\" -> \"AA**\")")},
-        ErrorCase{"AAKKQ", item_error("AAKKQ", "\"AAKKQ\" has 5 rank symbols; a PLO pattern has exactly 4 rank "
-                                               "symbols, one per card (e.g. \"AA**\", \"AKQJ\"); drop the extra "
-                                               "symbols")},
-        ErrorCase{"AAKKQQ**", item_error("AAKKQQ**", "\"AAKKQQ**\" has 8 rank symbols; a PLO pattern has exactly 4 "
-                                                     "rank symbols, one per card (e.g. \"AA**\", \"AKQJ\"); drop the "
-                                                     "extra symbols")},
+                  item_error("KK",
+                             "\"KK\" has 2 rank symbol(s); a rank pattern is exactly 4 symbols; pad the unknown "
+                             "cards with '*' (e.g. \"AA\" -> \"AA**\")")},
+        ErrorCase{"AAK", item_error("AAK",
+                                    "\"AAK\" has 3 rank symbol(s); a rank pattern is exactly 4 symbols; pad "
+                                    "the unknown cards with '*' (e.g. \"AA\" -> \"AA**\")")},
+        ErrorCase{"AAKKQ", item_error("AAKKQ",
+                                      "\"AAKKQ\" has 5 rank symbols; a PLO pattern has exactly 4 rank "
+                                      "symbols, one per card (e.g. \"AA**\", \"AKQJ\"); drop the extra "
+                                      "symbols")},
+        ErrorCase{"AAKKQQ**", item_error("AAKKQQ**",
+                                         "\"AAKKQQ**\" has 8 rank symbols; a PLO pattern has exactly 4 "
+                                         "rank symbols, one per card (e.g. \"AA**\", \"AKQJ\"); drop the "
+                                         "extra symbols")},
         ErrorCase{"AAKKQQds", item_error("AAKKQQds", "unexpected suit letter 'd" + SUIT_LETTER)},
-        ErrorCase{"ds", item_error("ds", "\"ds\" is a suit suffix, not a hand; it must follow 4 rank symbols (e.g. "
-                                         "\"AKQJds\")")},
-        ErrorCase{"SS", item_error("SS", "\"SS\" is a suit suffix, not a hand; it must follow 4 rank symbols (e.g. "
-                                         "\"AKQJSS\")")},
-        ErrorCase{"r", item_error("r", "\"r\" is a suit suffix, not a hand; it must follow 4 rank symbols (e.g. "
-                                       "\"AKQJr\")")},
+        ErrorCase{"ds", item_error("ds",
+                                   "\"ds\" is a suit suffix, not a hand; it must follow 4 rank symbols (e.g. "
+                                   "\"AKQJds\")")},
+        ErrorCase{"SS", item_error("SS",
+                                   "\"SS\" is a suit suffix, not a hand; it must follow 4 rank symbols (e.g. "
+                                   "\"AKQJSS\")")},
+        ErrorCase{"r", item_error("r",
+                                  "\"r\" is a suit suffix, not a hand; it must follow 4 rank symbols (e.g. "
+                                  "\"AKQJr\")")},
         ErrorCase{"AsKs**", item_error("AsKs**", "unexpected suit letter 's" + SUIT_LETTER)},
         ErrorCase{"AA**D", item_error("AA**D", "unexpected suit letter 'D" + SUIT_LETTER)},
         ErrorCase{"AA*?", item_error("AA*?", "unexpected character '?'; " + ITEM_HELP)},
@@ -254,30 +262,37 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"-", item_error("-", "a progression needs a pattern before '-'; " + PROG_HELP)},
         ErrorCase{"AKQ*+", item_error("AKQ*+", "\"AKQ*\" cannot carry a progression marker; " + PROG_HELP)},
         ErrorCase{"****-", item_error("****-", "\"****\" cannot carry a progression marker; " + PROG_HELP)},
-        ErrorCase{"AA**+", item_error("AA**+", "the progression expands to the single pattern \"AA**\"; write the "
-                                               "pattern on its own instead of using '+' / '-'")},
-        ErrorCase{"22**-", item_error("22**-", "the progression expands to the single pattern \"22**\"; write the "
-                                               "pattern on its own instead of using '+' / '-'")},
-        ErrorCase{"AKQJ+", item_error("AKQJ+", "the progression expands to the single pattern \"AKQJ\"; write the "
-                                               "pattern on its own instead of using '+' / '-'")},
+        ErrorCase{"AA**+", item_error("AA**+",
+                                      "the progression expands to the single pattern \"AA**\"; write the "
+                                      "pattern on its own instead of using '+' / '-'")},
+        ErrorCase{"22**-", item_error("22**-",
+                                      "the progression expands to the single pattern \"22**\"; write the "
+                                      "pattern on its own instead of using '+' / '-'")},
+        ErrorCase{"AKQJ+", item_error("AKQJ+",
+                                      "the progression expands to the single pattern \"AKQJ\"; write the "
+                                      "pattern on its own instead of using '+' / '-'")},
         ErrorCase{"JJ**++", item_error("JJ**++", "unexpected character '+'; " + ITEM_HELP)},
-        ErrorCase{"66**-99**", item_error("66**-99**", "a '-' span is written from the higher endpoint down (e.g. "
-                                                       "\"99**-66**\", \"JT98-8765\")")},
-        ErrorCase{"99**-8765",
-                  item_error("99**-8765", "span endpoints must have the same form, but \"99**\" is a pair pattern "
+        ErrorCase{"66**-99**", item_error("66**-99**",
+                                          "a '-' span is written from the higher endpoint down (e.g. "
+                                          "\"99**-66**\", \"JT98-8765\")")},
+        ErrorCase{"99**-8765", item_error("99**-8765",
+                                          "span endpoints must have the same form, but \"99**\" is a pair pattern "
                                           "(\"RR**\") while \"8765\" is a rundown (\"JT98\")")},
-        ErrorCase{"99**ds-66**", item_error("99**ds-66**", "span endpoints must carry the same suit suffix (\"ds\" / "
-                                                           "\"ss\" / \"r\" or none on both sides)")},
+        ErrorCase{"99**ds-66**", item_error("99**ds-66**",
+                                            "span endpoints must carry the same suit suffix (\"ds\" / "
+                                            "\"ss\" / \"r\" or none on both sides)")},
         ErrorCase{"99**-66**-33**", item_error("99**-66**-33**", "a '-' span has exactly two endpoints; " + PROG_HELP)},
-        ErrorCase{"-99**", item_error("-99**", "a '-' span needs a pattern on both sides (e.g. \"99**-66**\"); " +
-                                                   PROG_HELP)},
+        ErrorCase{"-99**",
+                  item_error("-99**", "a '-' span needs a pattern on both sides (e.g. \"99**-66**\"); " + PROG_HELP)},
         ErrorCase{"99**+-66**", item_error("99**+-66**", "a '-' span cannot also carry '+'; " + PROG_HELP)},
         ErrorCase{"AKQ*-KQJ*", item_error("AKQ*-KQJ*", "\"AKQ*-KQJ*\" is not a progression; " + PROG_HELP)},
-        ErrorCase{"99**-66", item_error("99**-66", "\"66\" has 2 rank symbol(s); a rank pattern is exactly 4 "
-                                                   "symbols; pad the unknown cards with '*' (e.g. \"AA\" -> "
-                                                   "\"AA**\")")},
-        ErrorCase{"99**-99**", item_error("99**-99**", "the progression expands to the single pattern \"99**\"; "
-                                                       "write the pattern on its own instead of using '+' / '-'")}));
+        ErrorCase{"99**-66", item_error("99**-66",
+                                        "\"66\" has 2 rank symbol(s); a rank pattern is exactly 4 "
+                                        "symbols; pad the unknown cards with '*' (e.g. \"AA\" -> "
+                                        "\"AA**\")")},
+        ErrorCase{"99**-99**", item_error("99**-99**",
+                                          "the progression expands to the single pattern \"99**\"; "
+                                          "write the pattern on its own instead of using '+' / '-'")}));
 
 INSTANTIATE_TEST_SUITE_P(
     Merge, PloNotationError,
@@ -324,9 +339,10 @@ TEST(PloNotation, VeryLongTexts) {
     const std::string long_item(100000, 'A');
     const std::string cut = long_item.substr(0, 200) + "... (100,000 characters)";
     EXPECT_EQ(parse_error(long_item),
-              item_error(cut, "\"" + cut + "\" has 100000 rank symbols; a PLO pattern has exactly 4 rank "
-                                                       "symbols, one per card (e.g. \"AA**\", \"AKQJ\"); drop the "
-                                                       "extra symbols"));
+              item_error(cut, "\"" + cut +
+                                  "\" has 100000 rank symbols; a PLO pattern has exactly 4 rank "
+                                  "symbols, one per card (e.g. \"AA**\", \"AKQJ\"); drop the "
+                                  "extra symbols"));
     const std::string commas(100000, ',');
     EXPECT_EQ(parse_error(commas), "PLO range: item 1" + EMPTY_ITEM);
     const std::string long_weight = "AA**:0." + std::string(5000, '5');

@@ -37,11 +37,12 @@ TEST(RangeQuotedText, ParserMessagesStayShortForHugeItems) {
         std::string expected;
     };
     const Case cases[] = {
-        {GameType::Holdem, "AK" + huge, "non-pair starting hand must end with 's' or 'o': AK" +
-                                            huge.substr(0, QUOTE_LIMIT - 2) + "... (3,000,002 characters)"},
-        {GameType::Holdem, "AA:1" + std::string(3'000'000, '0'), "range weight is out of the representable range: 1" +
-                                                                     std::string(QUOTE_LIMIT - 1, '0') +
-                                                                     "... (3,000,001 characters)"},
+        {GameType::Holdem, "AK" + huge,
+         "non-pair starting hand must end with 's' or 'o': AK" + huge.substr(0, QUOTE_LIMIT - 2) +
+             "... (3,000,002 characters)"},
+        {GameType::Holdem, "AA:1" + std::string(3'000'000, '0'),
+         "range weight is out of the representable range: 1" + std::string(QUOTE_LIMIT - 1, '0') +
+             "... (3,000,001 characters)"},
         {GameType::Plo, "AA**:x" + huge,
          "PLO range item \"AA**:x" + huge.substr(0, QUOTE_LIMIT - 6) + "... (3,000,006 characters)\": \"x" +
              huge.substr(0, QUOTE_LIMIT - 1) +

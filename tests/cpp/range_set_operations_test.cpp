@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <bit>
-#include <span>
-#include <utility>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/random/generator.h"
@@ -81,7 +81,8 @@ std::vector<Combo> random_combos(Xoshiro256PlusPlus& rng) {
     std::vector<Combo> combos;
     for (const auto& [mask, w] : picked) combos.push_back({mask, w});
     // Shuffle so the operations have to sort.
-    for (std::size_t i = combos.size(); i > 1; --i) std::swap(combos[i - 1], combos[rng.bounded(static_cast<std::uint32_t>(i))]);
+    for (std::size_t i = combos.size(); i > 1; --i)
+        std::swap(combos[i - 1], combos[rng.bounded(static_cast<std::uint32_t>(i))]);
     return combos;
 }
 
@@ -159,7 +160,8 @@ TEST(RangeSetOperations, ShuffledFullRangeIsSortedBack) {
     const Range full = Range::all(GameType::Plo);
     std::vector<Combo> shuffled = combos_of(full);
     Xoshiro256PlusPlus rng(99);
-    for (std::size_t i = shuffled.size(); i > 1; --i) std::swap(shuffled[i - 1], shuffled[rng.bounded(static_cast<std::uint32_t>(i))]);
+    for (std::size_t i = shuffled.size(); i > 1; --i)
+        std::swap(shuffled[i - 1], shuffled[rng.bounded(static_cast<std::uint32_t>(i))]);
     const Range mixed(shuffled, GameType::Plo);
     EXPECT_EQ(combos_of(range_union(mixed, Range({}, GameType::Plo))), combos_of(full));
     EXPECT_EQ(combos_of(range_intersection(full, mixed)), combos_of(full));

@@ -133,7 +133,8 @@ TEST_P(StartingHandErrors, ReportTheGameBeforeTheShare) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, StartingHandErrors,
     ::testing::Values(
-        RequestError{false, 0.0, GameType::Holdem, "rank_starting_hands: top_percent must be in (0.0, 1.0], got 0.000000"},
+        RequestError{false, 0.0, GameType::Holdem,
+                     "rank_starting_hands: top_percent must be in (0.0, 1.0], got 0.000000"},
         RequestError{true, 1.5, GameType::Holdem,
                      "generate_top_percent_range: top_percent must be in (0.0, 1.0], got 1.500000"},
         RequestError{false, -0.25, GameType::Holdem,
@@ -146,10 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "rank_starting_hands: top_percent must be in (0.0, 1.0], got inf"},
         RequestError{false, -std::numeric_limits<double>::infinity(), GameType::Holdem,
                      "rank_starting_hands: top_percent must be in (0.0, 1.0], got -inf"},
-        RequestError{false, -std::numeric_limits<double>::max(), GameType::Holdem,
-                     "rank_starting_hands: top_percent must be in (0.0, 1.0], got -" +
-                         std::string("179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368") +
-                         ".000000"},
+        RequestError{
+            false, -std::numeric_limits<double>::max(), GameType::Holdem,
+            "rank_starting_hands: top_percent must be in (0.0, 1.0], got -" +
+                std::string(
+                    "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026184124858368") +
+                ".000000"},
         RequestError{false, 1e20, GameType::Holdem,
                      "rank_starting_hands: top_percent must be in (0.0, 1.0], got 100000000000000000000.000000"},
         RequestError{false, 0.5, GameType::Plo, "rank_starting_hands" + PLO_DETAIL},

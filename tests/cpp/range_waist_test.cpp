@@ -34,7 +34,8 @@ struct Listed {
 Listed combos_of(ruvok_range_t range) {
     int32_t total = -1;
     EXPECT_EQ(ruvok_range_combos(range, &total, nullptr, nullptr, 0), RUVOK_OK);
-    Listed listed{std::vector<uint64_t>(static_cast<std::size_t>(total)), std::vector<double>(static_cast<std::size_t>(total))};
+    Listed listed{std::vector<uint64_t>(static_cast<std::size_t>(total)),
+                  std::vector<double>(static_cast<std::size_t>(total))};
     int32_t again = -1;
     EXPECT_EQ(ruvok_range_combos(range, &again, listed.masks.data(), listed.weights.data(), total), RUVOK_OK);
     EXPECT_EQ(again, total);
@@ -79,12 +80,14 @@ TEST(RangeWaist, ArgumentChecksComeInOrderAndLeaveANullHandle) {
          [&](ruvok_range_t* out) { return ruvok_range_create_from_string_strict(out, "AA", 2); }, true},
         {"ruvok_range_create_all: out_range must not be NULL",
          [&](ruvok_range_t*) { return ruvok_range_create_all(nullptr, 0); }},
-        {"ruvok_range_create_all: unknown game", [&](ruvok_range_t* out) { return ruvok_range_create_all(out, 2); }, true},
+        {"ruvok_range_create_all: unknown game", [&](ruvok_range_t* out) { return ruvok_range_create_all(out, 2); },
+         true},
         {"ruvok_try_parse_range: out_range must not be NULL",
          [&](ruvok_range_t*) { return ruvok_try_parse_range(nullptr, nullptr); }},
         {"ruvok_try_parse_range: text must not be NULL",
          [&](ruvok_range_t* out) { return ruvok_try_parse_range(out, nullptr); }, true},
-        {"ruvok_range_size: range must not be NULL", [&](ruvok_range_t*) { return ruvok_range_size(nullptr, nullptr); }},
+        {"ruvok_range_size: range must not be NULL",
+         [&](ruvok_range_t*) { return ruvok_range_size(nullptr, nullptr); }},
         {"ruvok_range_size: out_size must not be NULL",
          [&](ruvok_range_t*) { return ruvok_range_size(aces.handle, nullptr); }},
         {"ruvok_range_empty: range must not be NULL", [&](ruvok_range_t*) { return ruvok_range_empty(nullptr, &i32); }},

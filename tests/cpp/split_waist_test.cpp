@@ -26,7 +26,7 @@ const uint64_t QUEENS = cards({10, 23});
 const uint64_t JACK_TEN_HEARTS = cards({35, 34});
 const uint64_t SEVEN_SIX_CLUBS = cards({5, 4});
 const uint64_t FLOP = cards({0, 18, 33});  // 2c 7d 9h
-const uint64_t TURN = FLOP | bit(47);     // and Js
+const uint64_t TURN = FLOP | bit(47);      // and Js
 const uint64_t PLO_A = cards({51, 50, 38, 37});
 const uint64_t PLO_B = cards({10, 23, 9, 22});
 const uint64_t PLO_C = cards({3, 16, 29, 42});
@@ -127,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                     EquityCase{"ThreeWayPreflop", {ACE_KING_SPADES, QUEENS, JACK_TEN_HEARTS}, 0, 0, 5 * CHUNK, 2026},
                     EquityCase{"ThreeWayFlopSample", {ACE_KING_SPADES, QUEENS, JACK_TEN_HEARTS}, FLOP, 0, 500, 4},
                     EquityCase{"FourWayPreflopUnevenSplits",
-                               {ACE_KING_SPADES, QUEENS, JACK_TEN_HEARTS, SEVEN_SIX_CLUBS}, 0, 0, 2 * CHUNK + 1,
+                               {ACE_KING_SPADES, QUEENS, JACK_TEN_HEARTS, SEVEN_SIX_CLUBS},
+                               0,
+                               0,
+                               2 * CHUNK + 1,
                                0xFFFFFFFFFFFFFFFFull},
                     EquityCase{"PloHeadsUp", {PLO_A, PLO_B}, 0, 1, 3 * CHUNK - 5, 99},
                     EquityCase{"PloThreeWayPreflop", {PLO_A, PLO_B, PLO_C}, 0, 1, 2 * CHUNK + 3, 5}),
@@ -255,12 +258,12 @@ TEST_P(SplitRangeEquity, MergedChunksEqualTheWholeAggregateRunBitForBit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Questions, SplitRangeEquity,
-    testing::Values(RangeCase{"HoldemPreflopOneChunk", "QQ+,AKs", "22+,A2s+,KTo+", 0, 0, 5000, 1},
-                    RangeCase{"HoldemFlopSeveralChunks", "TT+,AQs+:0.5", "22+,A2s+,K9o+", FLOP, 0, 4 * CHUNK + 9, 77},
-                    RangeCase{"PloPreflop", "AA**", "KK**,QQJJ", 0, 1, 2 * CHUNK + 1, 3}),
-    [](const testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Questions, SplitRangeEquity,
+                         testing::Values(RangeCase{"HoldemPreflopOneChunk", "QQ+,AKs", "22+,A2s+,KTo+", 0, 0, 5000, 1},
+                                         RangeCase{"HoldemFlopSeveralChunks", "TT+,AQs+:0.5", "22+,A2s+,K9o+", FLOP, 0,
+                                                   4 * CHUNK + 9, 77},
+                                         RangeCase{"PloPreflop", "AA**", "KK**,QQJJ", 0, 1, 2 * CHUNK + 1, 3}),
+                         [](const testing::TestParamInfo<RangeCase>& info) { return info.param.name; });
 
 TEST(SplitRangeEquityChecks, WholeRunsAndFailures) {
     const RangeHandle hero = parse_range("AA", 0);
@@ -311,7 +314,8 @@ Lines lines_of(ruvok_range_equity_result_t result, bool hero) {
     auto accessor = hero ? &ruvok_range_equity_hero : &ruvok_range_equity_villain;
     int32_t total = 0;
     EXPECT_EQ(accessor(result, &total, nullptr, nullptr, nullptr, 0), 0);
-    Lines lines{std::vector<uint64_t>(static_cast<std::size_t>(total)), std::vector<double>(static_cast<std::size_t>(total)),
+    Lines lines{std::vector<uint64_t>(static_cast<std::size_t>(total)),
+                std::vector<double>(static_cast<std::size_t>(total)),
                 std::vector<double>(static_cast<std::size_t>(total))};
     EXPECT_EQ(accessor(result, &total, lines.masks.data(), lines.equity.data(), lines.weights.data(), total), 0);
     return lines;
@@ -375,7 +379,8 @@ TEST_P(SplitPerCombo, MergedBlocksEqualTheWholeRunBitForBit) {
         GatheredBlocks gathered;
         for (const auto& [first, last] : ranges_of(blocks, cuts)) {
             ruvok_combo_blocks_t part = nullptr;
-            ASSERT_EQ(ruvok_range_equity_block_figures(&part, hero.get(), villain.get(), &options, c.board, first, last),
+            ASSERT_EQ(ruvok_range_equity_block_figures(&part, hero.get(), villain.get(), &options, c.board, first,
+                                                       last),
                       0)
                 << ruvok_last_error();
             const BlocksHandle owned(part);
@@ -402,8 +407,8 @@ TEST_P(SplitPerCombo, MergedBlocksEqualTheWholeRunBitForBit) {
 INSTANTIATE_TEST_SUITE_P(
     Questions, SplitPerCombo,
     testing::Values(BlockCase{"PairTalliesOnTheFlop", "QQ+,AKs,T9s:0.25", "TT+,AQs+,JTs", FLOP, 0, 0, 0},
-                    BlockCase{"SweepOnTheTurn", "22+,A2s+,K2s+,Q2s+,A2o+,K9o+", "22+,A2s+,A2o+,K2s+,K2o+,Q8s+,J9s+:0.5", TURN, 0,
-                              0, 0},
+                    BlockCase{"SweepOnTheTurn", "22+,A2s+,K2s+,Q2s+,A2o+,K9o+", "22+,A2s+,A2o+,K2s+,K2o+,Q8s+,J9s+:0.5",
+                              TURN, 0, 0, 0},
                     BlockCase{"SampledPreflopBoards", "QQ+,AK", "99+,AQ+,KQs", 0, 0, 300, 0},
                     BlockCase{"AggregateOnlyExact", "22+,A2s+,K2s+,Q2s+", "22+,A2s+,A2o+,K9s+,K9o+", TURN, 0, 0, 1},
                     BlockCase{"PloTurn", "AAKK,QQJJ,AKQJ:0.5", "TT99,8877,KKQQ", TURN, 1, 0, 0},

@@ -72,7 +72,8 @@ TEST(WaistCacheLimit, UnknownLimitIsCheckedFirst) {
     auto* const sentinel = reinterpret_cast<ruvok_range_equity_result_t>(uintptr_t{0x10});
     for (const int32_t limit : {-1, 2}) {
         ruvok_range_equity_result_t raw = sentinel;
-        EXPECT_EQ(ruvok_calculate_range_equity_with_limit(&raw, nullptr, nullptr, nullptr, 9, 0, -1.0, nullptr, limit), -1);
+        EXPECT_EQ(ruvok_calculate_range_equity_with_limit(&raw, nullptr, nullptr, nullptr, 9, 0, -1.0, nullptr, limit),
+                  -1);
         EXPECT_EQ(raw, nullptr);
         EXPECT_STREQ(ruvok_last_error(), "ruvok_calculate_range_equity_with_limit: unknown cache_limit");
     }
@@ -125,7 +126,8 @@ TEST(WaistCacheLimit, BlockFiguresTakeTheLimitAsAChoice) {
 
     // The block's villain gets the line it gets in the whole run.
     ruvok_range_equity_result_t whole = nullptr;
-    ASSERT_EQ(ruvok_calculate_range_equity_with_limit(&whole, hero.get(), villain.get(), &options, 0, 0, 0.0, nullptr, 1),
+    ASSERT_EQ(ruvok_calculate_range_equity_with_limit(&whole, hero.get(), villain.get(), &options, 0, 0, 0.0, nullptr,
+                                                      1),
               0);
     const ResultHandle result(whole);
     std::vector<uint64_t> masks(4);

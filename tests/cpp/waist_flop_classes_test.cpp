@@ -60,21 +60,20 @@ TEST_P(FlopClassesWaist, ListsEachClassOnceAtItsLeastMask) {
     EXPECT_EQ(flops, 22100);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Questions, FlopClassesWaist,
-    testing::Values(
-        // Ranges written by class keep every relabelling.
-        FlopCase{"QQ+", "AKs", 1755, 4},
-        // A hand keeps the relabellings of the suits it does not hold.
-        FlopCase{"AsKs", "QQ+", 5252, 3}, FlopCase{"AsAh", "KdKc", 6994, 2},
-        // Each side fixes what the other leaves free: no relabelling is left.
-        FlopCase{"AsKh", "QdJd", 22100, 1},
-        // Weights count: the half-weight kings tell the two pairs of suits apart.
-        FlopCase{"AA", "KsKh:0.5, KdKc", 6994, 2},
-        // Only relabellings made of swaps that each keep both sides count:
-        // spades-for-diamonds with hearts-for-clubs keeps these kings, yet
-        // neither swap alone does, so it is left out, as range equity leaves it.
-        FlopCase{"AA", "KsKh, KdKc", 6994, 2}));
+INSTANTIATE_TEST_SUITE_P(Questions, FlopClassesWaist,
+                         testing::Values(
+                             // Ranges written by class keep every relabelling.
+                             FlopCase{"QQ+", "AKs", 1755, 4},
+                             // A hand keeps the relabellings of the suits it does not hold.
+                             FlopCase{"AsKs", "QQ+", 5252, 3}, FlopCase{"AsAh", "KdKc", 6994, 2},
+                             // Each side fixes what the other leaves free: no relabelling is left.
+                             FlopCase{"AsKh", "QdJd", 22100, 1},
+                             // Weights count: the half-weight kings tell the two pairs of suits apart.
+                             FlopCase{"AA", "KsKh:0.5, KdKc", 6994, 2},
+                             // Only relabellings made of swaps that each keep both sides count:
+                             // spades-for-diamonds with hearts-for-clubs keeps these kings, yet
+                             // neither swap alone does, so it is left out, as range equity leaves it.
+                             FlopCase{"AA", "KsKh, KdKc", 6994, 2}));
 
 TEST(FlopClassesWaistProtocol, CopiesWhatFitsAndChecksItsArguments) {
     Owned hero, villain;

@@ -43,15 +43,15 @@ TEST(WaistGameLimits, EquityRefusesOneSeatAboveTheReportedLimit) {
             const int first = seat * hole_cards % 52;
             holes.push_back(((uint64_t{1} << hole_cards) - 1) << first);
         }
-        EXPECT_EQ(ruvok_calculate_equity(&options, players + 1, holes.data(), limits.game, nullptr, nullptr,
-                                         nullptr, 0, 0, nullptr),
+        EXPECT_EQ(ruvok_calculate_equity(&options, players + 1, holes.data(), limits.game, nullptr, nullptr, nullptr, 0,
+                                         0, nullptr),
                   RUVOK_INVALID_ARGUMENT);
         const std::string too_many = std::string("calculate_equity: at most ") + std::to_string(players) +
                                      " players supported for " + (limits.game == 1 ? "PLO" : "Hold'em") + " (got " +
                                      std::to_string(players + 1) + ")";
         EXPECT_EQ(std::string(ruvok_last_error()), too_many);
-        const int32_t at_limit = ruvok_calculate_equity(&options, players, holes.data(), limits.game, nullptr,
-                                                        nullptr, nullptr, 0, 0, nullptr);
+        const int32_t at_limit = ruvok_calculate_equity(&options, players, holes.data(), limits.game, nullptr, nullptr,
+                                                        nullptr, 0, 0, nullptr);
         if (at_limit != RUVOK_OK) {
             EXPECT_EQ(std::string(ruvok_last_error()).find("at most"), std::string::npos) << ruvok_last_error();
         }

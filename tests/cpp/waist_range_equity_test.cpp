@@ -146,7 +146,8 @@ TEST(WaistRangeEquity, AccessorArgumentChecks) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {[&] { return ruvok_range_equity_summary(nullptr, &summary); }, "ruvok_range_equity_summary: result must not be NULL"},
+        {[&] { return ruvok_range_equity_summary(nullptr, &summary); },
+         "ruvok_range_equity_summary: result must not be NULL"},
         {[&] { return ruvok_range_equity_summary(result.get(), nullptr); },
          "ruvok_range_equity_summary: out_summary must not be NULL"},
         {[&] { return ruvok_range_equity_hero(nullptr, nullptr, nullptr, nullptr, nullptr, 0); },

@@ -86,12 +86,17 @@ def test_absurd_thread_counts_give_the_single_thread_results(threads):
     villain = Range.from_string("TT+, AQs+:0.75, 98s")
     board = mask("Kd9h4c")
     for mode, iterations in [(RangeEquityMode.PerCombo, 0), (RangeEquityMode.AggregateOnly, 300_000)]:
-        make = lambda: SimulationOptions.mc_seeded(iterations, 5) if iterations else SimulationOptions.exact()
+
+        def make():
+            return SimulationOptions.mc_seeded(iterations, 5) if iterations else SimulationOptions.exact()
+
         single = calculate_range_equity(hero, villain, board, absurd(make(), 1), mode)
         many = calculate_range_equity(hero, villain, board, absurd(make(), threads), mode)
         assert [e.equity for e in many.hero] == [e.equity for e in single.hero]
         assert (many.hero_aggregate_equity, many.aggregate_std_error) == (
-            single.hero_aggregate_equity, single.aggregate_std_error)
+            single.hero_aggregate_equity,
+            single.aggregate_std_error,
+        )
     holes = [mask("AsKs"), mask("QhQd")]
     single = calculate_equity(holes, 0, absurd(SimulationOptions.mc_seeded(300_000, 5), 1))
     many = calculate_equity(holes, 0, absurd(SimulationOptions.mc_seeded(300_000, 5), threads))
@@ -116,4 +121,5 @@ def test_weights_too_far_apart_raise():
         calculate_range_equity(hero, weighted([("QsQd", 1.0)]), 0, SimulationOptions())
     assert str(caught.value) == (
         "calculate_range_equity: hero weights 1e+300 and 1e-300 are too far apart; "
-        "their ratio is beyond the range of a double")
+        "their ratio is beyond the range of a double"
+    )

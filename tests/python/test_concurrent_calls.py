@@ -34,17 +34,18 @@ PLO_HERO = Range.from_string("AsAhKsKh, QdQcJhTh:0.5", GameType.Plo)
 PLO_VILLAIN = Range.from_string("7h6h5c4c, Td9d8s7s", GameType.Plo)
 
 CALLS = [
+    lambda threads: equity_figures(calculate_equity([mask("AsKs"), mask("QhQd")], 0, options(150_000, threads))),
     lambda threads: equity_figures(
-        calculate_equity([mask("AsKs"), mask("QhQd")], 0, options(150_000, threads))),
+        calculate_equity([mask("AsKs"), mask("QhQd"), mask("7c6c")], mask("Ts9s2h"), options(0, threads))
+    ),
     lambda threads: equity_figures(
-        calculate_equity([mask("AsKs"), mask("QhQd"), mask("7c6c")], mask("Ts9s2h"), options(0, threads))),
-    lambda threads: equity_figures(calculate_equity(
-        [mask("AcKcQhJh"), mask("Td9d8s7s")], mask("2c3d4h"), options(0, threads), game=GameType.Plo)),
+        calculate_equity([mask("AcKcQhJh"), mask("Td9d8s7s")], mask("2c3d4h"), options(0, threads), game=GameType.Plo)
+    ),
     lambda threads: range_figures(calculate_range_equity(HERO, VILLAIN, mask("Kd9h4c"), options(0, threads))),
-    lambda threads: range_figures(calculate_range_equity(
-        HERO, VILLAIN, 0, options(70_000, threads), RangeEquityMode.AggregateOnly)),
-    lambda threads: range_figures(calculate_range_equity(
-        PLO_HERO, PLO_VILLAIN, mask("2c3d4h"), options(0, threads))),
+    lambda threads: range_figures(
+        calculate_range_equity(HERO, VILLAIN, 0, options(70_000, threads), RangeEquityMode.AggregateOnly)
+    ),
+    lambda threads: range_figures(calculate_range_equity(PLO_HERO, PLO_VILLAIN, mask("2c3d4h"), options(0, threads))),
 ]
 
 

@@ -37,19 +37,26 @@ def client():
 @pytest.mark.parametrize("parts", [None, 1, 3, 7])
 def test_split_equity_equals_the_local_run(client, parts):
     local = ruvok.equity(["AsKs", "QhQd", "7c6c"], "Js8s2c", trials=5 * 65536 + 11, seed=2026)
-    split = distributed.equity(["AsKs", "QhQd", "7c6c"], "Js8s2c", trials=5 * 65536 + 11, seed=2026, client=client,
-                               parts=parts)
+    split = distributed.equity(
+        ["AsKs", "QhQd", "7c6c"], "Js8s2c", trials=5 * 65536 + 11, seed=2026, client=client, parts=parts
+    )
     assert split == local
 
 
 def test_split_range_equity_equals_the_local_run(client):
     local = ruvok.range_equity("QQ+,AKs", "22+,ATs+", mode="aggregate", trials=3 * 65536, seed=8)
-    assert distributed.range_equity("QQ+,AKs", "22+,ATs+", mode="aggregate", trials=3 * 65536, seed=8, client=client,
-                                    parts=2) == local
+    assert (
+        distributed.range_equity(
+            "QQ+,AKs", "22+,ATs+", mode="aggregate", trials=3 * 65536, seed=8, client=client, parts=2
+        )
+        == local
+    )
     # Per-combo runs are split by blocks of combos.
     per_combo = ruvok.range_equity("QQ+,AKs,T9s:0.5", "22+,AJs+", "2c7d9h", mode="per_combo")
-    assert distributed.range_equity("QQ+,AKs,T9s:0.5", "22+,AJs+", "2c7d9h", mode="per_combo", client=client,
-                                    parts=3) == per_combo
+    assert (
+        distributed.range_equity("QQ+,AKs,T9s:0.5", "22+,AJs+", "2c7d9h", mode="per_combo", client=client, parts=3)
+        == per_combo
+    )
     # A question with no answer is refused before anything is sent.
     with pytest.raises(ValueError, match="^hero range 'AA' has no combo without a card of the board 'AsAhAc'$"):
         distributed.range_equity("AA", "KK", "AsAhAc", mode="per_combo", client=client)
@@ -88,9 +95,23 @@ def test_table_from_csv_and_parquet_gives_one_row_per_job_in_order(client, tmp_p
     assert rows[0]["hero_equity"] == ruvok.equity(["AsKs", "QhQd"], "Js8s2c").players[0].equity
     assert not (tmp_path / "a.parquet.parts").exists()
 
-    pq.write_table(pa.Table.from_pylist([{"hero": j.hero, "villain": j.villain, "board": j.board, "game": j.game,
-                                          "mode": j.mode, "trials": j.trials, "seed": j.seed} for j in JOBS]),
-                   tmp_path / "jobs.parquet")
+    pq.write_table(
+        pa.Table.from_pylist(
+            [
+                {
+                    "hero": j.hero,
+                    "villain": j.villain,
+                    "board": j.board,
+                    "game": j.game,
+                    "mode": j.mode,
+                    "trials": j.trials,
+                    "seed": j.seed,
+                }
+                for j in JOBS
+            ]
+        ),
+        tmp_path / "jobs.parquet",
+    )
     again = distributed.table(tmp_path / "jobs.parquet", tmp_path / "b.parquet", client=client, part_rows=3)
     assert again.read_bytes() == out.read_bytes()
 
@@ -162,15 +183,21 @@ def test_a_killed_worker_process_loses_nothing(client, tmp_path):
 @pytest.mark.parametrize(
     ("jobs", "message"),
     [
-        ([Job("AA", "KK", trials=1000)],
-         "job 1, column 'seed': trials without a seed; a table's Monte Carlo jobs are seeded so that a resumed run "
-         "writes the same rows"),
+        (
+            [Job("AA", "KK", trials=1000)],
+            "job 1, column 'seed': trials without a seed; a table's Monte Carlo jobs are seeded so that a resumed run "
+            "writes the same rows",
+        ),
         # Text that is not a hand is read as range text.
-        ([Job("AsKs", "QhQd"), Job("AsKx", "QhQd")],
-         "job 2, column 'hero': Hold'em range item \"AsKx\": invalid rank char"),
-        ([Job("AsKs", "QQ+ AKs")],
-         "job 1, column 'villain': Hold'em range item \"QQ+ AKs\": items are separated by ','; "
-         "did you mean \"QQ+, AKs\"?"),
+        (
+            [Job("AsKs", "QhQd"), Job("AsKx", "QhQd")],
+            "job 2, column 'hero': Hold'em range item \"AsKx\": invalid rank char",
+        ),
+        (
+            [Job("AsKs", "QQ+ AKs")],
+            "job 1, column 'villain': Hold'em range item \"QQ+ AKs\": items are separated by ','; "
+            'did you mean "QQ+, AKs"?',
+        ),
         ([Job("AsKs", "QhQd", "Js8s")], "job 1, column 'board': board 'Js8s' has 2 cards; a board has 0, 3, 4 or 5"),
         ([Job("AsKs", "QhQd", game="stud")], "job 1, column 'game': game must be 'holdem' or 'plo', got 'stud'"),
         ([Job("AA", "KK", mode="all")], "job 1, column 'mode': mode must be 'per_combo' or 'aggregate', got 'all'"),
@@ -189,8 +216,10 @@ def test_table_checks_every_job_before_any_runs(jobs, message, tmp_path):
 @pytest.mark.parametrize(
     ("csv_text", "message"),
     [
-        ("hero,villain,stack\nAA,KK,100\n",
-         "job 1: unknown column 'stack' (columns: board, game, hero, mode, seed, trials, villain, weight)"),
+        (
+            "hero,villain,stack\nAA,KK,100\n",
+            "job 1: unknown column 'stack' (columns: board, game, hero, mode, seed, trials, villain, weight)",
+        ),
         ("hero,villain,trials\nAA,KK,1000\nAA,KK,abc\n", "job 2, column 'trials': 'abc' is not a whole number"),
         ("hero,villain,weight\nAA,KK,heavy\n", "job 1, column 'weight': 'heavy' is not a number"),
         ("hero,villain\nAA,\n", "job 1, column 'villain': missing"),
@@ -236,7 +265,10 @@ def test_range_equity_has_one_default_mode_everywhere(client, capsys):
     assert main(["range-equity", "QQ+", "AKs", "--trials", "3000", "--seed", "2", "--json"]) == 0
     data = json.loads(capsys.readouterr().out)
     assert {key: data.pop(key) for key in ("hero_range", "villain_range", "board", "game")} == {
-        "hero_range": "QQ+", "villain_range": "AKs", "board": "", "game": "holdem"
+        "hero_range": "QQ+",
+        "villain_range": "AKs",
+        "board": "",
+        "game": "holdem",
     }
     assert data == local.to_dict()
 
@@ -285,12 +317,23 @@ def test_cli_table_runs_against_a_scheduler_address(client, tmp_path, capsys):
 @pytest.mark.parametrize(
     ("csv_text", "message"),
     [
-        ("hero,villain,weight\nAA,KK,nan\n", "job 1, column 'weight': weight must be a finite number, 0 or more, got nan"),
-        ("hero,villain,weight\nAA,KK,-1\n", "job 1, column 'weight': weight must be a finite number, 0 or more, got -1.0"),
-        ("hero,villain,weight\nAA,KK,inf\n", "job 1, column 'weight': weight must be a finite number, 0 or more, got inf"),
+        (
+            "hero,villain,weight\nAA,KK,nan\n",
+            "job 1, column 'weight': weight must be a finite number, 0 or more, got nan",
+        ),
+        (
+            "hero,villain,weight\nAA,KK,-1\n",
+            "job 1, column 'weight': weight must be a finite number, 0 or more, got -1.0",
+        ),
+        (
+            "hero,villain,weight\nAA,KK,inf\n",
+            "job 1, column 'weight': weight must be a finite number, 0 or more, got inf",
+        ),
         ("hero,villain\nAA,KK\nAA,KK,QQ\n", "job 2: 3 fields, but the header names 2 columns"),
-        ("hero,villain\nAA," + "K" * 131_073 + "\n",
-         "job 1, column 'villain': 131073 characters; a field holds at most 131072"),
+        (
+            "hero,villain\nAA," + "K" * 131_073 + "\n",
+            "job 1, column 'villain': 131073 characters; a field holds at most 131072",
+        ),
     ],
 )
 def test_cli_table_refuses_a_bad_field_in_one_line(csv_text, message, tmp_path, capsys):
@@ -309,10 +352,15 @@ def test_a_job_file_with_a_byte_order_mark_is_read(tmp_path):
 @pytest.mark.parametrize(
     ("rows", "message"),
     [
-        ("AsKs,QhQd,Js8s2c,,\nAsKs,QhQx,,,\n",
-         "ruvok table: error: job 2, column 'villain': Hold'em range item \"QhQx\": invalid rank char"),
+        (
+            "AsKs,QhQd,Js8s2c,,\nAsKs,QhQx,,,\n",
+            "ruvok table: error: job 2, column 'villain': Hold'em range item \"QhQx\": invalid rank char",
+        ),
         ("AsKs,QhQd,,100,abc\n", "ruvok table: error: job 1, column 'seed': 'abc' is not a whole number"),
-        ("AA,KK,AsAhAc,,\n", "ruvok table: error: job 1: hero range 'AA' has no combo without a card of the board 'AsAhAc'"),
+        (
+            "AA,KK,AsAhAc,,\n",
+            "ruvok table: error: job 1: hero range 'AA' has no combo without a card of the board 'AsAhAc'",
+        ),
     ],
 )
 def test_cli_table_reports_a_bad_row_in_one_line_and_leaves_nothing(rows, message, tmp_path, capsys):
@@ -351,12 +399,21 @@ def test_the_default_local_cluster_is_started_and_closed_by_the_call():
     ("csv_text", "message"),
     [
         # One job and no header: the job would be read as the header and dropped.
-        ("AsKs,QhQd\n", "ruvok table: error: jobs.csv: no column 'hero' in the header; a job file's first row names "
-         "its columns, from: board, game, hero, mode, seed, trials, villain, weight"),
-        ("hero,board\nAA,\n", "ruvok table: error: jobs.csv: no column 'villain' in the header; a job file's first "
-         "row names its columns, from: board, game, hero, mode, seed, trials, villain, weight"),
-        ("", "ruvok table: error: jobs.csv: no column 'hero' in the header; a job file's first row names "
-         "its columns, from: board, game, hero, mode, seed, trials, villain, weight"),
+        (
+            "AsKs,QhQd\n",
+            "ruvok table: error: jobs.csv: no column 'hero' in the header; a job file's first row names "
+            "its columns, from: board, game, hero, mode, seed, trials, villain, weight",
+        ),
+        (
+            "hero,board\nAA,\n",
+            "ruvok table: error: jobs.csv: no column 'villain' in the header; a job file's first "
+            "row names its columns, from: board, game, hero, mode, seed, trials, villain, weight",
+        ),
+        (
+            "",
+            "ruvok table: error: jobs.csv: no column 'hero' in the header; a job file's first row names "
+            "its columns, from: board, game, hero, mode, seed, trials, villain, weight",
+        ),
     ],
 )
 def test_cli_table_needs_the_header_of_a_job_file(csv_text, message, tmp_path, capsys):
@@ -415,18 +472,25 @@ def test_the_table_is_written_in_the_kind_its_name_asks_for(tmp_path):
     assert [float(row["hero_equity"]) for row in written] == [row["hero_equity"] for row in rows]
     with pytest.raises(ValueError) as info:
         distributed.table(JOBS[:2], tmp_path / "out.json")
-    assert str(info.value) == f"'{tmp_path / 'out.json'}' names no kind of file written here; end it in .csv or .parquet or .pq"
+    assert (
+        str(info.value)
+        == f"'{tmp_path / 'out.json'}' names no kind of file written here; end it in .csv or .parquet or .pq"
+    )
 
 
 @pytest.mark.parametrize(
     ("args", "message"),
     [
-        (["table", "jobs.csv", "--out", "out.json"],
-         "ruvok table: error: argument --out: 'out.json' names no kind of file written here; "
-         "end it in .csv or .parquet or .pq (see 'ruvok table --help')"),
-        (["flops", "AA", "KK", "--out", "flops.json"],
-         "ruvok flops: error: argument --out: 'flops.json' names no kind of file written here; "
-         "end it in .csv or .parquet (see 'ruvok flops --help')"),
+        (
+            ["table", "jobs.csv", "--out", "out.json"],
+            "ruvok table: error: argument --out: 'out.json' names no kind of file written here; "
+            "end it in .csv or .parquet or .pq (see 'ruvok table --help')",
+        ),
+        (
+            ["flops", "AA", "KK", "--out", "flops.json"],
+            "ruvok flops: error: argument --out: 'flops.json' names no kind of file written here; "
+            "end it in .csv or .parquet (see 'ruvok flops --help')",
+        ),
     ],
 )
 def test_an_output_name_of_no_known_kind_is_refused_first(args, message, tmp_path, monkeypatch, capsys):
@@ -435,6 +499,8 @@ def test_an_output_name_of_no_known_kind_is_refused_first(args, message, tmp_pat
         main(args)
     assert (info.value.code, capsys.readouterr().err) == (2, message + "\n")
     assert list(tmp_path.iterdir()) == []
+
+
 def child_processes(pid):
     children = set()
     for task in os.listdir(f"/proc/{pid}/task"):
@@ -478,4 +544,3 @@ def is_running(pid):
             return stat.read().rpartition(")")[2].split()[0] != "Z"
     except FileNotFoundError:
         return False
-

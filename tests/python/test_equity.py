@@ -170,20 +170,62 @@ THIRTY_THREE = [mask("AsKsQsJs")] * 33
 FAILURES = pytest.mark.parametrize(
     ("holes", "board", "options", "game", "error", "message"),
     [
-        ([mask("AsKs")], 0, SimulationOptions.mc_random(-1), GameType.Holdem, RuntimeError,
-         "calculate_equity: iterations must be >= 0"),
-        ([mask("AsKs")], mask("2c3c"), SimulationOptions(), GameType.Holdem, RuntimeError,
-         "calculate_equity: board must have 0 (preflop) or 3-5 (flop/turn/river) cards"),
-        (ELEVEN, 0, SimulationOptions(), GameType.Holdem, ValueError,
-         "calculate_equity: at most 10 players supported for Hold'em (got 11)"),
-        (THIRTY_THREE, 0, SimulationOptions(), GameType.Plo, ValueError,
-         "calculate_equity: at most 32 players supported for PLO (got 33)"),
-        ([mask("AsKs"), mask("QhQd")], 0, SimulationOptions(), GameType.Plo, RuntimeError,
-         "calculate_equity: invalid hole mask card count"),
-        ([mask("AsKs"), mask("KsQd")], 0, SimulationOptions(), GameType.Holdem, RuntimeError,
-         "calculate_equity: overlapping cards between players or board"),
-        ([mask("AsKs"), mask("QhQd")], mask("Qd2c3c"), SimulationOptions(), GameType.Holdem, RuntimeError,
-         "calculate_equity: overlapping cards between players or board"),
+        (
+            [mask("AsKs")],
+            0,
+            SimulationOptions.mc_random(-1),
+            GameType.Holdem,
+            RuntimeError,
+            "calculate_equity: iterations must be >= 0",
+        ),
+        (
+            [mask("AsKs")],
+            mask("2c3c"),
+            SimulationOptions(),
+            GameType.Holdem,
+            RuntimeError,
+            "calculate_equity: board must have 0 (preflop) or 3-5 (flop/turn/river) cards",
+        ),
+        (
+            ELEVEN,
+            0,
+            SimulationOptions(),
+            GameType.Holdem,
+            ValueError,
+            "calculate_equity: at most 10 players supported for Hold'em (got 11)",
+        ),
+        (
+            THIRTY_THREE,
+            0,
+            SimulationOptions(),
+            GameType.Plo,
+            ValueError,
+            "calculate_equity: at most 32 players supported for PLO (got 33)",
+        ),
+        (
+            [mask("AsKs"), mask("QhQd")],
+            0,
+            SimulationOptions(),
+            GameType.Plo,
+            RuntimeError,
+            "calculate_equity: invalid hole mask card count",
+        ),
+        (
+            [mask("AsKs"), mask("KsQd")],
+            0,
+            SimulationOptions(),
+            GameType.Holdem,
+            RuntimeError,
+            "calculate_equity: overlapping cards between players or board",
+        ),
+        (
+            [mask("AsKs"), mask("QhQd")],
+            mask("Qd2c3c"),
+            SimulationOptions(),
+            GameType.Holdem,
+            RuntimeError,
+            "calculate_equity: overlapping cards between players or board",
+        ),
     ],
 )
 
@@ -240,19 +282,21 @@ def test_argument_types(call):
 
 def test_arguments_by_keyword_and_tuple_masks():
     result = calculate_equity(
-        hole_masks=(mask("AsKsQsJs"), mask("2c2d3c3d")), board_mask=mask("Ts9s2h"), options=SimulationOptions(),
+        hole_masks=(mask("AsKsQsJs"), mask("2c2d3c3d")),
+        board_mask=mask("Ts9s2h"),
+        options=SimulationOptions(),
         game=GameType.Plo,
     )
     assert result.trials == 820
-    positional = calculate_equity([mask("AsKsQsJs"), mask("2c2d3c3d")], mask("Ts9s2h"), SimulationOptions(),
-                                  game=GameType.Plo)
+    positional = calculate_equity(
+        [mask("AsKsQsJs"), mask("2c2d3c3d")], mask("Ts9s2h"), SimulationOptions(), game=GameType.Plo
+    )
     assert figures(result) == figures(positional)
 
 
 SEEDED_CASES = [
     ([mask("AsKs"), mask("QhQd")], 0, GameType.Holdem, 1_000_000),
-    ([mask("AsKs"), mask("QhQd"), mask("7c6c"), mask("2d2h"), mask("JcTc"), mask("9h8h")], 0, GameType.Holdem,
-     250_000),
+    ([mask("AsKs"), mask("QhQd"), mask("7c6c"), mask("2d2h"), mask("JcTc"), mask("9h8h")], 0, GameType.Holdem, 250_000),
     ([mask("AcKcQhJh"), mask("Td9d8s7s")], 0, GameType.Plo, 70_000),
 ]
 

@@ -100,7 +100,11 @@ def test_evaluate_cards_accepts_any_sequence():
     [
         (lambda: evaluate_cards([]), RuntimeError, "evaluate_cards requires 5 to 7 cards"),
         (lambda: evaluate_cards(cards("As Ks Qs Js")), RuntimeError, "evaluate_cards requires 5 to 7 cards"),
-        (lambda: evaluate_cards(cards("As Ks Qs Js Ts 9s 8s 7s")), RuntimeError, "evaluate_cards requires 5 to 7 cards"),
+        (
+            lambda: evaluate_cards(cards("As Ks Qs Js Ts 9s 8s 7s")),
+            RuntimeError,
+            "evaluate_cards requires 5 to 7 cards",
+        ),
         (
             lambda: evaluate_cards(cards("As Ks Qs Js") + [Card.from_id(255)]),
             ValueError,
@@ -178,7 +182,12 @@ def eleven_players():
         ([], mask("2c 3c 4c"), GameType.Plo, "judge (PLO) requires at least one player"),
         ([mask("As")], mask("2c 3c 4c"), GameType.Holdem, "judge (Hold'em): invalid hole card count"),
         ([mask("As Ks"), mask("As Qs")], mask("2c 3c 4c"), GameType.Holdem, "judge (Hold'em): overlapping cards"),
-        ([mask("As Ks Qs Js"), mask("Ad Kd Qd")], mask("2c 3c 4c"), GameType.Plo, "judge (PLO): invalid hole card count"),
+        (
+            [mask("As Ks Qs Js"), mask("Ad Kd Qd")],
+            mask("2c 3c 4c"),
+            GameType.Plo,
+            "judge (PLO): invalid hole card count",
+        ),
         (eleven_players(), mask("2c 3c 4c"), GameType.Holdem, "judge_holdem_mask: too many players"),
         ([mask("As Ks")] * 40, mask("2c 3c 4c"), GameType.Holdem, "judge (Hold'em): overlapping cards"),
     ],
@@ -297,9 +306,7 @@ def packed(value):
 
 def random_masks(n, seed):
     rng = random.Random(seed)
-    return np.array(
-        [sum(1 << card for card in rng.sample(range(52), 5 + i % 3)) for i in range(n)], dtype=np.uint64
-    )
+    return np.array([sum(1 << card for card in rng.sample(range(52), 5 + i % 3)) for i in range(n)], dtype=np.uint64)
 
 
 @pytest.mark.parametrize("threads", [0, 1, 3])
@@ -329,7 +336,12 @@ def test_evaluate_masks_keeps_the_shape_and_takes_any_uint64_buffer():
     "masks, threads, kind, message",
     [
         (np.array([0x1F, 0x1F | 1 << 52], dtype=np.uint64), 1, ValueError, "evaluate_masks: mask 1 has bits above 51"),
-        (np.array([0x1F, 0xF, 1 << 63], dtype=np.uint64), 1, ValueError, "evaluate_masks: mask 1 holds 4 cards, not 5 to 7"),
+        (
+            np.array([0x1F, 0xF, 1 << 63], dtype=np.uint64),
+            1,
+            ValueError,
+            "evaluate_masks: mask 1 holds 4 cards, not 5 to 7",
+        ),
         (np.array([0xFF], dtype=np.uint64), 2, ValueError, "evaluate_masks: mask 0 holds 8 cards, not 5 to 7"),
         (np.array([0x1F], dtype=np.uint64), -1, ValueError, "ruvok_evaluate_masks: threads must not be negative"),
         (np.array([0x1F, 0x3F], dtype=np.int64), 1, TypeError, "evaluate_masks: masks must be a buffer of uint64"),

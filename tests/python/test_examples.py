@@ -45,8 +45,12 @@ def load_example(name: str) -> ModuleType:
 
 @pytest.mark.parametrize(
     ("board", "streets"),
-    [("", ["preflop"]), ("8c5d2h", ["preflop", "flop"]), ("8c5d2hKs", ["preflop", "flop", "turn"]),
-     ("8c5d2hKs9c", ["preflop", "flop", "turn", "river"])],
+    [
+        ("", ["preflop"]),
+        ("8c5d2h", ["preflop", "flop"]),
+        ("8c5d2hKs", ["preflop", "flop", "turn"]),
+        ("8c5d2hKs9c", ["preflop", "flop", "turn", "river"]),
+    ],
 )
 def test_street_example_plots_only_the_streets_dealt(board: str, streets: list[str]) -> None:
     example = load_example("street_by_street")

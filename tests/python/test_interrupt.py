@@ -106,8 +106,19 @@ def threads_of(pid: int) -> int:
 
 def test_ctrl_c_in_the_command_line_exits_130() -> None:
     with subprocess.Popen(
-        [sys.executable, "-m", "ruvok", "range-equity", "22+", "A2s+", "--trials", "2000000000", "--threads", "2",
-         "--aggregate"],
+        [
+            sys.executable,
+            "-m",
+            "ruvok",
+            "range-equity",
+            "22+",
+            "A2s+",
+            "--trials",
+            "2000000000",
+            "--threads",
+            "2",
+            "--aggregate",
+        ],
         stdout=subprocess.PIPE,
         stderr=subprocess.PIPE,
         text=True,

@@ -1,7 +1,7 @@
 import pickle
-from importlib import metadata
 import shutil
 import subprocess
+from importlib import metadata
 
 import pytest
 
@@ -70,4 +70,3 @@ class TestGameType:
             self.GameType.Holdem + 1
         assert not hasattr(_ruvok.simulation, "Holdem")
         assert not hasattr(_ruvok.eval, "GameType")
-

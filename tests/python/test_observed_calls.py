@@ -63,7 +63,10 @@ def test_progress_of_a_long_call_comes_on_the_calling_thread_and_reaches_the_tot
         (lambda p: calculate_equity(HEADS_UP, 0, seeded(100_000), progress=p), 100_000),
         (
             lambda p: calculate_equity(
-                [cards_mask("AsAhKsKh"), cards_mask("JdTd9c8c")], 0, SimulationOptions.exact(), game=GameType.Plo,
+                [cards_mask("AsAhKsKh"), cards_mask("JdTd9c8c")],
+                0,
+                SimulationOptions.exact(),
+                game=GameType.Plo,
                 progress=p,
             ),
             6188,

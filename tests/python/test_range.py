@@ -108,7 +108,9 @@ def test_full_ranges():
 def test_from_string_and_try_parse():
     aces = Range.from_string("AA:0.5")
     assert aces.game == GameType.Holdem
-    assert pairs(aces.combos()) == [(m, 0.5) for m in sorted(mask_of(a + b) for a, b in itertools.combinations(["Ac", "Ad", "Ah", "As"], 2))]
+    assert pairs(aces.combos()) == [
+        (m, 0.5) for m in sorted(mask_of(a + b) for a, b in itertools.combinations(["Ac", "Ad", "Ah", "As"], 2))
+    ]
     assert try_parse_range("AKx") is None
     empty = try_parse_range("")
     assert isinstance(empty, Range) and empty.empty() and empty.game == GameType.Holdem
@@ -127,8 +129,14 @@ def test_from_string_and_try_parse():
         ("AK\u00e9", "non-pair starting hand must end with 's' or 'o': AK\u00e9"),
         ("AK\x1b[0m", "non-pair starting hand must end with 's' or 'o': AK\x1b[0m"),
         ("\u00c4\u00c4", "invalid rank char"),
-        ("AA:1" + "0" * 5000, "range weight is out of the representable range: 1" + "0" * 199 + "... (5,001 characters)"),
-        ("AA:0." + "0" * 5000 + "1", "range weight is out of the representable range: 0." + "0" * 198 + "... (5,003 characters)"),
+        (
+            "AA:1" + "0" * 5000,
+            "range weight is out of the representable range: 1" + "0" * 199 + "... (5,001 characters)",
+        ),
+        (
+            "AA:0." + "0" * 5000 + "1",
+            "range weight is out of the representable range: 0." + "0" * 198 + "... (5,003 characters)",
+        ),
         ("AA:" + "9" * 401 + "e-400", "range weight must be in (0.0, 1.0]"),
         ("AA:0.5\t:0.5", "range token contains multiple ':' separators: AA:0.5\t:0.5"),
         (",,  ,AKs-", "invalid '-' range token: AKs-"),
@@ -168,7 +176,9 @@ def test_set_operations_against_a_dictionary_model():
 
 
 def test_difference_example_and_plo_operations():
-    assert pairs((Range.from_string("AA,KK") - Range.from_string("KK")).combos()) == pairs(Range.from_string("AA").combos())
+    assert pairs((Range.from_string("AA,KK") - Range.from_string("KK")).combos()) == pairs(
+        Range.from_string("AA").combos()
+    )
     plo = Range.all(GameType.Plo)
     same = plo | plo
     assert (same.size(), same.game) == (270725, GameType.Plo)
@@ -177,7 +187,11 @@ def test_difference_example_and_plo_operations():
 
 @pytest.mark.parametrize(
     ("op", "name"),
-    [(lambda a, b: a | b, "range_union"), (lambda a, b: a & b, "range_intersection"), (lambda a, b: a - b, "range_difference")],
+    [
+        (lambda a, b: a | b, "range_union"),
+        (lambda a, b: a & b, "range_intersection"),
+        (lambda a, b: a - b, "range_difference"),
+    ],
 )
 def test_game_mismatch_is_found_before_the_waist(op, name):
     holdem = Range.from_string("AA")
@@ -230,10 +244,19 @@ def test_rank_starting_hands():
     [
         (lambda: rank_starting_hands(2.0), "rank_starting_hands: top_percent must be in (0.0, 1.0], got 2.000000"),
         (lambda: rank_starting_hands(0.0), "rank_starting_hands: top_percent must be in (0.0, 1.0], got 0.000000"),
-        (lambda: generate_top_percent_range(1.5), "generate_top_percent_range: top_percent must be in (0.0, 1.0], got 1.500000"),
-        (lambda: generate_top_percent_range(float("nan")), "generate_top_percent_range: top_percent must be in (0.0, 1.0], got nan"),
+        (
+            lambda: generate_top_percent_range(1.5),
+            "generate_top_percent_range: top_percent must be in (0.0, 1.0], got 1.500000",
+        ),
+        (
+            lambda: generate_top_percent_range(float("nan")),
+            "generate_top_percent_range: top_percent must be in (0.0, 1.0], got nan",
+        ),
         (lambda: rank_starting_hands(0.1, game=GameType.Plo), PLO_RANK_MESSAGE.format("rank_starting_hands")),
-        (lambda: generate_top_percent_range(2.0, game=GameType.Plo), PLO_RANK_MESSAGE.format("generate_top_percent_range")),
+        (
+            lambda: generate_top_percent_range(2.0, game=GameType.Plo),
+            PLO_RANK_MESSAGE.format("generate_top_percent_range"),
+        ),
     ],
 )
 def test_starting_hand_errors(call, message):
@@ -266,10 +289,12 @@ def test_generate_top_percent_range():
     assert [c.mask for c in generate_top_percent_range(1.0).combos()] == sorted(c.mask for c in Range.all().combos())
 
 
-
 def test_game_of_a_parsed_range_comes_from_the_waist():
     plo = Range.from_string("AA**ds", game=GameType.Plo)
     assert (plo.size(), plo.game) == (864, GameType.Plo)
     with pytest.raises(ValueError) as info:
         Range.from_string("AA") | plo
-    assert str(info.value) == "range_union: left range is Hold'em but right range is PLO; both ranges must be the same game"
+    assert (
+        str(info.value)
+        == "range_union: left range is Hold'em but right range is PLO; both ranges must be the same game"
+    )

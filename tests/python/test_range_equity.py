@@ -80,6 +80,8 @@ def shared_side(game, side):
 HOLDEM_HERO = shared_side("holdem", "hero")
 HOLDEM_VILLAIN = shared_side("holdem", "villain")
 PLO_HERO = shared_side("plo", "hero")
+
+
 @pytest.mark.parametrize("row", read_table("range_equity_boards.csv"), ids=lambda row: row["board"])
 def test_per_combo_matches_heads_up_equities(row):
     board_mask, game = mask_of(row["board"]), game_type(row["game"])
@@ -173,7 +175,12 @@ PLO_ADVICE = (
     "make_args, error, message",
     [
         (
-            lambda: (Range.from_string("AA"), weighted_range(PLO_HERO, GameType.Plo), 1, SimulationOptions.mc_random(-1)),
+            lambda: (
+                Range.from_string("AA"),
+                weighted_range(PLO_HERO, GameType.Plo),
+                1,
+                SimulationOptions.mc_random(-1),
+            ),
             ValueError,
             "calculate_range_equity: hero range is Hold'em but villain range is PLO; both ranges must be the same game",
         ),
@@ -231,7 +238,10 @@ def test_argument_types():
     with pytest.raises(TypeError):
         calculate_range_equity(hero, villain, -1, SimulationOptions.exact())
     result = calculate_range_equity(
-        hero_range=hero, villain_range=villain, board_mask=mask_of("2c7d9h"), options=SimulationOptions.exact(),
+        hero_range=hero,
+        villain_range=villain,
+        board_mask=mask_of("2c7d9h"),
+        options=SimulationOptions.exact(),
         mode=RangeEquityMode.PerCombo,
     )
     assert len(result.hero) == 6 and len(result.villain) == 6
@@ -253,7 +263,10 @@ def test_other_threads_run_during_a_calculation():
         options.threads = 1
         before = ticks
         calculate_range_equity(
-            Range.from_string("22+, A2s+"), Range.from_string("KQo, JTs"), mask_of("Kd9h4c"), options,
+            Range.from_string("22+, A2s+"),
+            Range.from_string("KQo, JTs"),
+            mask_of("Kd9h4c"),
+            options,
             RangeEquityMode.AggregateOnly,
         )
         during = ticks - before

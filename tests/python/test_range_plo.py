@@ -124,23 +124,36 @@ def test_set_operations_on_parsed_ranges():
 @pytest.mark.parametrize(
     ("text", "message"),
     [
-        ("", "PLO range: item 1 is empty; items are separated by ',' and every item must hold a hand, "
-             "pattern or progression"),
-        ("AA**,", "PLO range: item 2 is empty; items are separated by ',' and every item must hold a hand, "
-                  "pattern or progression"),
-        ("AA", 'PLO range item "AA": "AA" has 2 rank symbol(s); a rank pattern is exactly 4 symbols; '
-               "pad the unknown cards with '*' (e.g. \"AA\" -> \"AA**\")"),
+        (
+            "",
+            "PLO range: item 1 is empty; items are separated by ',' and every item must hold a hand, "
+            "pattern or progression",
+        ),
+        (
+            "AA**,",
+            "PLO range: item 2 is empty; items are separated by ',' and every item must hold a hand, "
+            "pattern or progression",
+        ),
+        (
+            "AA",
+            'PLO range item "AA": "AA" has 2 rank symbol(s); a rank pattern is exactly 4 symbols; '
+            'pad the unknown cards with \'*\' (e.g. "AA" -> "AA**")',
+        ),
         ("AA**:KK**", f'PLO range item "AA**:KK**": "KK**" is not a number; {COLON_HELP}'),
-        ("AA**:1e999", f'PLO range item "AA**:1e999": weight "1e999" is out of the representable range; '
-                       f"{COLON_HELP}"),
-        ("AA(K)", f"PLO range item \"AA(K)\": '(' is reserved for future syntax and is not part of v0.1; "
-                  f"{ITEM_HELP}"),
+        ("AA**:1e999", f'PLO range item "AA**:1e999": weight "1e999" is out of the representable range; {COLON_HELP}'),
+        ("AA(K)", f"PLO range item \"AA(K)\": '(' is reserved for future syntax and is not part of v0.1; {ITEM_HELP}"),
         ("AKQ*+", f'PLO range item "AKQ*+": "AKQ*" cannot carry a progression marker; {PROG_HELP}'),
-        ("99**-8765", 'PLO range item "99**-8765": span endpoints must have the same form, but "99**" is '
-                      'a pair pattern ("RR**") while "8765" is a rundown ("JT98")'),
-        ("AA**:0.5, AAKK", 'PLO range: conflicting weights for combo KcAcKdAd: item "AA**:0.5" gives weight '
-                           '0.5 but item "AAKK" gives weight 1 (equal weights merge silently; conflicting '
-                           "ones are an error)"),
+        (
+            "99**-8765",
+            'PLO range item "99**-8765": span endpoints must have the same form, but "99**" is '
+            'a pair pattern ("RR**") while "8765" is a rundown ("JT98")',
+        ),
+        (
+            "AA**:0.5, AAKK",
+            'PLO range: conflicting weights for combo KcAcKdAd: item "AA**:0.5" gives weight '
+            '0.5 but item "AAKK" gives weight 1 (equal weights merge silently; conflicting '
+            "ones are an error)",
+        ),
         ("AA**\x07", f"PLO range item \"AA**\\x07\": unexpected character '\\x07'; {ITEM_HELP}"),
         ("AA*\u00e9", f"PLO range item \"AA*\\xC3\\xA9\": unexpected character '\\xC3'; {ITEM_HELP}"),
     ],

@@ -57,7 +57,6 @@ def test_unknown_street() -> None:
     assert str(info.value) == "street must be 'flop', 'turn' or 'river', got 'preflop'"
 
 
-
 SUITS = "cdhs"
 
 
@@ -75,8 +74,10 @@ def random_situation(rng: random.Random, hand_size: int, board_size: int) -> tup
     return "".join(cards[:hand_size]), "".join(cards[hand_size:])
 
 
-@pytest.mark.parametrize(("hand_size", "board_size", "game"), [(2, 3, "holdem"), (2, 4, "holdem"), (2, 5, "holdem"),
-                                                               (2, 0, "holdem"), (4, 3, "plo"), (4, 5, "plo")])
+@pytest.mark.parametrize(
+    ("hand_size", "board_size", "game"),
+    [(2, 3, "holdem"), (2, 4, "holdem"), (2, 5, "holdem"), (2, 0, "holdem"), (4, 3, "plo"), (4, 5, "plo")],
+)
 def test_every_relabelling_has_one_form(hand_size: int, board_size: int, game: Game) -> None:
     rng = random.Random(hand_size * 10 + board_size)
     for _ in range(150):

@@ -162,46 +162,83 @@ def test_canonical_flop_situations(tmp_path: Path) -> None:
         (["eval", "AsAx"], "ruvok eval: error: bad card 'Ax' in 'AsAx': Invalid suit char"),
         (["eval", "AsKs"], "ruvok eval: error: cards 'AsKs' are 2 cards; a hand is valued from 5 to 7"),
         (["equity", "AsKs", "AsQd"], "ruvok equity: error: card As is in both hand 1 ('AsKs') and hand 2 ('AsQd')"),
-        (["equity", "AsKs", "QhQd", "--board", "Js8s"],
-         "ruvok equity: error: board 'Js8s' has 2 cards; a board has 0, 3, 4 or 5"),
+        (
+            ["equity", "AsKs", "QhQd", "--board", "Js8s"],
+            "ruvok equity: error: board 'Js8s' has 2 cards; a board has 0, 3, 4 or 5",
+        ),
         (["equity", "AsKs"], "ruvok equity: error: a question needs at least 2 hands, got 1"),
-        (["range-equity", "AA**ds", "KK**", "--board", "Ts9h2s"],
-         "ruvok range-equity: error: Hold'em range item \"AA**ds\": this is PLO notation; did you mean game='plo'?"),
-        (["range-equity", "QQ+ AKs", "JJ"],
-         "ruvok range-equity: error: Hold'em range item \"QQ+ AKs\": items are separated by ','; "
-         "did you mean \"QQ+, AKs\"?"),
-        (["range-equity", "AsKs, AsQs", "KK", "--board", "AsKsQs"],
-         "ruvok range-equity: error: hero range 'AsKs, AsQs' has no combo without a card of the board 'AsKsQs'"),
+        (
+            ["range-equity", "AA**ds", "KK**", "--board", "Ts9h2s"],
+            "ruvok range-equity: error: Hold'em range item \"AA**ds\": this is PLO notation; did you mean game='plo'?",
+        ),
+        (
+            ["range-equity", "QQ+ AKs", "JJ"],
+            "ruvok range-equity: error: Hold'em range item \"QQ+ AKs\": items are separated by ','; "
+            'did you mean "QQ+, AKs"?',
+        ),
+        (
+            ["range-equity", "AsKs, AsQs", "KK", "--board", "AsKsQs"],
+            "ruvok range-equity: error: hero range 'AsKs, AsQs' has no combo without a card of the board 'AsKsQs'",
+        ),
         (["range-equity", "", "KK"], "ruvok range-equity: error: hero range '' is empty"),
-        (["range-equity", "QQ+,,AKs", "KK"],
-         "ruvok range-equity: error: Hold'em range: item 2 is empty; items are separated by ',' and every item "
-         "must hold a hand, class or progression"),
-        (["equity", "AsKs", "QhQd", "--seed", "1"], "ruvok equity: error: seed needs trials: exact enumeration draws nothing"),
-        (["equity", "AsKs", "QhQd", "--trials", "0"], "ruvok equity: error: trials must be between 1 and 2147483647, got 0"),
-        (["equity", "AsKs", "--trials", "many"],
-         "ruvok equity: error: argument --trials: invalid int value: 'many' (see 'ruvok equity --help')"),
-        (["equity", "AsKs", "QhQd", "--game", "stud"],
-         "ruvok equity: error: argument --game: invalid choice: 'stud' (choose from 'holdem', 'plo') "
-         "(see 'ruvok equity --help')"),
+        (
+            ["range-equity", "QQ+,,AKs", "KK"],
+            "ruvok range-equity: error: Hold'em range: item 2 is empty; items are separated by ',' and every item "
+            "must hold a hand, class or progression",
+        ),
+        (
+            ["equity", "AsKs", "QhQd", "--seed", "1"],
+            "ruvok equity: error: seed needs trials: exact enumeration draws nothing",
+        ),
+        (
+            ["equity", "AsKs", "QhQd", "--trials", "0"],
+            "ruvok equity: error: trials must be between 1 and 2147483647, got 0",
+        ),
+        (
+            ["equity", "AsKs", "--trials", "many"],
+            "ruvok equity: error: argument --trials: invalid int value: 'many' (see 'ruvok equity --help')",
+        ),
+        (
+            ["equity", "AsKs", "QhQd", "--game", "stud"],
+            "ruvok equity: error: argument --game: invalid choice: 'stud' (choose from 'holdem', 'plo') "
+            "(see 'ruvok equity --help')",
+        ),
         (["equity"], "ruvok equity: error: the following arguments are required: HAND (see 'ruvok equity --help')"),
-        (["range", "20%, AKs"],
-         "ruvok range: error: Hold'em range item \"20%\": \"random\" and \"N%\" are whole ranges, without other "
-         "items or a weight; write one alone, such as \"random\" or \"20%\""),
-        (["range", "AKx"], "ruvok range: error: Hold'em range item \"AKx\": non-pair starting hand must end with 's' or 'o': AKx"),
-        (["range", "A2+"],
-         "ruvok range: error: Hold'em range item \"A2+\": '+' after a non-pair needs 's' or 'o'; "
-         "did you mean \"A2s+, A2o+\"?"),
-        (["range-equity", "AA", "AA**", "--game", "plo"],
-         "ruvok range-equity: error: PLO range item \"AA\": \"AA\" has 2 rank symbol(s); a rank pattern is exactly "
-         "4 symbols; pad the unknown cards with '*' (e.g. \"AA\" -> \"AA**\")"),
+        (
+            ["range", "20%, AKs"],
+            'ruvok range: error: Hold\'em range item "20%": "random" and "N%" are whole ranges, without other '
+            'items or a weight; write one alone, such as "random" or "20%"',
+        ),
+        (
+            ["range", "AKx"],
+            "ruvok range: error: Hold'em range item \"AKx\": non-pair starting hand must end with 's' or 'o': AKx",
+        ),
+        (
+            ["range", "A2+"],
+            "ruvok range: error: Hold'em range item \"A2+\": '+' after a non-pair needs 's' or 'o'; "
+            'did you mean "A2s+, A2o+"?',
+        ),
+        (
+            ["range-equity", "AA", "AA**", "--game", "plo"],
+            'ruvok range-equity: error: PLO range item "AA": "AA" has 2 rank symbol(s); a rank pattern is exactly '
+            '4 symbols; pad the unknown cards with \'*\' (e.g. "AA" -> "AA**")',
+        ),
         (["canonical"], "ruvok canonical: error: give either a HAND (with --board) or --street"),
-        (["canonical", "AsKs", "--street", "flop"], "ruvok canonical: error: give either a HAND (with --board) or --street"),
+        (
+            ["canonical", "AsKs", "--street", "flop"],
+            "ruvok canonical: error: give either a HAND (with --board) or --street",
+        ),
         (["canonical", "AsAs"], "ruvok canonical: error: duplicate card 'As' in 'AsAs'"),
         (["canonical", "AsKs", "--out", "x.npy"], "ruvok canonical: error: --out writes the situations of a --street"),
-        (["canonical", "--street", "flop", "--out", "missing/flops.npy"],
-         "ruvok canonical: error: [Errno 2] No such file or directory: 'missing/flops.npy'"),
-        (["deal"], "ruvok: error: argument COMMAND: invalid choice: 'deal' (choose from 'eval', 'equity', "
-         "'range', 'range-equity', 'flops', 'canonical', 'table') (see 'ruvok --help')"),
+        (
+            ["canonical", "--street", "flop", "--out", "missing/flops.npy"],
+            "ruvok canonical: error: [Errno 2] No such file or directory: 'missing/flops.npy'",
+        ),
+        (
+            ["deal"],
+            "ruvok: error: argument COMMAND: invalid choice: 'deal' (choose from 'eval', 'equity', "
+            "'range', 'range-equity', 'flops', 'canonical', 'table') (see 'ruvok --help')",
+        ),
     ],
 )
 def test_bad_input_exits_2_with_one_line(args: list[str], message: str, tmp_path: Path) -> None:

@@ -98,8 +98,13 @@ def test_bad_options(keywords: dict[str, object], exception: type[Exception], me
     [
         # Overlaps name the card and both holders.
         (["AsKs", "AsQd"], "", "holdem", ValueError, "card As is in both hand 1 ('AsKs') and hand 2 ('AsQd')"),
-        (["AsKs", "QhQd"], "Ks8s2c", "holdem", ValueError,
-         "card Ks is in both the board ('Ks8s2c') and hand 1 ('AsKs')"),
+        (
+            ["AsKs", "QhQd"],
+            "Ks8s2c",
+            "holdem",
+            ValueError,
+            "card Ks is in both the board ('Ks8s2c') and hand 1 ('AsKs')",
+        ),
         (["AsKs", "QhQd", "QcQh"], "", "holdem", ValueError, "card Qh is in both hand 2 ('QhQd') and hand 3 ('QcQh')"),
         # Counts: which hand, how many, how many needed.
         (["AsKs", "QhQd"], "Js8s", "holdem", ValueError, "board 'Js8s' has 2 cards; a board has 0, 3, 4 or 5"),
@@ -111,8 +116,13 @@ def test_bad_options(keywords: dict[str, object], exception: type[Exception], me
         ([], "", "holdem", ValueError, "a question needs at least 2 hands, got 0"),
         ([f"{r}c{r}d" for r in "23456789TJQ"], "", "holdem", ValueError, "Hold'em seats at most 10 hands, got 11"),
         # Twelve PLO hands hold 48 cards: no board is left.
-        ([f"{r}c{r}d{r}h{r}s" for r in "23456789TJQK"], "", "plo", ValueError,
-         "no board left to deal: 12 hands and the board hold 48 cards, leaving 4 for the 5 board cards to come"),
+        (
+            [f"{r}c{r}d{r}h{r}s" for r in "23456789TJQK"],
+            "",
+            "plo",
+            ValueError,
+            "no board left to deal: 12 hands and the board hold 48 cards, leaving 4 for the 5 board cards to come",
+        ),
         (["AsKs", "QhQx"], "", "holdem", ValueError, "bad card 'Qx' in 'QhQx': Invalid suit char"),
         ("AsKs", "", "holdem", TypeError, "hands must be a list of hands, such as ['AsKs', 'QhQd'], not 'AsKs'"),
     ],

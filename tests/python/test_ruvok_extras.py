@@ -22,15 +22,31 @@ def run_without(modules: list[str], code: str, cwd: Path) -> subprocess.Complete
 @pytest.mark.parametrize(
     ("missing", "args", "message"),
     [
-        (["pyarrow"], ["table", "jobs.csv", "--out", "out.parquet"],
-         f"ruvok table: error: argument --out: writing parquet needs pyarrow, {INSTALL} (see 'ruvok table --help')"),
-        (["pyarrow"], ["table", "jobs.csv", "--out", "out.csv"], f"ruvok table: error: a table needs pyarrow, {INSTALL}"),
-        (["pyarrow"], ["table", "jobs.parquet", "--out", "out.csv"],
-         f"ruvok table: error: a Parquet job file needs pyarrow, {INSTALL}"),
-        (["dask", "distributed"], ["table", "jobs.csv", "--out", "out.csv", "--workers", "2"],
-         f"ruvok table: error: a table needs dask, {INSTALL}"),
-        (["pyarrow"], ["flops", "AA", "KK", "--out", "flops.parquet"],
-         f"ruvok flops: error: argument --out: writing parquet needs pyarrow, {INSTALL} (see 'ruvok flops --help')"),
+        (
+            ["pyarrow"],
+            ["table", "jobs.csv", "--out", "out.parquet"],
+            f"ruvok table: error: argument --out: writing parquet needs pyarrow, {INSTALL} (see 'ruvok table --help')",
+        ),
+        (
+            ["pyarrow"],
+            ["table", "jobs.csv", "--out", "out.csv"],
+            f"ruvok table: error: a table needs pyarrow, {INSTALL}",
+        ),
+        (
+            ["pyarrow"],
+            ["table", "jobs.parquet", "--out", "out.csv"],
+            f"ruvok table: error: a Parquet job file needs pyarrow, {INSTALL}",
+        ),
+        (
+            ["dask", "distributed"],
+            ["table", "jobs.csv", "--out", "out.csv", "--workers", "2"],
+            f"ruvok table: error: a table needs dask, {INSTALL}",
+        ),
+        (
+            ["pyarrow"],
+            ["flops", "AA", "KK", "--out", "flops.parquet"],
+            f"ruvok flops: error: argument --out: writing parquet needs pyarrow, {INSTALL} (see 'ruvok flops --help')",
+        ),
     ],
 )
 def test_the_command_line_names_the_missing_extra_before_any_work(

@@ -3,9 +3,9 @@ import pickle
 import numpy as np
 import pytest
 
+import ruvok
 from _ruvok import eval as raw_eval
 from _ruvok.simulation import GameType
-import ruvok
 from ruvok import Card, CardsLike, Game, HandCategory, HandValue, Showdown, cards_mask, describe, evaluate, showdown
 
 
@@ -28,7 +28,9 @@ def test_evaluate(
     if board is None:
         raw = raw_eval.evaluate_mask(cards_mask(cards))
     else:
-        raw = raw_eval.evaluate_hand(cards_mask(board), cards_mask(cards), GameType.Plo if game == "plo" else GameType.Holdem)
+        raw = raw_eval.evaluate_hand(
+            cards_mask(board), cards_mask(cards), GameType.Plo if game == "plo" else GameType.Holdem
+        )
     assert (value.category, value.kickers) == (category, kickers)
     assert value.description == raw_eval.describe_hand(raw) == repr(raw)
     assert describe(cards, board, game=game) == describe(value) == value.description
@@ -160,7 +162,12 @@ def test_evaluate_many_gives_the_values_of_evaluate() -> None:
     [
         (["AsKs"], ["AsQsJs"], ValueError, "hand 0 shares a card with its board"),
         (["AsKs", "QhQd"], ["Js8s2s"], ValueError, "boards has shape (1,) but hands has (2,); give one board a hand"),
-        (np.array([1, 2], dtype=np.int64), None, TypeError, "hands must be an array of uint64 card masks, not of int64"),
+        (
+            np.array([1, 2], dtype=np.int64),
+            None,
+            TypeError,
+            "hands must be an array of uint64 card masks, not of int64",
+        ),
         (["AsKs"], None, ValueError, "evaluate_masks: mask 0 holds 2 cards, not 5 to 7"),
     ],
 )

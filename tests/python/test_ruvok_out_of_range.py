@@ -34,22 +34,36 @@ def hands_array(*masks: int) -> npt.NDArray[np.uint64]:
 @pytest.mark.parametrize(
     ("call", "message"),
     [
-        (lambda: Range(raw_of([cards_mask("AsKs"), HIGH_PAIR])),
-         f"combo 2 of the range has card mask {HIGH_PAIR}: only bits 0 to 51 may be set"),
-        (lambda: range_equity(raw_of([HIGH_PAIR]), "QQ"),
-         f"combo 1 of the range has card mask {HIGH_PAIR}: only bits 0 to 51 may be set"),
-        (lambda: range_equity("QQ", raw_of([cards_mask("AsKs"), cards_mask("AhKh"), HIGH_PAIR])),
-         f"combo 3 of the range has card mask {HIGH_PAIR}: only bits 0 to 51 may be set"),
-        (lambda: range_equity(raw_of([HIGH_PAIR | 3], GameType.Plo), "AA**", game="plo"),
-         f"combo 1 of the range has card mask {HIGH_PAIR | 3}: only bits 0 to 51 may be set"),
-        (lambda: evaluate_many(np.array([[0x1F, 0x1F], [0x1F, (1 << 63) | 0x1F]], dtype=np.uint64)),
-         f"bad card mask {(1 << 63) | 0x1F} at hands[1, 1]: only bits 0 to 51 may be set"),
-        (lambda: evaluate_many(hands_array(cards_mask("AsKs")), hands_array(cards_mask("2c3c4c") | 1 << 52)),
-         f"bad card mask {cards_mask('2c3c4c') | 1 << 52} at boards[0]: only bits 0 to 51 may be set"),
+        (
+            lambda: Range(raw_of([cards_mask("AsKs"), HIGH_PAIR])),
+            f"combo 2 of the range has card mask {HIGH_PAIR}: only bits 0 to 51 may be set",
+        ),
+        (
+            lambda: range_equity(raw_of([HIGH_PAIR]), "QQ"),
+            f"combo 1 of the range has card mask {HIGH_PAIR}: only bits 0 to 51 may be set",
+        ),
+        (
+            lambda: range_equity("QQ", raw_of([cards_mask("AsKs"), cards_mask("AhKh"), HIGH_PAIR])),
+            f"combo 3 of the range has card mask {HIGH_PAIR}: only bits 0 to 51 may be set",
+        ),
+        (
+            lambda: range_equity(raw_of([HIGH_PAIR | 3], GameType.Plo), "AA**", game="plo"),
+            f"combo 1 of the range has card mask {HIGH_PAIR | 3}: only bits 0 to 51 may be set",
+        ),
+        (
+            lambda: evaluate_many(np.array([[0x1F, 0x1F], [0x1F, (1 << 63) | 0x1F]], dtype=np.uint64)),
+            f"bad card mask {(1 << 63) | 0x1F} at hands[1, 1]: only bits 0 to 51 may be set",
+        ),
+        (
+            lambda: evaluate_many(hands_array(cards_mask("AsKs")), hands_array(cards_mask("2c3c4c") | 1 << 52)),
+            f"bad card mask {cards_mask('2c3c4c') | 1 << 52} at boards[0]: only bits 0 to 51 may be set",
+        ),
         (lambda: Range("AA", UNKNOWN_GAME), "game must be 'holdem' or 'plo', got GameType(5)"),
         (lambda: evaluate("AsKs", "2c3c4c", game=UNKNOWN_GAME), "game must be 'holdem' or 'plo', got GameType(5)"),
-        (lambda: showdown(["AsKs", "QhQd"], "2c3c4c", game=UNKNOWN_GAME),
-         "game must be 'holdem' or 'plo', got GameType(5)"),
+        (
+            lambda: showdown(["AsKs", "QhQd"], "2c3c4c", game=UNKNOWN_GAME),
+            "game must be 'holdem' or 'plo', got GameType(5)",
+        ),
         (lambda: equity(["AsKs", "QhQd"], game=UNKNOWN_GAME), "game must be 'holdem' or 'plo', got GameType(5)"),
         (lambda: canonical("AsKs", game=UNKNOWN_GAME), "game must be 'holdem' or 'plo', got GameType(5)"),
     ],

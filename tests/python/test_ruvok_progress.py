@@ -18,7 +18,12 @@ def test_equity_stops_at_the_target_precision() -> None:
 def test_range_equity_takes_progress_and_target() -> None:
     calls: list[tuple[int, int]] = []
     result = range_equity(
-        "QQ+", "AKs, 76s", mode="aggregate", trials=5_000_000, seed=2, target_std_error=0.003,
+        "QQ+",
+        "AKs, 76s",
+        mode="aggregate",
+        trials=5_000_000,
+        seed=2,
+        target_std_error=0.003,
         progress=lambda done, total: calls.append((done, total)),
     )
     assert result.std_error is not None
@@ -59,9 +64,25 @@ def test_progress_bar_draws_on_stderr(capsys: pytest.CaptureFixture[str]) -> Non
 
 def test_command_line_target_std_error() -> None:
     done = subprocess.run(
-        [sys.executable, "-m", "ruvok", "equity", "AsKs", "QhQd", "--trials", "1000000", "--seed", "5",
-         "--target-std-error", "0.002", "--json"],
-        capture_output=True, text=True, timeout=120, check=False,
+        [
+            sys.executable,
+            "-m",
+            "ruvok",
+            "equity",
+            "AsKs",
+            "QhQd",
+            "--trials",
+            "1000000",
+            "--seed",
+            "5",
+            "--target-std-error",
+            "0.002",
+            "--json",
+        ],
+        capture_output=True,
+        text=True,
+        timeout=120,
+        check=False,
     )
     assert (done.returncode, done.stderr) == (0, "")
     data = json.loads(done.stdout)

@@ -18,7 +18,9 @@ FEW = settings(max_examples=25, deadline=None)
 
 
 @st.composite
-def deals(draw: st.DrawFn, *, players: tuple[int, int] = (2, 4), hand_size: int = 2, boards: tuple[int, ...] = (3, 4, 5)) -> tuple[list[str], str]:
+def deals(
+    draw: st.DrawFn, *, players: tuple[int, int] = (2, 4), hand_size: int = 2, boards: tuple[int, ...] = (3, 4, 5)
+) -> tuple[list[str], str]:
     """Hands of distinct cards and a board of one of ``boards`` sizes."""
     count = draw(st.integers(*players))
     board_size = draw(st.sampled_from(boards))

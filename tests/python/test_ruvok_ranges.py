@@ -60,8 +60,8 @@ EMPTY_HOLDEM_ITEM = (
 )
 
 WHOLE_RANGE = (
-    "Hold'em range item \"{}\": \"random\" and \"N%\" are whole ranges, without other items or a weight; "
-    "write one alone, such as \"random\" or \"20%\""
+    'Hold\'em range item "{}": "random" and "N%" are whole ranges, without other items or a weight; '
+    'write one alone, such as "random" or "20%"'
 )
 
 
@@ -69,9 +69,11 @@ WHOLE_RANGE = (
     ("make", "message"),
     [
         (lambda: Range("AKx"), "Hold'em range item \"AKx\": non-pair starting hand must end with 's' or 'o': AKx"),
-        (lambda: Range("AA**,", "plo"),
-         "PLO range: item 2 is empty; items are separated by ',' and every item must hold a hand, "
-         "pattern or progression"),
+        (
+            lambda: Range("AA**,", "plo"),
+            "PLO range: item 2 is empty; items are separated by ',' and every item must hold a hand, "
+            "pattern or progression",
+        ),
         # Hold'em names an empty item as the PLO reading does; a text of no
         # hands at all ("", ", ") is the empty range.
         (lambda: Range(",QQ+"), EMPTY_HOLDEM_ITEM.format(1)),
@@ -79,17 +81,21 @@ WHOLE_RANGE = (
         (lambda: Range("QQ+,"), EMPTY_HOLDEM_ITEM.format(2)),
         (lambda: Range("AA, ,KK"), EMPTY_HOLDEM_ITEM.format(2)),
         (lambda: Range("QQ+, ,"), EMPTY_HOLDEM_ITEM.format(2)),
-        (lambda: Range("0%"), "Hold'em range item \"0%\": a share of hands is above 0% and at most 100%"),
-        (lambda: Range("100.5%"), "Hold'em range item \"100.5%\": a share of hands is above 0% and at most 100%"),
-        (lambda: Range("20%", "plo"),
-         "PLO range item \"20%\": a share of hands ranks Hold'em starting hands; a PLO range reads \"random\" "
-         "but not \"N%\""),
+        (lambda: Range("0%"), 'Hold\'em range item "0%": a share of hands is above 0% and at most 100%'),
+        (lambda: Range("100.5%"), 'Hold\'em range item "100.5%": a share of hands is above 0% and at most 100%'),
+        (
+            lambda: Range("20%", "plo"),
+            'PLO range item "20%": a share of hands ranks Hold\'em starting hands; a PLO range reads "random" '
+            'but not "N%"',
+        ),
         (lambda: Range("QQ+, random"), WHOLE_RANGE.format("random")),
         (lambda: Range("20%, AKs"), WHOLE_RANGE.format("20%")),
         (lambda: Range("random:0.5"), WHOLE_RANGE.format("random:0.5")),
         (lambda: Range("AA**, random", "plo"), WHOLE_RANGE.replace("Hold'em", "PLO").format("random")),
-        (lambda: Range("AA") | Range("AA**", "plo"),
-         "range_union: left range is Hold'em but right range is PLO; both ranges must be the same game"),
+        (
+            lambda: Range("AA") | Range("AA**", "plo"),
+            "range_union: left range is Hold'em but right range is PLO; both ranges must be the same game",
+        ),
         (lambda: Range("AA", "razz"), "game must be 'holdem' or 'plo', got 'razz'"),  # type: ignore[arg-type]
     ],
 )
@@ -105,20 +111,24 @@ def test_range_errors(make: Callable[[], object], message: str) -> None:
 @pytest.mark.parametrize(
     ("notation", "lenient", "message"),
     [
-        ("QQ+ AKs", 6, "Hold'em range item \"QQ+ AKs\": items are separated by ','; did you mean \"QQ+, AKs\"?"),
-        ("AA KK QQ", 6, "Hold'em range item \"AA KK QQ\": items are separated by ','; did you mean \"AA, KK, QQ\"?"),
-        ("JJ-88 77", 24, "Hold'em range item \"JJ-88 77\": items are separated by ','; did you mean \"JJ-88, 77\"?"),
-        ("QQ+junk", 6, "Hold'em range item \"QQ+junk\": unexpected \"+junk\" after \"QQ\"; did you mean \"QQ+\"?"),
-        ("AKsxyz", 4, "Hold'em range item \"AKsxyz\": unexpected \"xyz\" after \"AKs\"; did you mean \"AKs\"?"),
+        ("QQ+ AKs", 6, 'Hold\'em range item "QQ+ AKs": items are separated by \',\'; did you mean "QQ+, AKs"?'),
+        ("AA KK QQ", 6, 'Hold\'em range item "AA KK QQ": items are separated by \',\'; did you mean "AA, KK, QQ"?'),
+        ("JJ-88 77", 24, 'Hold\'em range item "JJ-88 77": items are separated by \',\'; did you mean "JJ-88, 77"?'),
+        ("QQ+junk", 6, 'Hold\'em range item "QQ+junk": unexpected "+junk" after "QQ"; did you mean "QQ+"?'),
+        ("AKsxyz", 4, 'Hold\'em range item "AKsxyz": unexpected "xyz" after "AKs"; did you mean "AKs"?'),
         ("AAs", 6, "Hold'em range item \"AAs\": a pair takes no 's' or 'o'; did you mean \"AA\"?"),
         ("A2+", 16, "Hold'em range item \"A2+\": '+' after a non-pair needs 's' or 'o'; did you mean \"A2s+, A2o+\"?"),
         ("A9+", 16, "Hold'em range item \"A9+\": '+' after a non-pair needs 's' or 'o'; did you mean \"A9s+, A9o+\"?"),
-        ("KQ+", None, "Hold'em range item \"KQ+\": '+' after a non-pair needs 's' or 'o'; did you mean \"KQs+, KQo+\"?"),
-        ("AA-KK-QQ", 12, "Hold'em range item \"AA-KK-QQ\": a '-' span has two ends; did you mean \"AA-QQ\"?"),
+        (
+            "KQ+",
+            None,
+            "Hold'em range item \"KQ+\": '+' after a non-pair needs 's' or 'o'; did you mean \"KQs+, KQo+\"?",
+        ),
+        ("AA-KK-QQ", 12, 'Hold\'em range item "AA-KK-QQ": a \'-\' span has two ends; did you mean "AA-QQ"?'),
         ("AA**ds", 6, "Hold'em range item \"AA**ds\": this is PLO notation; did you mean game='plo'?"),
         ("KK**", 6, "Hold'em range item \"KK**\": this is PLO notation; did you mean game='plo'?"),
-        ("AKs, AsKs", None, "Hold'em range item \"AsKs\": range contains duplicate combo"),
-        ("Z9", None, "Hold'em range item \"Z9\": invalid rank char"),
+        ("AKs, AsKs", None, 'Hold\'em range item "AsKs": range contains duplicate combo'),
+        ("Z9", None, 'Hold\'em range item "Z9": invalid rank char'),
     ],
 )
 def test_range_text_is_read_strictly(notation: str, lenient: int | None, message: str) -> None:
@@ -153,7 +163,11 @@ def raw_range_equity(
     hero: str, villain: str, board: str, options: SimulationOptions, mode: RangeEquityMode, game: GameType
 ) -> simulation.RangeEquityResult:
     return simulation.calculate_range_equity(
-        raw_range.Range.from_string(hero, game), raw_range.Range.from_string(villain, game), cards_mask(board), options, mode
+        raw_range.Range.from_string(hero, game),
+        raw_range.Range.from_string(villain, game),
+        cards_mask(board),
+        options,
+        mode,
     )
 
 
@@ -177,7 +191,9 @@ def test_same_numbers_as_the_extension(
     # Per-combo Monte Carlo runs measure no standard error: None, not the engine's 0.
     std_error = None if mode == "per_combo" and trials is not None else raw.aggregate_std_error
     assert (result.hero_equity, result.villain_equity, result.std_error) == (
-        raw.hero_aggregate_equity, raw.villain_aggregate_equity, std_error
+        raw.hero_aggregate_equity,
+        raw.villain_aggregate_equity,
+        std_error,
     )
     assert (result.trials, result.exact) == (raw.trials, raw.exact)
     for lines, raw_lines in ((result.hero, raw.hero), (result.villain, raw.villain)):
@@ -209,16 +225,32 @@ def test_range_objects_and_text_mix() -> None:
     ("hero", "villain", "mode", "message"),
     [
         ("AA", "KK", "all", "mode must be 'per_combo' or 'aggregate', got 'all'"),
-        (Range("AA"), Range("AA**", "plo"),
-         "per_combo",
-         "calculate_range_equity: hero range is Hold'em but villain range is PLO; both ranges must be the same game"),
+        (
+            Range("AA"),
+            Range("AA**", "plo"),
+            "per_combo",
+            "calculate_range_equity: hero range is Hold'em but villain range is PLO; both ranges must be the same game",
+        ),
         ("", "KK", "per_combo", "hero range '' is empty"),
         ("AA", ", ", "aggregate", "villain range ', ' is empty"),
-        (Range("AsKs, AsQs"), "KK", "per_combo", "hero range 'AsKs, AsQs' has no combo without a card of the board 'AsKsQs'"),
-        ("AsKs", "AsAd, AsQd, KsQh", "per_combo",
-         "no combo of hero range 'AsKs' can meet a combo of villain range 'AsAd, AsQd, KsQh': every pair shares a card"),
-        (Range(raw_range.Range.from_string("AsKs")), "AsQd", "aggregate",
-         "no combo of hero range <1 combos> can meet a combo of villain range 'AsQd': every pair shares a card"),
+        (
+            Range("AsKs, AsQs"),
+            "KK",
+            "per_combo",
+            "hero range 'AsKs, AsQs' has no combo without a card of the board 'AsKsQs'",
+        ),
+        (
+            "AsKs",
+            "AsAd, AsQd, KsQh",
+            "per_combo",
+            "no combo of hero range 'AsKs' can meet a combo of villain range 'AsAd, AsQd, KsQh': every pair shares a card",
+        ),
+        (
+            Range(raw_range.Range.from_string("AsKs")),
+            "AsQd",
+            "aggregate",
+            "no combo of hero range <1 combos> can meet a combo of villain range 'AsQd': every pair shares a card",
+        ),
     ],
 )
 def test_range_equity_errors(hero: RangeLike, villain: RangeLike, mode: Mode, message: str) -> None:

@@ -27,8 +27,11 @@ def test_default_options_are_all_zero_and_exact():
         (SimulationOptions.mc_random(-1), (-1, 0, False, 0), SimulationMode.Exact),
         (SimulationOptions.mc_seeded(1000, 42), (1000, 42, True, 0), SimulationMode.MonteCarloSeeded),
         (SimulationOptions.mc_seeded(-5, 7), (-5, 7, True, 0), SimulationMode.Exact),
-        (SimulationOptions.mc_seeded(2**31 - 1, 2**64 - 1), (2**31 - 1, 2**64 - 1, True, 0),
-         SimulationMode.MonteCarloSeeded),
+        (
+            SimulationOptions.mc_seeded(2**31 - 1, 2**64 - 1),
+            (2**31 - 1, 2**64 - 1, True, 0),
+            SimulationMode.MonteCarloSeeded,
+        ),
     ],
 )
 def test_factories(options, expected, mode):
@@ -50,7 +53,7 @@ def test_properties_are_writable_and_drive_the_mode():
     options.threads = -3
     assert fields(options) == (500, 2**64 - 1, True, -3)
     assert options.effective_mode() == SimulationMode.MonteCarloSeeded
-    options.iterations = -2**31
+    options.iterations = -(2**31)
     assert options.effective_mode() == SimulationMode.Exact
 
 
@@ -58,7 +61,7 @@ def test_properties_are_writable_and_drive_the_mode():
     ("name", "value"),
     [
         ("iterations", 2**31),
-        ("iterations", -2**31 - 1),
+        ("iterations", -(2**31) - 1),
         ("iterations", 1.5),
         ("iterations", "10"),
         ("seed", -1),

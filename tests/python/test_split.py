@@ -40,10 +40,9 @@ def cuts(chunks):
 
 
 def same_equity(a, b):
-    return (
-        [(p.winrate, p.equity, p.std_error) for p in a.players] == [(p.winrate, p.equity, p.std_error) for p in b.players]
-        and (a.chop_rate, a.trials, a.exact) == (b.chop_rate, b.trials, b.exact)
-    )
+    return [(p.winrate, p.equity, p.std_error) for p in a.players] == [
+        (p.winrate, p.equity, p.std_error) for p in b.players
+    ] and (a.chop_rate, a.trials, a.exact) == (b.chop_rate, b.trials, b.exact)
 
 
 # More trials than completions make a run exact, so runs of several chunks start preflop.
@@ -64,7 +63,9 @@ def test_merged_equity_parts_equal_the_whole_run(hands, board, game, trials, see
     assert chunks == -(-trials // CHUNK)
     for ranges in cuts(chunks):
         # Parts cross a process boundary as pickles and arrive in any order.
-        parts = [pickle.loads(pickle.dumps(equity_part(masks, board_mask, options, a, b, game=game))) for a, b in ranges]
+        parts = [
+            pickle.loads(pickle.dumps(equity_part(masks, board_mask, options, a, b, game=game))) for a, b in ranges
+        ]
         assert same_equity(merge_equity(parts[::-1]), whole)
 
 
@@ -145,7 +146,14 @@ def same_range_result(a, b):
 BLOCK_CASES = [
     # Narrow ranges play pair tallies, wide ones on every completion the sweep.
     ("QQ+,AKs,T9s:0.25", "TT+,AQs+,JTs", "2c7d9h", GameType.Holdem, 0, RangeEquityMode.PerCombo),
-    ("22+,A2s+,K2s+,Q2s+,A2o+", "22+,A2s+,A2o+,K2s+,K2o+,Q8s+:0.5", "2c7d9hJs", GameType.Holdem, 0, RangeEquityMode.PerCombo),
+    (
+        "22+,A2s+,K2s+,Q2s+,A2o+",
+        "22+,A2s+,A2o+,K2s+,K2o+,Q8s+:0.5",
+        "2c7d9hJs",
+        GameType.Holdem,
+        0,
+        RangeEquityMode.PerCombo,
+    ),
     ("QQ+,AK", "99+,AQ+,KQs", "", GameType.Holdem, 200, RangeEquityMode.PerCombo),
     ("22+,A2s+,K2s+", "22+,A2s+,A2o+", "2c7d9hJs", GameType.Holdem, 0, RangeEquityMode.AggregateOnly),
     ("AAKK,QQJJ", "TT99,8877", "2c7d9hJs", GameType.Plo, 0, RangeEquityMode.PerCombo),

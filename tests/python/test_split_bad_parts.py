@@ -45,7 +45,9 @@ def piece(kind, first, last):
     return range_equity_block_part(hero, villain, 0, exact, first, last)
 """
 
-BAD_PART_CHILD = SETUP + """
+BAD_PART_CHILD = (
+    SETUP
+    + """
 kind, parts, expected = {case}
 whole = piece(kind, 0, blocks if kind == "blocks" else 3)
 combos = whole.combos if kind == "blocks" else []
@@ -56,14 +58,31 @@ try:
 except ValueError as error:
     print(str(error) == expected.format(**facts), error)
 """
+)
 
 # (what the parts are, the parts, the message with the run's block and
 # combo counts filled in). `whole` is a part of every chunk or block.
 BAD_PARTS = [
-    ("equity", "[altered(whole, 8, lambda wins: wins[:-1])]", "merge_equity: parts[0] declares 3 chunks of 2 seats but its wins hold 5 entries"),
-    ("equity", "[altered(whole, 10, [])]", "merge_equity: parts[0] declares 3 chunks of 2 seats but its equity_sq_sum hold 0 entries"),
-    ("equity", "[altered(whole, 12, lambda trials: trials * 2)]", "merge_equity: parts[0] declares 3 chunks but its trials hold 6 entries"),
-    ("equity", "[altered(whole, 0, [])]", "merge_equity: parts[0] declares 3 chunks of 0 seats but its wins hold 6 entries"),
+    (
+        "equity",
+        "[altered(whole, 8, lambda wins: wins[:-1])]",
+        "merge_equity: parts[0] declares 3 chunks of 2 seats but its wins hold 5 entries",
+    ),
+    (
+        "equity",
+        "[altered(whole, 10, [])]",
+        "merge_equity: parts[0] declares 3 chunks of 2 seats but its equity_sq_sum hold 0 entries",
+    ),
+    (
+        "equity",
+        "[altered(whole, 12, lambda trials: trials * 2)]",
+        "merge_equity: parts[0] declares 3 chunks but its trials hold 6 entries",
+    ),
+    (
+        "equity",
+        "[altered(whole, 0, [])]",
+        "merge_equity: parts[0] declares 3 chunks of 0 seats but its wins hold 6 entries",
+    ),
     ("equity", "[whole, None]", "merge_equity: parts[1] is None"),
     # Chunks [0, 2) and [2, 1) of a run said to have 1 chunk pass for covering it once.
     (
@@ -71,8 +90,16 @@ BAD_PARTS = [
         "[altered(piece(kind, 0, 2), 5, 1), altered(altered(piece(kind, 2, 3), 5, 1), 7, 1)]",
         "merge_equity: parts[0] holds chunks 0 to 2, not a non-empty range within the run's 1 chunks",
     ),
-    ("range", "[altered(whole, 6, lambda sums: sums[:1])]", "merge_range_equity: parts[0] declares 3 chunks but its sum hold 1 entries"),
-    ("range", "[altered(whole, 8, [])]", "merge_range_equity: parts[0] declares 3 chunks but its trials hold 0 entries"),
+    (
+        "range",
+        "[altered(whole, 6, lambda sums: sums[:1])]",
+        "merge_range_equity: parts[0] declares 3 chunks but its sum hold 1 entries",
+    ),
+    (
+        "range",
+        "[altered(whole, 8, [])]",
+        "merge_range_equity: parts[0] declares 3 chunks but its trials hold 0 entries",
+    ),
     (
         "range",
         "[altered(whole, 7, lambda sums: sums * 1000)]",
@@ -117,7 +144,9 @@ def test_a_part_whose_counts_do_not_fit_its_arrays_is_refused(kind, parts, messa
     assert done.stdout.startswith("True "), done.stdout
 
 
-RANGE_CHILD = SETUP + """
+RANGE_CHILD = (
+    SETUP
+    + """
 def peak_mb():
     return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
 before = peak_mb()
@@ -127,6 +156,7 @@ except IndexError as error:
     print(error)
 print(round(peak_mb() - before))
 """
+)
 
 # A chunk range far past the run's 3 chunks: refused before buffers are
 # sized by it (20 million chunks of two seats would take 1.3 GB).

@@ -72,7 +72,11 @@ def test_the_table_holds_every_bound_class():
 @pytest.mark.parametrize("qualified", CLASSES)
 def test_every_method_refuses_an_object_made_without_init(qualified):
     done = subprocess.run(
-        [sys.executable, "-c", CHILD.format(qualified=qualified)], capture_output=True, text=True, timeout=120, check=False
+        [sys.executable, "-c", CHILD.format(qualified=qualified)],
+        capture_output=True,
+        text=True,
+        timeout=120,
+        check=False,
     )
     assert (done.returncode, done.stderr) == (0, "")
     lines = done.stdout.splitlines()

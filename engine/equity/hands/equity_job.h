@@ -26,8 +26,8 @@ struct EquityJob {
     std::uint64_t seed = 0;           // resolved seed of a sampled run
     std::int32_t threads = 0;         // requested workers
     GameType game = GameType::Holdem;
-    double target_std_error = 0.0;    // sampled runs stop at the first chunk reaching it; 0 for none
-    Observer* observer = nullptr;     // progress in trials (sampled) or rank units (exact)
+    double target_std_error = 0.0;  // sampled runs stop at the first chunk reaching it; 0 for none
+    Observer* observer = nullptr;   // progress in trials (sampled) or rank units (exact)
 };
 
 // Checks the question (and a target precision) as calculate_equity does and

@@ -232,7 +232,7 @@ private:
     }
 
     std::uint64_t tally_suited_ranks(const SuitClass& cls, RankSet suited, unsigned chosen, unsigned candidates,
-                                    const SeatValues& plain) {
+                                     const SeatValues& plain) {
         SeatValues values = plain;
         bool changed = false;
         for (std::size_t p = 0; p < seat_count_; ++p) {

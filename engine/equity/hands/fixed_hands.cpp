@@ -2,17 +2,17 @@
 
 #include <vector>
 
-#include "engine/workers/chunks.h"
 #include "engine/equity/hands/equity_job.h"
 #include "engine/equity/hands/heads_up.h"
 #include "engine/equity/hands/multiway.h"
+#include "engine/workers/chunks.h"
 
 namespace ruvok {
 namespace {
 
 // The heads-up engine where it applies, the general one everywhere else.
-EquityResult equity_of(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                       GameType game, double target_std_error, Observer* observer) {
+EquityResult equity_of(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options, GameType game,
+                       double target_std_error, Observer* observer) {
     std::vector<CardMask> seats;
     EquityJob job;
     if (!prepare_equity_job(holes, board, options, game, seats, job, target_std_error)) return {};
@@ -30,8 +30,9 @@ EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, c
 EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
                               GameType game, double target_std_error, Observer* observer) {
     return naming_cancellation("calculate_equity", [&] {
-        return naming_worker_failures(
-            "calculate_equity", [&] { return equity_of(holes, board, options, game, target_std_error, observer); });
+        return naming_worker_failures("calculate_equity", [&] {
+            return equity_of(holes, board, options, game, target_std_error, observer);
+        });
     });
 }
 

@@ -4,8 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "engine/workers/chunks.h"
-#include "engine/workers/chunks_until.h"
 #include "engine/equity/hands/exact_tally.h"
 #include "engine/equity/trial_blocks.h"
 #include "engine/eval/partial_hand.h"

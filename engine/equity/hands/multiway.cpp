@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "engine/equity/board_checks.h"
-#include "engine/workers/chunks.h"
-#include "engine/workers/chunks_until.h"
 #include "engine/equity/hands/exact_tally.h"
 #include "engine/equity/trial_blocks.h"
 #include "engine/eval/judge.h"
 #include "engine/eval/partial_hand.h"
 #include "engine/eval/plo.h"
 #include "engine/workers/chunks.h"
+#include "engine/workers/chunks_until.h"
 #include "engine/workers/thread_counts.h"
 
 namespace ruvok {
@@ -79,7 +78,8 @@ double seat_std_error(const EquityTally& total, std::size_t seat) noexcept {
 
 double largest_std_error(const EquityTally& total) noexcept {
     double largest = 0.0;
-    for (std::size_t seat = 0; seat < total.wins.size(); ++seat) largest = std::max(largest, seat_std_error(total, seat));
+    for (std::size_t seat = 0; seat < total.wins.size(); ++seat)
+        largest = std::max(largest, seat_std_error(total, seat));
     return largest;
 }
 
@@ -205,7 +205,8 @@ EquityResult sampled_result(const EquityTally& total) {
 std::vector<std::optional<EquityTally>> multiway_chunks(const EquityJob& job, std::size_t first, std::size_t last) {
     const std::size_t workers = resolve_thread_count(job.threads, job.iterations, last - first);
     return with_seats(job, [&](const auto& seats) {
-        return run_chunks(last - first, workers, [&](std::size_t slot) { return sampled_chunk(job, seats, first + slot); });
+        return run_chunks(last - first, workers,
+                          [&](std::size_t slot) { return sampled_chunk(job, seats, first + slot); });
     });
 }
 

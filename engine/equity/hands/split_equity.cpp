@@ -70,7 +70,8 @@ EquityResult merge_equity_chunks(std::span<const EquityTally> chunks, GameType g
     if (chunks.empty()) throw std::invalid_argument("merge_equity_chunks: no chunks to merge");
     const std::size_t players = chunks.front().wins.size();
     for (const EquityTally& chunk : chunks) {
-        if (chunk.wins.size() != players || chunk.equity_sum.size() != players || chunk.equity_sq_sum.size() != players) {
+        if (chunk.wins.size() != players || chunk.equity_sum.size() != players ||
+            chunk.equity_sq_sum.size() != players) {
             throw std::invalid_argument("merge_equity_chunks: chunks of different player counts");
         }
     }

@@ -11,8 +11,8 @@
 
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
-#include "engine/equity/hands/multiway.h"
 #include "engine/equity/hands/equity_result.h"
+#include "engine/equity/hands/multiway.h"
 #include "engine/equity/options.h"
 
 namespace ruvok {

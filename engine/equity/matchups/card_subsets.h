@@ -19,10 +19,10 @@ namespace ruvok {
 // header, then the slots of its shared subsets, those with an odd number of
 // cards (taken out) before those with an even number (put back).
 struct SubsetTerms {
-    int stride = 0;                    // 2^cards words: the header and up to 2^cards - 1 slots
+    int stride = 0;  // 2^cards words: the header and up to 2^cards - 1 slots
     std::vector<std::uint32_t> hero;
     std::vector<std::uint32_t> villain;
-    std::size_t count = 0;             // distinct shared subsets over both lists
+    std::size_t count = 0;  // distinct shared subsets over both lists
 };
 
 // The header word: the number of odd subsets and of all shared subsets.

@@ -76,20 +76,22 @@ struct TileScores {
             const QuadVector q2 = __builtin_bit_cast(QuadVector, sum2 - villain_sum);
             const QuadVector q3 = __builtin_bit_cast(QuadVector, sum3 - villain_sum);
             const QuadVector half01 = __builtin_bit_cast(
-                QuadVector, __builtin_bit_cast(CodeVector, __builtin_shufflevector(q0, q1, 0, 1, 2, 3, 8, 9, 10, 11)) +
-                                __builtin_bit_cast(CodeVector, __builtin_shufflevector(q0, q1, 4, 5, 6, 7, 12, 13, 14, 15)));
+                QuadVector,
+                __builtin_bit_cast(CodeVector, __builtin_shufflevector(q0, q1, 0, 1, 2, 3, 8, 9, 10, 11)) +
+                    __builtin_bit_cast(CodeVector, __builtin_shufflevector(q0, q1, 4, 5, 6, 7, 12, 13, 14, 15)));
             const QuadVector half23 = __builtin_bit_cast(
-                QuadVector, __builtin_bit_cast(CodeVector, __builtin_shufflevector(q2, q3, 0, 1, 2, 3, 8, 9, 10, 11)) +
-                                __builtin_bit_cast(CodeVector, __builtin_shufflevector(q2, q3, 4, 5, 6, 7, 12, 13, 14, 15)));
+                QuadVector,
+                __builtin_bit_cast(CodeVector, __builtin_shufflevector(q2, q3, 0, 1, 2, 3, 8, 9, 10, 11)) +
+                    __builtin_bit_cast(CodeVector, __builtin_shufflevector(q2, q3, 4, 5, 6, 7, 12, 13, 14, 15)));
             CodeVector all =
                 __builtin_bit_cast(CodeVector, __builtin_shufflevector(half01, half23, 0, 1, 4, 5, 8, 9, 12, 13)) +
                 __builtin_bit_cast(CodeVector, __builtin_shufflevector(half01, half23, 2, 3, 6, 7, 10, 11, 14, 15));
             const QuadVector quarters = __builtin_bit_cast(QuadVector, all);
             all += __builtin_bit_cast(CodeVector, __builtin_shufflevector(quarters, quarters, 1, 0, 3, 2, 5, 4, 7, 6));
-            all += __builtin_shufflevector(all, all, 2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 18, 19, 16, 17,
-                                           22, 23, 20, 21, 26, 27, 24, 25, 30, 31, 28, 29);
-            all += __builtin_shufflevector(all, all, 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 17, 16, 19, 18,
-                                           21, 20, 23, 22, 25, 24, 27, 26, 29, 28, 31, 30);
+            all += __builtin_shufflevector(all, all, 2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 18, 19, 16,
+                                           17, 22, 23, 20, 21, 26, 27, 24, 25, 30, 31, 28, 29);
+            all += __builtin_shufflevector(all, all, 1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 17, 16, 19,
+                                           18, 21, 20, 23, 22, 25, 24, 27, 26, 29, 28, 31, 30);
             for (std::size_t k = 0; k < lanes; ++k) scores[first + k] += all[8 * k];
         }
     }

@@ -58,7 +58,8 @@ void fill_plo_cells(PackedHandValue* cells, std::span<const CardMask> combos, st
                     const auto high = static_cast<std::size_t>(ids[static_cast<std::size_t>(b)]);
                     const std::size_t key = low * CARD_COUNT + high;
                     if (pair_board[key] != j + 1) {
-                        pair_value[key] = best_plo_value_for_triples((CardMask{1} << low) | (CardMask{1} << high), triples, count);
+                        pair_value[key] =
+                            best_plo_value_for_triples((CardMask{1} << low) | (CardMask{1} << high), triples, count);
                         pair_board[key] = j + 1;
                     }
                     best = std::max(best, pair_value[key]);
@@ -172,12 +173,15 @@ EvaluationCache::EvaluationCache(std::span<const CardMask> combos, std::span<con
     const std::size_t span = (dimension + workers - 1) / workers;
     const std::size_t tasks = (dimension + span - 1) / span;
     PackedHandValue* cells_data = cells_.data();
-    run_chunks(tasks, workers, [&](std::size_t task) {
-        const Span part{task * span, std::min((task + 1) * span, dimension)};
-        fill_cells(cells_data, combos, boards, game, split_boards ? all_rows : part, split_boards ? part : all_columns,
-                   observer);
-        return true;
-    }, observer);
+    run_chunks(
+        tasks, workers,
+        [&](std::size_t task) {
+            const Span part{task * span, std::min((task + 1) * span, dimension)};
+            fill_cells(cells_data, combos, boards, game, split_boards ? all_rows : part,
+                       split_boards ? part : all_columns, observer);
+            return true;
+        },
+        observer);
     // A task cut short by a stop still returned.
     stop_if_requested(observer);
 }

@@ -75,9 +75,8 @@ RUVOK_INLINE inline void walk_lanes(const LaneWalk<Number>& w) noexcept {
     const auto live_in = [&](std::uint64_t key) RUVOK_INLINE -> Mask {
         return ((Mask{} + static_cast<Whole>(lanes_of(key))) & bits) != 0;
     };
-    const auto against = [&](std::uint64_t key) RUVOK_INLINE {
-        return sums[1 - lane_side_of(key)].disjoint(terms_of(key));
-    };
+    const auto against = [&](std::uint64_t key)
+                             RUVOK_INLINE { return sums[1 - lane_side_of(key)].disjoint(terms_of(key)); };
     const auto join = [&](std::uint64_t key) RUVOK_INLINE {
         const Number weight = sweep_weight<Number>(w.layout.sides[lane_side_of(key)], lane_combo_of(key));
         Lanes kept;
@@ -126,9 +125,7 @@ LaneWidth widest_lanes() noexcept {
 
 template <class Number>
 LaneSweep<Number>::LaneSweep(const SweepLayout& layout, GameType game, LaneWidth width)
-    : layout_(layout),
-      game_(game),
-      width_(width == LaneWidth::Whole ? widest_lanes() : LaneWidth::InParts) {
+    : layout_(layout), game_(game), width_(width == LaneWidth::Whole ? widest_lanes() : LaneWidth::InParts) {
     for (std::size_t s = 0; s < 2; ++s) {
         marks_[s].assign(layout.sides[s].rows.size(), 0);
         sums_[s].assign(layout.slot_count, Lanes{});

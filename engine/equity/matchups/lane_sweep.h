@@ -69,8 +69,8 @@ public:
 private:
     const SweepLayout& layout_;
     GameType game_;
-    std::vector<std::uint64_t> keys_;   // lane keys (sweep_keys.h)
-    std::vector<std::uint64_t> spare_;  // radix-sort buffer
+    std::vector<std::uint64_t> keys_;                  // lane keys (sweep_keys.h)
+    std::vector<std::uint64_t> spare_;                 // radix-sort buffer
     std::array<std::vector<std::uint32_t>, 2> marks_;  // per combo: its lanes, and above LANES those of its flushes
     std::array<std::vector<Lanes>, 2> sums_;
     std::array<Lanes, 2> totals_{};

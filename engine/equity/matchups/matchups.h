@@ -72,8 +72,8 @@ struct MatchupInputs {
     std::span<const std::size_t> hero_rows;     // row of each hero combo in values
     std::span<const std::size_t> villain_rows;  // the same for villain combos
     ComboValues values;
-    std::span<const CardMask> boards;           // the board list, values' columns
-    CardMask board = 0;                         // the fixed cards
+    std::span<const CardMask> boards;  // the board list, values' columns
+    CardMask board = 0;                // the fixed cards
     GameType game = GameType::Holdem;
     std::int32_t threads = 0;
     // When these combos are a block of a larger question, its combo counts

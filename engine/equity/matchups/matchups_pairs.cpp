@@ -55,7 +55,8 @@ public:
         : words_((boards.size() + 63) / 64), bits_(std::size_t{CARD_COUNT} * words_, 0) {
         for (std::size_t j = 0; j < boards.size(); ++j) {
             for (CardMask rest = boards[j] & FULL_DECK_MASK; rest != 0; rest &= rest - 1) {
-                bits_[static_cast<std::size_t>(std::countr_zero(rest)) * words_ + j / 64] |= std::uint64_t{1} << (j % 64);
+                bits_[static_cast<std::size_t>(std::countr_zero(rest)) * words_ + j / 64] |= std::uint64_t{1}
+                                                                                             << (j % 64);
             }
         }
     }
@@ -88,8 +89,9 @@ inline std::uint32_t count_common(const std::uint64_t* a, const std::uint64_t* b
 
 #ifdef RUVOK_HAS_WIDE_FORMS
 // The same, counting bits in vectors: the rows are long (a bit per board).
-__attribute__((target("avx512f,avx512vpopcntdq")))
-std::uint32_t count_common_in_vectors(const std::uint64_t* a, const std::uint64_t* b, std::size_t words) noexcept {
+__attribute__((target("avx512f,avx512vpopcntdq"))) std::uint32_t count_common_in_vectors(const std::uint64_t* a,
+                                                                                         const std::uint64_t* b,
+                                                                                         std::size_t words) noexcept {
     return count_common(a, b, words);
 }
 #endif
@@ -169,7 +171,8 @@ void tally_task(const MatchupInputs& inputs, const EvaluationCache& values, cons
         const std::uint32_t villain_count = hits.combo_hits(inputs.villain.masks[v], villain_hits.data());
         for (std::size_t i = 0; i < partners[v - task.begin].size(); ++i) {
             const std::size_t row = partners[v - task.begin][i];
-            const std::uint32_t both = common_hits(chunk_heroes.bits.data() + row * hits.words(), villain_hits.data(), hits.words());
+            const std::uint32_t both =
+                common_hits(chunk_heroes.bits.data() + row * hits.words(), villain_hits.data(), hits.words());
             PairTally& tally = tallies[row * villains + v];
             tally.counted += static_cast<std::uint32_t>(boards) - chunk_heroes.counts[row] - villain_count + both;
             // What the tiles scored where the villain touches the board: 2
@@ -254,10 +257,11 @@ MatchupTotals pair_matchups(const MatchupInputs& inputs) {
     const std::size_t villains = inputs.villain.size();
     const std::size_t boards = inputs.boards.size();
     const std::size_t block_boards =
-        inputs.block_boards != 0
-            ? inputs.block_boards
-            : std::max(TILE_BOARDS, BLOCK_CELLS / (whole_heroes(inputs) + whole_villains(inputs)) / TILE_BOARDS * TILE_BOARDS);
-    const std::size_t block_tiles = (std::min(block_boards, std::max<std::size_t>(boards, 1)) + TILE_BOARDS - 1) / TILE_BOARDS;
+        inputs.block_boards != 0 ? inputs.block_boards
+                                 : std::max(TILE_BOARDS, BLOCK_CELLS / (whole_heroes(inputs) + whole_villains(inputs)) /
+                                                             TILE_BOARDS * TILE_BOARDS);
+    const std::size_t block_tiles =
+        (std::min(block_boards, std::max<std::size_t>(boards, 1)) + TILE_BOARDS - 1) / TILE_BOARDS;
     const std::size_t chunk_size =
         std::clamp<std::size_t>(std::min(CHUNK_TALLY_BYTES / (sizeof(PairTally) * villains),
                                          CHUNK_CODE_BYTES / (sizeof(TileCodes) * block_tiles)),
@@ -278,7 +282,8 @@ MatchupTotals pair_matchups(const MatchupInputs& inputs) {
         // The tallies are whole numbers: added block by block they come out
         // as over the whole list at once.
         for (std::size_t begin = 0; begin < boards; begin += block_boards) {
-            const std::span<const CardMask> masks = inputs.boards.subspan(begin, std::min(block_boards, boards - begin));
+            const std::span<const CardMask> masks =
+                inputs.boards.subspan(begin, std::min(block_boards, boards - begin));
             columns.resize(masks.size());
             for (std::size_t k = 0; k < masks.size(); ++k) columns[k] = static_cast<std::uint32_t>(begin + k);
             // The evaluation counts once, though each chunk repeats it.
@@ -293,16 +298,22 @@ MatchupTotals pair_matchups(const MatchupInputs& inputs) {
                     hits.combo_hits(inputs.hero.masks[h], chunk_heroes.bits.data() + (h - chunk.begin) * hits.words());
             }
             chunk_heroes.codes.resize(tiles * (chunk.end - chunk.begin));
-            run_chunks((tiles + CODE_TASK_TILES - 1) / CODE_TASK_TILES, workers, [&](std::size_t task) {
-                hero_codes(inputs, values, chunk, {task * CODE_TASK_TILES, std::min((task + 1) * CODE_TASK_TILES, tiles)},
-                           chunk_heroes.codes);
-                return true;
-            }, inputs.observer);
-            run_chunks(tasks, workers, [&](std::size_t task) {
-                tally_task(inputs, values, hits, chunk_heroes, chunk,
-                           {task * TASK_VILLAINS, std::min((task + 1) * TASK_VILLAINS, villains)}, tallies);
-                return true;
-            }, inputs.observer);
+            run_chunks((tiles + CODE_TASK_TILES - 1) / CODE_TASK_TILES, workers,
+                       [&](std::size_t task) {
+                           hero_codes(inputs, values, chunk,
+                                      {task * CODE_TASK_TILES, std::min((task + 1) * CODE_TASK_TILES, tiles)},
+                                      chunk_heroes.codes);
+                           return true;
+                       },
+                       inputs.observer);
+            run_chunks(
+                tasks, workers,
+                [&](std::size_t task) {
+                    tally_task(inputs, values, hits, chunk_heroes, chunk,
+                               {task * TASK_VILLAINS, std::min((task + 1) * TASK_VILLAINS, villains)}, tallies);
+                    return true;
+                },
+                inputs.observer);
             // A task cut short by a stop still returned.
             stop_if_requested(inputs.observer);
         }

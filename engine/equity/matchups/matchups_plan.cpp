@@ -53,7 +53,8 @@ MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completio
 
 MatchupTotals planned_matchups(const MatchupInputs& inputs, const MatchupPlan& plan) {
     if (plan.symmetry.trivial()) return plan.sweep ? sweep_matchups(inputs) : pair_matchups(inputs);
-    return plan.sweep ? symmetric_sweep_matchups(inputs, plan.symmetry) : symmetric_pair_matchups(inputs, plan.symmetry);
+    return plan.sweep ? symmetric_sweep_matchups(inputs, plan.symmetry)
+                      : symmetric_pair_matchups(inputs, plan.symmetry);
 }
 
 }  // namespace ruvok

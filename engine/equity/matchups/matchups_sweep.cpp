@@ -134,11 +134,11 @@ MatchupTotals sweep_boards(const MatchupInputs& inputs, std::span<const BoardCla
         inputs.whole_villain_unit != 0.0 ? inputs.whole_villain_unit : smallest_weight(inputs.villain);
     const std::vector<std::uint32_t> hero_units = weight_units(inputs.hero.weights, hero_unit);
     const std::vector<std::uint32_t> villain_units = weight_units(inputs.villain.weights, villain_unit);
-    const SweepLayout layout{{SweepSide{inputs.hero_rows, inputs.hero.weights, hero_units, terms.hero, inputs.hero.masks},
-                              SweepSide{inputs.villain_rows, inputs.villain.weights, villain_units, terms.villain,
-                                        inputs.villain.masks}},
-                             static_cast<std::size_t>(terms.stride),
-                             terms.count};
+    const SweepLayout layout{
+        {SweepSide{inputs.hero_rows, inputs.hero.weights, hero_units, terms.hero, inputs.hero.masks},
+         SweepSide{inputs.villain_rows, inputs.villain.weights, villain_units, terms.villain, inputs.villain.masks}},
+        static_cast<std::size_t>(terms.stride),
+        terms.count};
     std::array<std::vector<double>, 2> shares;
     if (!hero_units.empty() && !villain_units.empty()) {
         const BlockShares<std::uint64_t> summed = summed_shares<std::uint32_t>(inputs, layout, boards, symmetry, width);

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/cpu/instruction_set.h"
-#include "engine/workers/chunks.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/matchups/block_boards.h"
 #include "engine/equity/matchups/matchups.h"
 #include "engine/equity/matchups/suit_symmetry.h"
+#include "engine/workers/chunks.h"
 #include "engine/workers/thread_counts.h"
 
 namespace ruvok {
@@ -37,10 +37,10 @@ constexpr std::uint32_t NO_ORBIT = UINT32_MAX;
 // relabellings score alike over every board, so one sum per orbit over one
 // board per class tells every pair of the orbit its score.
 struct PairOrbits {
-    std::vector<std::uint32_t> hero;     // the pairs, orbit after orbit
+    std::vector<std::uint32_t> hero;  // the pairs, orbit after orbit
     std::vector<std::uint32_t> villain;
-    std::vector<std::size_t> begin;      // orbit o holds pairs [begin[o], begin[o + 1])
-    std::vector<std::uint32_t> orbit_of; // of pair h * villains + v; NO_ORBIT when the hands share a card
+    std::vector<std::size_t> begin;       // orbit o holds pairs [begin[o], begin[o + 1])
+    std::vector<std::uint32_t> orbit_of;  // of pair h * villains + v; NO_ORBIT when the hands share a card
 
     std::size_t count() const noexcept { return begin.size() - 1; }
     std::size_t size(std::size_t orbit) const noexcept { return begin[orbit + 1] - begin[orbit]; }
@@ -56,7 +56,8 @@ PairOrbits pair_orbits(const MatchupInputs& inputs, const SuitSymmetry& symmetry
     orbits.begin.push_back(0);
     for (std::size_t h = 0; h < heroes; ++h) {
         for (std::size_t v = 0; v < villains; ++v) {
-            if ((inputs.hero.masks[h] & inputs.villain.masks[v]) != 0 || orbits.orbit_of[h * villains + v] != NO_ORBIT) continue;
+            if ((inputs.hero.masks[h] & inputs.villain.masks[v]) != 0 || orbits.orbit_of[h * villains + v] != NO_ORBIT)
+                continue;
             const auto orbit = static_cast<std::uint32_t>(orbits.count());
             for (std::size_t p = 0; p < symmetry.permutations.size(); ++p) {
                 const std::uint32_t image_hero = hero_images[p * heroes + h];
@@ -182,19 +183,22 @@ MatchupTotals symmetric_pair_matchups(const MatchupInputs& inputs, const SuitSym
     const std::size_t tasks = (classes.size() + task_classes - 1) / task_classes;
     const std::uint64_t work = static_cast<std::uint64_t>(heroes) * villains * classes.size();
     const std::size_t workers = std::min(stage_thread_count(inputs.threads, work), tasks);
-    const auto task_scores = run_chunks(tasks, workers, [&](std::size_t task) {
-        const std::size_t first = task * task_classes;
-        const std::span<const BoardClass> part = all.subspan(first, std::min(task_classes, classes.size() - first));
-        BlockBoards local;
-        local.add(part, inputs.boards);
-        // Kept by the thread from task to task: a fresh block would fault in its pages each time.
-        thread_local EvaluationCache values;
-        const std::uint64_t members = member_count(part);
-        fill_block_values(inputs, local.masks, local.columns, members, values, inputs.observer);
-        std::vector<std::uint64_t> part_scores = tally_classes(inputs, values, orbits, local.boards);
-        unit_done(inputs.observer, static_cast<std::uint64_t>(heroes) * villains * members);
-        return part_scores;
-    }, inputs.observer);
+    const auto task_scores = run_chunks(
+        tasks, workers,
+        [&](std::size_t task) {
+            const std::size_t first = task * task_classes;
+            const std::span<const BoardClass> part = all.subspan(first, std::min(task_classes, classes.size() - first));
+            BlockBoards local;
+            local.add(part, inputs.boards);
+            // Kept by the thread from task to task: a fresh block would fault in its pages each time.
+            thread_local EvaluationCache values;
+            const std::uint64_t members = member_count(part);
+            fill_block_values(inputs, local.masks, local.columns, members, values, inputs.observer);
+            std::vector<std::uint64_t> part_scores = tally_classes(inputs, values, orbits, local.boards);
+            unit_done(inputs.observer, static_cast<std::uint64_t>(heroes) * villains * members);
+            return part_scores;
+        },
+        inputs.observer);
     std::vector<std::uint64_t> scores(orbits.count(), 0);
     for (const auto& task : task_scores) {
         for (std::size_t o = 0; o < scores.size(); ++o) scores[o] += (*task)[o];

@@ -115,7 +115,9 @@ void ShowdownSweep<Number>::walk(std::uint64_t* keys, std::size_t live, Share me
         return layout_.sides[side_of(key)].terms.data() + combo_of(key) * layout_.stride;
     };
     auto against = [&](std::uint64_t key) { return sums[1 - side_of(key)].disjoint(terms_of(key)); };
-    auto join = [&](std::uint64_t key) { sums[side_of(key)].add(terms_of(key), weight_of(side_of(key), combo_of(key))); };
+    auto join = [&](std::uint64_t key) {
+        sums[side_of(key)].add(terms_of(key), weight_of(side_of(key), combo_of(key)));
+    };
     auto credit = [&](std::uint64_t key, Share twice_share) {
         shares[side_of(key)][combo_of(key)] += members * twice_share;
     };

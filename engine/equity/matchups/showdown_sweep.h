@@ -101,7 +101,8 @@ public:
                     const std::array<std::span<Share>, 2>& shares) noexcept;
 
 private:
-    void walk(std::uint64_t* keys, std::size_t live, Share members, const std::array<std::span<Share>, 2>& shares) noexcept;
+    void walk(std::uint64_t* keys, std::size_t live, Share members,
+              const std::array<std::span<Share>, 2>& shares) noexcept;
 
     Number weight_of(std::size_t side, std::size_t combo) const noexcept {
         return sweep_weight<Number>(layout_.sides[side], combo);

@@ -39,8 +39,8 @@ SuitPermutation swap_of(int a, int b) noexcept {
 // Rank sets in the order members of a class are chosen by: fewer cards
 // first, then by rank set read from the highest rank down, descending.
 struct RankSetOrder {
-    std::vector<std::uint16_t> sets;                 // every rank set, in order
-    std::vector<std::uint16_t> place;                // place of each rank set in sets
+    std::vector<std::uint16_t> sets;                       // every rank set, in order
+    std::vector<std::uint16_t> place;                      // place of each rank set in sets
     std::array<std::size_t, RANK_COUNT + 2> size_begin{};  // first place of each card count
 
     RankSetOrder() : sets(RANK_SETS), place(RANK_SETS) {
@@ -64,8 +64,7 @@ struct RankSetOrder {
 // additions.
 class ClassLister {
 public:
-    ClassLister(const SuitSymmetry& symmetry, CardMask board, std::vector<BoardClass>& out)
-        : board_(board), out_(out) {
+    ClassLister(const SuitSymmetry& symmetry, CardMask board, std::vector<BoardClass>& out) : board_(board), out_(out) {
         const LiveCards live = live_cards(board);
         std::array<std::size_t, CARD_COUNT> live_place{};
         for (std::size_t i = 0; i < live.count; ++i) live_place[live.ids[i]] = i;
@@ -137,12 +136,14 @@ private:
             if (prev >= 0 && size == floor_size) begin = order_.place[prev_set];
             const std::size_t end = order_.size_begin[static_cast<std::size_t>(size) + 1];
             if (last) {
-                const std::uint64_t* last_terms = last_terms_[partial.cards].data() - order_.size_begin[static_cast<std::size_t>(size)];
+                const std::uint64_t* last_terms =
+                    last_terms_[partial.cards].data() - order_.size_begin[static_cast<std::size_t>(size)];
                 for (std::size_t i = begin; i < end; ++i) {
                     const unsigned set = order_.sets[i];
                     if ((set & taken) != 0) continue;
                     const std::size_t run = prev >= 0 && set == prev_set ? run_[static_cast<std::size_t>(prev)] + 1 : 1;
-                    out_.push_back({static_cast<std::uint32_t>(partial.column - last_terms[i]), members_[partial.fixing * run]});
+                    out_.push_back(
+                        {static_cast<std::uint32_t>(partial.column - last_terms[i]), members_[partial.fixing * run]});
                 }
                 continue;
             }
@@ -151,7 +152,8 @@ private:
                 if ((set & taken) != 0) continue;
                 Partial next = partial;
                 for (unsigned rest = set; rest != 0; rest &= rest - 1) {
-                    next.column -= term_[static_cast<std::size_t>(RANK_COUNT * suit + std::countr_zero(rest))][next.cards++];
+                    next.column -=
+                        term_[static_cast<std::size_t>(RANK_COUNT * suit + std::countr_zero(rest))][next.cards++];
                 }
                 run_[s] = prev >= 0 && set == prev_set ? run_[static_cast<std::size_t>(prev)] + 1 : 1;
                 next.fixing *= run_[s];
@@ -199,7 +201,8 @@ SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, Card
     const auto hero_entries = by_mask(hero);
     const auto villain_entries = by_mask(villain);
     SuitSymmetry symmetry;
-    for (int s = 0; s < SUIT_COUNT; ++s) symmetry.suit_class[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(s);
+    for (int s = 0; s < SUIT_COUNT; ++s)
+        symmetry.suit_class[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(s);
     for (int a = 0; a < SUIT_COUNT; ++a) {
         for (int b = a + 1; b < SUIT_COUNT; ++b) {
             const SuitPermutation swap = swap_of(a, b);
@@ -239,8 +242,8 @@ std::vector<BoardClass> board_classes(const SuitSymmetry& symmetry, CardMask boa
 std::vector<BoardClass> listed_board_classes(const SuitSymmetry& symmetry, CardMask board) {
     std::vector<BoardClass> classes;
     // About one class per permutation's worth of completions; more when many boards are fixed by swaps.
-    const std::uint64_t completions = binomial(static_cast<std::uint64_t>(CARD_COUNT - std::popcount(board)),
-                                               MAX_MISSING - std::popcount(board));
+    const std::uint64_t completions =
+        binomial(static_cast<std::uint64_t>(CARD_COUNT - std::popcount(board)), MAX_MISSING - std::popcount(board));
     classes.reserve(static_cast<std::size_t>(completions / symmetry.permutations.size() * 2 + 64));
     ClassLister(symmetry, board, classes).list();
     return classes;
@@ -255,7 +258,8 @@ std::vector<std::uint32_t> combo_images(const SuitSymmetry& symmetry, const Comb
     for (const SuitPermutation& permutation : symmetry.permutations) {
         for (const CardMask mask : list.masks) {
             const CardMask image = permute_suits(mask, permutation);
-            images.push_back(std::lower_bound(index.begin(), index.end(), std::pair<CardMask, std::uint32_t>{image, 0})->second);
+            images.push_back(
+                std::lower_bound(index.begin(), index.end(), std::pair<CardMask, std::uint32_t>{image, 0})->second);
         }
     }
     return images;

@@ -28,8 +28,9 @@ inline constexpr int LANE_SIDE_SHIFT = 23;
 inline constexpr std::uint64_t LANE_COMBO_MASK = (std::uint64_t{1} << LANE_SIDE_SHIFT) - 1;
 
 inline std::uint64_t lane_key(std::uint32_t value, unsigned lanes, std::size_t side, std::size_t combo) noexcept {
-    return static_cast<std::uint64_t>(value) << LANE_VALUE_SHIFT | static_cast<std::uint64_t>(lanes) << LANE_MASK_SHIFT |
-           static_cast<std::uint64_t>(side) << LANE_SIDE_SHIFT | combo;
+    return static_cast<std::uint64_t>(value) << LANE_VALUE_SHIFT |
+           static_cast<std::uint64_t>(lanes) << LANE_MASK_SHIFT | static_cast<std::uint64_t>(side) << LANE_SIDE_SHIFT |
+           combo;
 }
 inline std::uint64_t lane_bit(std::size_t lane) noexcept { return std::uint64_t{1} << (LANE_MASK_SHIFT + lane); }
 // Always inlined: the lane walk compiles whole for one vector width.
@@ -48,8 +49,7 @@ __attribute__((always_inline)) inline unsigned lanes_of(std::uint64_t key) noexc
 // keys of both sides, which then tie. ValueShift and SideShift name the
 // layout. Always inlined, as the lane walk needs.
 template <int ValueShift, int SideShift, class Visit>
-__attribute__((always_inline)) inline void for_each_value_run(const std::uint64_t* keys, std::size_t n,
-                                                              Visit&& visit) {
+__attribute__((always_inline)) inline void for_each_value_run(const std::uint64_t* keys, std::size_t n, Visit&& visit) {
     for (std::size_t first = 0; first < n;) {
         const std::uint64_t value = keys[first] >> ValueShift;
         std::size_t end = first + 1;

@@ -48,14 +48,14 @@ constexpr int group_codes(int category, int n4, int n3) noexcept {
     if (!is_rank(n4) || !is_rank(n3) || n4 == n3) return 0;
     const int below = rank_index(n3);
     switch (kind) {
-    case HandCategory::HighCard:
-    case HandCategory::Flush: return n4 > n3 ? choose(below, 3) : 0;  // three kickers below n3
-    case HandCategory::TwoPair: return n4 > n3 ? 13 : 0;              // one kicker of any rank
-    case HandCategory::OnePair: return choose(below, 2);               // two kickers below n3
-    case HandCategory::ThreeOfAKind: return below;                     // one kicker below n3
-    case HandCategory::FullHouse:
-    case HandCategory::FourOfAKind: return 1;                          // no low nibbles
-    default: return 0;
+        case HandCategory::HighCard:
+        case HandCategory::Flush: return n4 > n3 ? choose(below, 3) : 0;  // three kickers below n3
+        case HandCategory::TwoPair: return n4 > n3 ? 13 : 0;              // one kicker of any rank
+        case HandCategory::OnePair: return choose(below, 2);              // two kickers below n3
+        case HandCategory::ThreeOfAKind: return below;                    // one kicker below n3
+        case HandCategory::FullHouse:
+        case HandCategory::FourOfAKind: return 1;  // no low nibbles
+        default: return 0;
     }
 }
 
@@ -104,12 +104,13 @@ RUVOK_AVX512_FORM ValueLanes gather(ValueLanes index, const ValueCode* table) no
 // Sixteen values at a time, both look-ups as gathers; the narrowing to 16
 // bits drops what the upper halves added.
 RUVOK_AVX512_FORM void vector_codes(const PackedHandValue* values, std::size_t n, ValueCode bias,
-                                                     ValueCode* codes) noexcept {
+                                    ValueCode* codes) noexcept {
     std::size_t j = 0;
     for (; j + 16 <= n; j += 16) {
         ValueLanes v;
         std::memcpy(&v, values + j, sizeof v);
-        const ValueLanes sum = gather(v >> GROUP_SHIFT, TABLES.group.data()) + gather(v & LOW_MASK, TABLES.low.data()) + bias;
+        const ValueLanes sum =
+            gather(v >> GROUP_SHIFT, TABLES.group.data()) + gather(v & LOW_MASK, TABLES.low.data()) + bias;
         const CodeLanes narrow = __builtin_convertvector(sum, CodeLanes);
         std::memcpy(codes + j, &narrow, sizeof narrow);
     }

@@ -17,8 +17,8 @@ namespace ruvok {
 inline constexpr int MAX_PAIR_DRAWS = 10000;
 
 struct AggregateEstimate {
-    double mean = 0.0;        // hero's average pot share
-    double std_error = 0.0;   // standard error of the mean
+    double mean = 0.0;         // hero's average pot share
+    double std_error = 0.0;    // standard error of the mean
     std::uint64_t trials = 0;  // sampled triples
 };
 
@@ -52,7 +52,6 @@ std::vector<ScoreSums> aggregate_chunk_sums(const ComboList& hero, const ComboLi
 // observer (null for none) in trials; a requested stop throws StopRequested.
 AggregateEstimate sample_aggregate_equity(const ComboList& hero, const ComboList& villain, CardMask board,
                                           std::int32_t iterations, std::uint64_t seed, std::int32_t threads,
-                                          GameType game, double target_std_error = 0.0,
-                                          Observer* observer = nullptr);
+                                          GameType game, double target_std_error = 0.0, Observer* observer = nullptr);
 
 }  // namespace ruvok

@@ -127,8 +127,8 @@ PairClasses pair_classes(const ComboList& hero, const ComboList& villain, CardMa
     return classes;
 }
 
-DealChoice choose_deals(const ComboList& hero, const ComboList& villain, std::size_t distinct_combos,
-                        CardMask board, GameType game, std::size_t symmetries) {
+DealChoice choose_deals(const ComboList& hero, const ComboList& villain, std::size_t distinct_combos, CardMask board,
+                        GameType game, std::size_t symmetries) {
     DealChoice choice;
     const double tallies = tally_ns(hero, villain, distinct_combos, board, game, symmetries);
     const double per_class = deal_ns(board, game);
@@ -144,25 +144,30 @@ DealChoice choose_deals(const ComboList& hero, const ComboList& villain, std::si
 MatchupTotals dealt_pair_matchups(const MatchupInputs& inputs, const PairClasses& classes,
                                   std::uint64_t progress_units) {
     const std::uint64_t completions = pair_completions(inputs.board, inputs.game);
-    const std::size_t per_task = static_cast<std::size_t>(std::max<std::uint64_t>(1, TASK_BOARDS / std::max<std::uint64_t>(completions, 1)));
+    const std::size_t per_task =
+        static_cast<std::size_t>(std::max<std::uint64_t>(1, TASK_BOARDS / std::max<std::uint64_t>(completions, 1)));
     const std::size_t tasks = (classes.count() + per_task - 1) / per_task;
-    const std::size_t workers = std::min(stage_thread_count(inputs.threads, classes.count() * completions), std::max<std::size_t>(tasks, 1));
-    const auto dealt = run_chunks(tasks, workers, [&](std::size_t task) {
-        const std::size_t first = task * per_task;
-        const std::size_t last = std::min(first + per_task, classes.count());
-        std::vector<PairTally> part;
-        part.reserve(last - first);
-        for (std::size_t c = first; c < last; ++c) {
-            part.push_back(deal_pair(inputs.hero.masks[classes.hero[c]], inputs.villain.masks[classes.villain[c]],
-                                     inputs.board, inputs.game));
-        }
-        // The task's even share of the question's units: the shares add up to all of them.
-        const auto share = [&](std::size_t t) {
-            return static_cast<std::uint64_t>(static_cast<unsigned __int128>(progress_units) * t / tasks);
-        };
-        unit_done(inputs.observer, share(task + 1) - share(task));
-        return part;
-    }, inputs.observer);
+    const std::size_t workers =
+        std::min(stage_thread_count(inputs.threads, classes.count() * completions), std::max<std::size_t>(tasks, 1));
+    const auto dealt = run_chunks(
+        tasks, workers,
+        [&](std::size_t task) {
+            const std::size_t first = task * per_task;
+            const std::size_t last = std::min(first + per_task, classes.count());
+            std::vector<PairTally> part;
+            part.reserve(last - first);
+            for (std::size_t c = first; c < last; ++c) {
+                part.push_back(deal_pair(inputs.hero.masks[classes.hero[c]], inputs.villain.masks[classes.villain[c]],
+                                         inputs.board, inputs.game));
+            }
+            // The task's even share of the question's units: the shares add up to all of them.
+            const auto share = [&](std::size_t t) {
+                return static_cast<std::uint64_t>(static_cast<unsigned __int128>(progress_units) * t / tasks);
+            };
+            unit_done(inputs.observer, share(task + 1) - share(task));
+            return part;
+        },
+        inputs.observer);
     std::vector<PairTally> by_class;
     by_class.reserve(classes.count());
     for (const auto& part : dealt) by_class.insert(by_class.end(), part->begin(), part->end());

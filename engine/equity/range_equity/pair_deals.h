@@ -42,8 +42,8 @@ struct DealChoice {
     bool deal = false;
     PairClasses classes;  // filled when deal
 };
-DealChoice choose_deals(const ComboList& hero, const ComboList& villain, std::size_t distinct_combos,
-                        CardMask board, GameType game, std::size_t symmetries);
+DealChoice choose_deals(const ComboList& hero, const ComboList& villain, std::size_t distinct_combos, CardMask board,
+                        GameType game, std::size_t symmetries);
 
 // The totals of an exact whole question from one deal per class, classes
 // dealt side by side on inputs.threads; progress_units (what the question

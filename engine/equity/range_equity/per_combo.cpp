@@ -15,7 +15,8 @@ namespace {
 std::vector<std::size_t> rows_of(std::span<const CardMask> masks, std::span<const CardMask> distinct) {
     std::vector<std::size_t> rows(masks.size());
     for (std::size_t i = 0; i < masks.size(); ++i) {
-        rows[i] = static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), masks[i]) - distinct.begin());
+        rows[i] =
+            static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), masks[i]) - distinct.begin());
     }
     return rows;
 }

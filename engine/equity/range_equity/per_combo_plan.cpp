@@ -8,8 +8,8 @@ PerComboPlan plan_per_combo(const ComboList& hero, const ComboList& villain, std
     plan.exact = lists_every_completion(board, iterations);
     plan.matchups = plan_matchups(hero, villain, board, game, plan.exact);
     if (plan.exact && !plan.matchups.sweep) {
-        plan.deals = choose_deals(hero, villain, distinct_combos, board, game,
-                                  plan.matchups.symmetry.permutations.size());
+        plan.deals =
+            choose_deals(hero, villain, distinct_combos, board, game, plan.matchups.symmetry.permutations.size());
     }
     // Dealt pairs list no boards.
     if (!plan.deals.deal) plan.boards = range_equity_boards(board, iterations, seed);

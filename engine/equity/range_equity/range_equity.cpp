@@ -31,8 +31,8 @@ RangeEquityResult range_equity_of(const Range& hero, const Range& villain, CardM
     }
 
     // The seed is resolved even for exact runs; only a board sample consumes it.
-    result = per_combo_equity(hero_combos, villain_combos, board, options, resolve_seed(options), game, observer,
-                              limit);
+    result =
+        per_combo_equity(hero_combos, villain_combos, board, options, resolve_seed(options), game, observer, limit);
     finish_per_combo(result, question, mode);
     return result;
 }

@@ -29,8 +29,8 @@ struct RangeQuestion {
 // Checks the question in calculate_range_equity's order and with its
 // messages, a target precision (0 for none) for mode included.
 RangeQuestion prepare_range_question(const Range& hero, const Range& villain, CardMask board,
-                                     const SimulationOptions& options,
-                                     RangeEquityMode mode = RangeEquityMode::PerCombo, double target_std_error = 0.0);
+                                     const SimulationOptions& options, RangeEquityMode mode = RangeEquityMode::PerCombo,
+                                     double target_std_error = 0.0);
 
 // A per-combo engine result as calculate_range_equity reports it: checked
 // for pair weights that all vanished, lines with the caller's weights, and

@@ -48,8 +48,7 @@ SplitQuestion split_question(const Range& hero, const Range& villain, CardMask b
     const RangeQuestion& question = split.question;
     if (mode == RangeEquityMode::AggregateOnly && options.iterations != 0) return split;
     if (question.hero.empty() || question.villain.empty()) return split;
-    const std::uint64_t completions =
-        binomial(live_cards(question.board).count, 5 - std::popcount(question.board));
+    const std::uint64_t completions = binomial(live_cards(question.board).count, 5 - std::popcount(question.board));
     const bool sampled = options.iterations != 0 && static_cast<std::uint64_t>(options.iterations) < completions;
     if (sampled && !options.deterministic) {
         throw std::invalid_argument(
@@ -79,14 +78,14 @@ ComboList slice(const ComboList& list, std::size_t first, std::size_t last) {
 
 // The blocks [first, last) of a side's lines, cut out of the lines of
 // combos [offset, ...) of that side.
-void append_blocks(const SideBlocks& side, std::size_t combos, std::size_t first, std::size_t last,
-                   std::size_t offset, const std::vector<double>& sums, const std::vector<double>& weights,
-                   std::vector<ComboBlock>& out) {
+void append_blocks(const SideBlocks& side, std::size_t combos, std::size_t first, std::size_t last, std::size_t offset,
+                   const std::vector<double>& sums, const std::vector<double>& weights, std::vector<ComboBlock>& out) {
     for (std::size_t b = first; b < last; ++b) {
         const std::size_t begin = b * side.size - offset;
         const std::size_t end = std::min((b + 1) * side.size, combos) - offset;
         ComboBlock& block = out.emplace_back();
-        block.sum.assign(sums.begin() + static_cast<std::ptrdiff_t>(begin), sums.begin() + static_cast<std::ptrdiff_t>(end));
+        block.sum.assign(sums.begin() + static_cast<std::ptrdiff_t>(begin),
+                         sums.begin() + static_cast<std::ptrdiff_t>(end));
         block.weight.assign(weights.begin() + static_cast<std::ptrdiff_t>(begin),
                             weights.begin() + static_cast<std::ptrdiff_t>(end));
     }
@@ -121,7 +120,8 @@ public:
             const std::size_t at = b * side.size - begin;
             const std::size_t end = std::min((b + 1) * side.size, heroes) - begin;
             const ComboList block = slice(part, at, end);
-            const std::span<const std::size_t> rows = std::span<const std::size_t>(cached.hero_rows).subspan(at, end - at);
+            const std::span<const std::size_t> rows =
+                std::span<const std::size_t>(cached.hero_rows).subspan(at, end - at);
             const MatchupTotals totals = pair_matchups(inputs(block, question_.villain, cached, rows));
             ComboBlock& figures = out.emplace_back();
             figures.sum = totals.hero_sum;
@@ -139,9 +139,18 @@ public:
         const ComboList part = slice(question_.villain, begin, std::min(last * side.size, villains));
         const ComboRows cached(question_.hero, part, question_.game);
         check_limit(cached);
-        const MatchupInputs in{question_.hero, part, cached.hero_rows, cached.villain_rows, cached.values(),
-                               boards_.boards, question_.board, question_.game, threads_,
-                               question_.hero.size(), villains, smallest_weight(question_.hero),
+        const MatchupInputs in{question_.hero,
+                               part,
+                               cached.hero_rows,
+                               cached.villain_rows,
+                               cached.values(),
+                               boards_.boards,
+                               question_.board,
+                               question_.game,
+                               threads_,
+                               question_.hero.size(),
+                               villains,
+                               smallest_weight(question_.hero),
                                smallest_weight(question_.villain)};
         const MatchupTotals totals = sweep_ ? sweep_matchups(in) : pair_matchups(in);
         append_blocks(side, villains, first, last, begin, totals.villain_sum, totals.villain_weight, out);
@@ -157,9 +166,19 @@ private:
 
     MatchupInputs inputs(const ComboList& heroes, const ComboList& villains, const ComboRows& cached,
                          std::span<const std::size_t> hero_rows) const {
-        return {heroes,          villains,       hero_rows, cached.villain_rows,   cached.values(),
-                boards_.boards,  question_.board, question_.game, threads_, question_.hero.size(),
-                question_.villain.size(), smallest_weight(question_.hero), smallest_weight(question_.villain)};
+        return {heroes,
+                villains,
+                hero_rows,
+                cached.villain_rows,
+                cached.values(),
+                boards_.boards,
+                question_.board,
+                question_.game,
+                threads_,
+                question_.hero.size(),
+                question_.villain.size(),
+                smallest_weight(question_.hero),
+                smallest_weight(question_.villain)};
     }
 
     const SplitQuestion& split_;
@@ -178,8 +197,8 @@ std::size_t per_combo_split_blocks(const Range& hero, const Range& villain, Card
 }
 
 std::vector<ComboBlock> per_combo_block_figures(const Range& hero, const Range& villain, CardMask board,
-                                                const SimulationOptions& options, std::size_t first,
-                                                std::size_t last, CacheLimit limit) {
+                                                const SimulationOptions& options, std::size_t first, std::size_t last,
+                                                CacheLimit limit) {
     const SplitQuestion split = split_question(hero, villain, board, options, RangeEquityMode::PerCombo);
     if (first >= last || last > split.blocks()) {
         throw std::out_of_range("calculate_range_equity: blocks " + std::to_string(first) + " to " +
@@ -233,7 +252,8 @@ RangeEquityResult merge_per_combo_blocks(const Range& hero, const Range& villain
             totals.weight_sum += block.weight_sum;
         }
     }
-    RangeEquityResult result = per_combo_result(question.hero, question.villain, totals, boards.boards.size(), boards.exact);
+    RangeEquityResult result =
+        per_combo_result(question.hero, question.villain, totals, boards.boards.size(), boards.exact);
     finish_per_combo(result, question, mode);
     return result;
 }

@@ -37,8 +37,8 @@ std::size_t per_combo_split_blocks(const Range& hero, const Range& villain, Card
 // per_combo_split_blocks throws, out_of_range unless first < last <= blocks,
 // and, unless limit is AnySize, the evaluation-cache limit error.
 std::vector<ComboBlock> per_combo_block_figures(const Range& hero, const Range& villain, CardMask board,
-                                                const SimulationOptions& options, std::size_t first,
-                                                std::size_t last, CacheLimit limit = CacheLimit::Refuse);
+                                                const SimulationOptions& options, std::size_t first, std::size_t last,
+                                                CacheLimit limit = CacheLimit::Refuse);
 
 // The result of the whole run from the figures of all its blocks in block
 // order. Throws what per_combo_split_blocks throws, and invalid_argument
