@@ -1,5 +1,9 @@
 #pragma once
 
+// engine/canonical/: suit canonicalization of hands and boards, the starting
+// hand classes and the enumeration of canonical situations. It uses cards/,
+// observe/ and workers/ (the enumeration's threads).
+
 #include <cstdint>
 #include <span>
 #include <vector>

@@ -1,5 +1,10 @@
 #pragma once
 
+// engine/cards/: cards, masks, decks and the two games, with their geometry
+// (rank and suit counts here, a suit's ranks and suit permutations in
+// suits.h) and the per-game limits (game.h) written once. It uses only
+// random/ (the deck's shuffle); every other folder builds on it.
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>

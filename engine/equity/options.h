@@ -1,5 +1,11 @@
 #pragma once
 
+// engine/equity/: the core every equity entrance shares (these options, board
+// completions and checks, trial blocks); the entrances live in hands/,
+// range_equity/ and matchups/, which include the core, never the reverse.
+// The core uses cards/, eval/, observe/ and random/; threads come from
+// workers/.
+
 #include <cstdint>
 #include <string_view>
 

@@ -2,6 +2,10 @@
 
 // The 5-7 card evaluator. It sits in the innermost equity loops, so it is
 // inline, table-driven, allocation-free and never throws.
+//
+// engine/eval/: the evaluator, its tables, PLO's two-plus-three rule, batches
+// of masks and showdown judging. It uses cards/, cpu/ (the vector forms) and
+// workers/ (batch threads), nothing of canonical/, range/ or equity/.
 
 #include <array>
 #include <bit>

@@ -1,5 +1,9 @@
 #pragma once
 
+// engine/range/: the weighted range model and the two notations that read
+// and write it (Hold'em classes, PLO patterns). It uses cards/ only; range
+// against range equity lives in equity/range_equity/.
+
 #include <cstddef>
 #include <span>
 #include <string>
