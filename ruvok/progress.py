@@ -27,6 +27,7 @@ Examples:
     True
 """
 
+
 def check_progress(progress: Progress | None) -> None:
     """TypeError for a ``progress`` that cannot be called, before any work starts."""
     if progress is not None and not callable(progress):
