@@ -100,7 +100,7 @@ CASES: list[tuple[str, Callable[[Path], object], type[Exception], str]] = [
     ),
     (
         "evaluate_many one text",
-        lambda _: ruvok.evaluate_many("AsKsQsJsTs"),  # type: ignore[arg-type]
+        lambda _: ruvok.evaluate_many("AsKsQsJsTs"),
         TypeError,
         "hands must be a list of cards or a uint64 array of card masks, not 'AsKsQsJsTs'",
     ),
