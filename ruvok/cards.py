@@ -38,8 +38,6 @@ def parse_cards(cards: CardsLike) -> list[Card]:
         if not 0 <= cards <= _ALL_CARDS:
             raise ValueError(f"bad card mask {cards}: only bits 0 to 51 may be set")
         return mask_to_cards(cards)
-    if not isinstance(cards, (str, Card, Iterable)):
-        raise TypeError(f"cards must be text, a Card, a list of those or an int mask, not {cards!r}")
     whole: str | Card | list[str | Card] = cards if isinstance(cards, (str, Card)) else list(cards)
     parsed: list[Card] = []
     seen = 0

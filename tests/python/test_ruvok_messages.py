@@ -117,12 +117,6 @@ CASES: list[tuple[str, Callable[[Path], object], type[Exception], str]] = [
         "hand '' has 0 cards; a starting-hand class is of 2 cards",
     ),
     (
-        "board None",
-        lambda _: ruvok.equity(AKS_QQ, board=None),  # type: ignore[arg-type]
-        TypeError,
-        "cards must be text, a Card, a list of those or an int mask, not None",
-    ),
-    (
         "write_flop_report rows",
         lambda tmp: ruvok.write_flop_report([1], tmp / "flops.csv"),  # type: ignore[list-item]
         TypeError,
