@@ -198,18 +198,26 @@ void sort_by_column(std::vector<BoardClass>& classes) {
 }  // namespace
 
 SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, CardMask board) {
-    const auto hero_entries = by_mask(hero);
-    const auto villain_entries = by_mask(villain);
+    const std::array<const ComboList*, 2> lists{&hero, &villain};
+    return suit_symmetry(lists, std::span<const CardMask>(&board, 1));
+}
+
+SuitSymmetry suit_symmetry(std::span<const ComboList* const> lists, std::span<const CardMask> fixed) {
+    std::vector<std::vector<std::pair<CardMask, double>>> entries;
+    entries.reserve(lists.size());
+    for (const ComboList* list : lists) entries.push_back(by_mask(*list));
     SuitSymmetry symmetry;
     for (int s = 0; s < SUIT_COUNT; ++s)
         symmetry.suit_class[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(s);
     for (int a = 0; a < SUIT_COUNT; ++a) {
         for (int b = a + 1; b < SUIT_COUNT; ++b) {
             const SuitPermutation swap = swap_of(a, b);
-            if (suit_ranks(board, a) != suit_ranks(board, b) || !unchanged_by(hero_entries, swap) ||
-                !unchanged_by(villain_entries, swap)) {
-                continue;
-            }
+            const bool keeps_fixed = std::all_of(fixed.begin(), fixed.end(), [&](CardMask cards) {
+                return suit_ranks(cards, a) == suit_ranks(cards, b);
+            });
+            const bool keeps_lists =
+                std::all_of(entries.begin(), entries.end(), [&](const auto& list) { return unchanged_by(list, swap); });
+            if (!keeps_fixed || !keeps_lists) continue;
             // Swaps generate the whole symmetric group of each class.
             const std::uint8_t from = symmetry.suit_class[static_cast<std::size_t>(b)];
             const std::uint8_t to = symmetry.suit_class[static_cast<std::size_t>(a)];
