@@ -1,23 +1,32 @@
 #pragma once
 
 // Every deal of one combo per seat on one complete board: each distinct
-// combo is evaluated once for the board, then the seats are walked combo by
-// combo, narrowest seat first, skipping combos that share a card with the
-// board or an earlier seat.
+// combo is evaluated once for the board, then the seats but the last are
+// walked combo by combo, narrowest seat first, skipping combos that share a
+// card with the board or an earlier seat, and the last (widest) seat is met
+// all at once (last_seat_sums.h).
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
+#include "engine/equity/multiway_ranges/holdem_row_values.h"
+#include "engine/equity/multiway_ranges/last_seat_sums.h"
 #include "engine/equity/multiway_ranges/multiway_question.h"
 #include "engine/equity/multiway_ranges/multiway_tally.h"
 #include "engine/eval/hand_value.h"
-#include "engine/eval/partial_hand.h"
 #include "engine/eval/plo.h"
 
 namespace ruvok {
+
+// What one thread's boards write.
+struct WalkScratch {
+    std::vector<PackedHandValue> values;  // each row's value on the board being played
+    SortedBoard sorted;
+};
 
 class DealWalker {
 public:
@@ -26,13 +35,10 @@ public:
     // Seat i of the walk is seat order()[i] of the question.
     const std::vector<std::size_t>& order() const noexcept { return order_; }
 
-    // What one thread's boards write: each row's value on the board being played.
-    std::vector<PackedHandValue> scratch() const { return std::vector<PackedHandValue>(rows_.size()); }
+    WalkScratch scratch() const;
 
-    // Counts every deal on board (complete), members times, into tally (in
-    // walk order), with values from scratch().
-    void play(CardMask board, std::uint32_t members, std::vector<PackedHandValue>& values,
-              MultiwayTally& tally) const noexcept;
+    // Counts every deal on board (complete), members times, into tally (in walk order).
+    void play(CardMask board, std::uint32_t members, WalkScratch& scratch, MultiwayTally& tally) const noexcept;
 
 private:
     struct SeatCombo {
@@ -43,7 +49,8 @@ private:
 
     // The board being played.
     struct Walk {
-        const PackedHandValue* values;
+        CardMask board;
+        const WalkScratch& scratch;
         MultiwayTally& tally;
         std::uint64_t members;
     };
@@ -51,12 +58,15 @@ private:
     void evaluate(CardMask board, PackedHandValue* values) const noexcept;
     void walk(const Walk& board, std::size_t depth, CardMask used, double weight, PackedHandValue best,
               WinnerMask winners) const noexcept;
+    void meet_last_seat(const Walk& board, CardMask used, double weight, PackedHandValue best,
+                        WinnerMask winners) const noexcept;
 
     GameType game_;
     std::vector<std::size_t> order_;
-    std::vector<std::vector<SeatCombo>> seats_;
+    std::vector<std::vector<SeatCombo>> seats_;  // every seat but the last
+    std::unique_ptr<LastSeatSums> last_;
     std::vector<CardMask> rows_;
-    std::vector<PartialHand> holdem_rows_;
+    std::unique_ptr<HoldemRowValues> holdem_rows_;
     std::vector<PloHole> plo_rows_;
 };
 

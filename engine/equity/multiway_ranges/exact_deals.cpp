@@ -46,11 +46,11 @@ std::vector<MultiwayTally> exact_unit_tallies(const MultiwayQuestion& question, 
         last - first, workers,
         [&](std::size_t slot) {
             MultiwayTally tally(question.seat_count());
-            std::vector<PackedHandValue> values = walker.scratch();
+            WalkScratch scratch = walker.scratch();
             std::uint64_t boards = 0;
             const std::uint64_t members = units.visit(first + slot, [&](CardMask board, std::uint32_t count) {
                 if (++boards % BOARDS_PER_LOOK == 0) stop_if_requested(observer);
-                walker.play(board, count, values, tally);
+                walker.play(board, count, scratch, tally);
             });
             unit_done(observer, members);
             return in_seat_order(tally, walker.order());
