@@ -32,6 +32,9 @@ HoldemRowValues::HoldemRowValues(const std::vector<CardMask>& rows) {
             suits |= static_cast<std::uint8_t>(std::popcount(suit_ranks(row, suit)) << (2 * suit));
         suits_.push_back(suits);
     }
+    pairs_ = pair_;
+    std::sort(pairs_.begin(), pairs_.end());
+    pairs_.erase(std::unique(pairs_.begin(), pairs_.end()), pairs_.end());
 }
 
 void HoldemRowValues::evaluate(CardMask board, PackedHandValue* values) const noexcept {
@@ -46,13 +49,11 @@ void HoldemRowValues::evaluate(CardMask board, PackedHandValue* values) const no
             needed = 5 - std::popcount(ranks);
         }
     }
-    // Pairs whose ranks the board holds four of never meet a live combo; their slots are read but never used.
-    std::array<PackedHandValue, RANK_COUNT * RANK_COUNT> pair_values{};
-    for (int high = 0; high < RANK_COUNT; ++high) {
-        for (int low = 0; low <= high; ++low) {
-            pair_values[static_cast<std::size_t>(RANK_COUNT * high + low)] =
-                rank_value_table.at_hash(board_hash + rank_hash(high) + rank_hash(low));
-        }
+    // A pair the board holds four ranks of meets no live combo; its slot is read but never used.
+    std::array<PackedHandValue, RANK_COUNT * RANK_COUNT> pair_values;
+    for (const std::uint8_t pair : pairs_) {
+        pair_values[pair] =
+            rank_value_table.at_hash(board_hash + rank_hash(pair / RANK_COUNT) + rank_hash(pair % RANK_COUNT));
     }
     const PartialHand board_hand(board);
     const std::size_t rows = hands_.size();

@@ -27,6 +27,7 @@ private:
     std::vector<PartialHand> hands_;
     std::vector<std::uint8_t> pair_;   // 13 * high rank + low rank
     std::vector<std::uint8_t> suits_;  // cards of each suit, two bits a suit
+    std::vector<std::uint8_t> pairs_;  // the rank pairs some row holds, each once
 };
 
 }  // namespace ruvok
