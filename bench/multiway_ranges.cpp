@@ -3,9 +3,12 @@
 // fixed baseline - every board, every tuple of combos, each hand evaluated
 // on its own; and for sampling, whole deals drawn and rejected on a clash.
 // The plain exact loop plays the first PLAIN_BOARDS boards of a long run
-// and reports its time per board and that time over every board.
+// and reports its time per board and that time over every board. Times are
+// the thread's CPU time (cpu_ms; cpu_ns_per_item a board or a trial).
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <bit>
 #include <functional>
@@ -45,6 +48,40 @@ std::vector<const Range*> pointers(const Question& q) {
     return out;
 }
 
+// CPU seconds of the calling thread: the machine is shared, so wall time
+// says more about the other jobs than about this one.
+double thread_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// Runs work once per iteration and reports its thread CPU time in ms, and
+// per item in ns where items > 0.
+template <class Work>
+void timed(benchmark::State& state, double items, Work&& work) {
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const double start = thread_seconds();
+        work();
+        seconds += thread_seconds() - start;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = 1e3 * seconds / iterations;
+    if (items > 0) state.counters["cpu_ns_per_item"] = 1e9 * seconds / iterations / items;
+}
+
+// Our run of the question, one thread; counts seat 1's equity.
+void run_ours(benchmark::State& state, const Question& q, SimulationOptions options, double items) {
+    options.threads = 1;
+    double equity = 0.0;
+    timed(state, items, [&] {
+        const MultiwayRangeResult result = calculate_multiway_range_equity(pointers(q), q.board, q.dead, options);
+        equity = result.seats[0].equity;
+    });
+    state.counters["seat1_equity"] = equity;
+}
+
 const std::vector<Question>& exact_questions() {
     static const std::vector<Question> questions{
         question({"AA", "KK", "QQ"}, "", ""),
@@ -65,15 +102,7 @@ const std::vector<Question>& sampled_questions() {
 }
 
 void BM_MultiwayExact(benchmark::State& state) {
-    const Question& q = exact_questions()[static_cast<std::size_t>(state.range(0))];
-    SimulationOptions options = SimulationOptions::exact();
-    options.threads = 1;
-    double equity = 0.0;
-    for (auto _ : state) {
-        const MultiwayRangeResult result = calculate_multiway_range_equity(pointers(q), q.board, q.dead, options);
-        equity = result.seats[0].equity;
-    }
-    state.counters["seat1_equity"] = equity;
+    run_ours(state, exact_questions()[static_cast<std::size_t>(state.range(0))], SimulationOptions::exact(), 0);
 }
 
 // Every deal of the first boards, walked plainly.
@@ -84,7 +113,7 @@ void BM_MultiwayExactPlainLoop(benchmark::State& state) {
     const std::uint64_t boards = binomial(live.count, missing);
     const std::uint64_t played = std::min(boards, PLAIN_BOARDS);
     double score = 0.0;
-    for (auto _ : state) {
+    timed(state, static_cast<double>(played), [&] {
         std::uint64_t seen = 0;
         for_each_completion(live, missing, q.board, [&](CardMask board) {
             if (seen++ >= played) return;
@@ -105,31 +134,16 @@ void BM_MultiwayExactPlainLoop(benchmark::State& state) {
             walk(0, board | q.dead, 0, 0);
         });
         benchmark::DoNotOptimize(score);
-    }
+    });
     state.counters["boards_played"] = static_cast<double>(played);
-    state.counters["ms_per_board"] =
-        benchmark::Counter(static_cast<double>(played) * 1e-3,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["ms_every_board"] =
-        benchmark::Counter(static_cast<double>(played) * 1e-3 / static_cast<double>(boards),
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["cpu_ms_every_board"] = state.counters["cpu_ns_per_item"] * 1e-6 * static_cast<double>(boards);
 }
 
 constexpr std::int32_t SAMPLED_TRIALS = 2000000;
 
 void BM_MultiwaySampled(benchmark::State& state) {
-    const Question& q = sampled_questions()[static_cast<std::size_t>(state.range(0))];
-    SimulationOptions options = SimulationOptions::mc_seeded(SAMPLED_TRIALS, 42);
-    options.threads = 1;
-    double equity = 0.0;
-    for (auto _ : state) {
-        const MultiwayRangeResult result = calculate_multiway_range_equity(pointers(q), q.board, q.dead, options);
-        equity = result.seats[0].equity;
-    }
-    state.counters["seat1_equity"] = equity;
-    state.counters["ns_per_trial"] =
-        benchmark::Counter(SAMPLED_TRIALS * 1e-9,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    run_ours(state, sampled_questions()[static_cast<std::size_t>(state.range(0))],
+             SimulationOptions::mc_seeded(SAMPLED_TRIALS, 42), SAMPLED_TRIALS);
 }
 
 // Whole deals drawn seat by seat and rejected on a clash, the board card by card.
@@ -138,7 +152,7 @@ void BM_MultiwaySampledPlainLoop(benchmark::State& state) {
     Xoshiro256PlusPlus rng(42);
     const int missing = 5 - std::popcount(q.board);
     std::uint64_t won = 0;
-    for (auto _ : state) {
+    timed(state, SAMPLED_TRIALS, [&] {
         for (std::int32_t trial = 0; trial < SAMPLED_TRIALS; ++trial) {
             std::vector<CardMask> holes(q.ranges.size());
             CardMask used = q.board | q.dead;
@@ -169,10 +183,7 @@ void BM_MultiwaySampledPlainLoop(benchmark::State& state) {
             won += values[0] == best ? 1 : 0;
         }
         benchmark::DoNotOptimize(won);
-    }
-    state.counters["ns_per_trial"] =
-        benchmark::Counter(SAMPLED_TRIALS * 1e-9,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    });
 }
 
 }  // namespace

@@ -156,19 +156,6 @@ PyRangeEquityResult calculate_range_equity(const PyRange& hero, const PyRange& v
     return result;
 }
 
-// The handles of the seats' ranges, in order; a seat that is None is refused.
-std::vector<ruvok_range_t> range_handles(const std::vector<const PyRange*>& ranges) {
-    std::vector<ruvok_range_t> handles;
-    handles.reserve(ranges.size());
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        if (ranges[i] == nullptr) {
-            raise_value_error("calculate_multiway_range_equity: ranges[" + std::to_string(i) + "] is None");
-        }
-        handles.push_back(ranges[i]->handle());
-    }
-    return handles;
-}
-
 // Roughly the showdowns of a multiway run: every seat on every sampled deal,
 // or on every board times the tuples of combos for an exact run.
 double multiway_work(const std::vector<const PyRange*>& ranges, std::uint64_t board_mask, std::int32_t iterations) {
@@ -184,7 +171,7 @@ PyMultiwayResult calculate_multiway_range_equity(const std::vector<const PyRange
                                                  const PySimOptions& options, std::uint64_t dead_mask,
                                                  const std::optional<ProgressCallback>& progress,
                                                  std::optional<double> target_std_error) {
-    const std::vector<ruvok_range_t> handles = range_handles(ranges);
+    const std::vector<ruvok_range_t> handles = range_handles("calculate_multiway_range_equity", ranges);
     // Copied under the lock, as another thread may change the options object.
     const ruvok_sim_options_t waist = waist_options(options);
     const double target = target_std_error.value_or(0.0);

@@ -463,17 +463,6 @@ PyRangeEquityResult merge_range_equity_blocks(const PyRange& hero, const PyRange
     return result;
 }
 
-// The handles of the seats' ranges, in order; a seat that is None is refused.
-std::vector<ruvok_range_t> seat_handles(const char* function, const std::vector<const PyRange*>& ranges) {
-    std::vector<ruvok_range_t> handles;
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-        if (ranges[i] == nullptr)
-            raise_value_error(std::string(function) + ": ranges[" + std::to_string(i) + "] is None");
-        handles.push_back(ranges[i]->handle());
-    }
-    return handles;
-}
-
 std::int64_t multiway_pieces(const std::vector<ruvok_range_t>& handles, std::uint64_t board_mask,
                              const ruvok_sim_options_t& options, std::uint64_t dead_mask) {
     std::int64_t pieces = 0;
@@ -484,14 +473,14 @@ std::int64_t multiway_pieces(const std::vector<ruvok_range_t>& handles, std::uin
 
 std::int64_t multiway_range_equity_pieces(const std::vector<const PyRange*>& ranges, std::uint64_t board_mask,
                                           const PySimOptions& options, std::uint64_t dead_mask) {
-    return multiway_pieces(seat_handles("multiway_range_equity_pieces", ranges), board_mask, waist_options(options),
+    return multiway_pieces(range_handles("multiway_range_equity_pieces", ranges), board_mask, waist_options(options),
                            dead_mask);
 }
 
 MultiwayPart multiway_range_equity_part(const std::vector<const PyRange*>& ranges, std::uint64_t board_mask,
                                         const PySimOptions& options, std::int64_t first_piece, std::int64_t last_piece,
                                         std::uint64_t dead_mask) {
-    const std::vector<ruvok_range_t> handles = seat_handles("multiway_range_equity_part", ranges);
+    const std::vector<ruvok_range_t> handles = range_handles("multiway_range_equity_part", ranges);
     const ruvok_sim_options_t waist = waist_options(options);
     MultiwayPart part;
     const auto seats = static_cast<std::int32_t>(handles.size());
