@@ -13,7 +13,8 @@ int prefix_depth(int missing) noexcept { return missing >= 3 ? 2 : missing; }
 CompletionUnits::CompletionUnits(CardMask board, CardMask live, int missing, const SuitSymmetry& symmetry)
     : live_(live_cards(~live & FULL_DECK_MASK)),
       missing_(missing),
-      symmetry_(symmetry.permutations),
+      suit_class_(symmetry.suit_class),
+      relabellings_(static_cast<std::uint32_t>(symmetry.permutations.size())),
       completions_(binomial(live_.count, missing)) {
     const int depth = prefix_depth(missing);
     if (live_.count < static_cast<std::size_t>(missing)) return;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/cards/mask.h"
+#include "engine/cards/suits.h"
 #include "engine/equity/completions.h"
 #include "engine/equity/matchups/suit_symmetry.h"
 
@@ -50,14 +51,25 @@ private:
     };
 
     // Members of the class of cards when cards is its least mask, else 0.
+    // The relabellings permute the suits inside each suit class, and a
+    // higher suit weighs more in a mask, so the least mask is the one whose
+    // exchangeable suits hold rank sets that never grow from a lower suit to
+    // a higher. The relabellings that fix it swap suits with equal sets: k
+    // such suits of a class make k! of them.
     std::uint32_t class_members(CardMask cards) const noexcept {
-        std::uint32_t fixing = 0;
-        for (const SuitPermutation& permutation : symmetry_) {
-            const CardMask image = permute_suits(cards, permutation);
-            if (image < cards) return 0;
-            fixing += image == cards ? 1 : 0;
+        std::array<RankSet, SUIT_COUNT> sets{};
+        for (int suit = 0; suit < SUIT_COUNT; ++suit) sets[static_cast<std::size_t>(suit)] = suit_ranks(cards, suit);
+        std::uint32_t fixing = 1;
+        for (std::size_t high = 1; high < SUIT_COUNT; ++high) {
+            std::uint32_t equal = 1;
+            for (std::size_t low = 0; low < high; ++low) {
+                if (suit_class_[low] != suit_class_[high]) continue;
+                if (sets[low] < sets[high]) return 0;
+                equal += sets[low] == sets[high] ? 1 : 0;
+            }
+            fixing *= equal;
         }
-        return static_cast<std::uint32_t>(symmetry_.size()) / fixing;
+        return relabellings_ / fixing;
     }
 
     template <class Play>
@@ -74,7 +86,8 @@ private:
     LiveCards live_;
     int missing_ = 0;
     std::vector<Prefix> prefixes_;
-    std::vector<SuitPermutation> symmetry_;  // every permutation, the identity first
+    std::array<std::uint8_t, SUIT_COUNT> suit_class_{};  // class of each suit under the symmetry
+    std::uint32_t relabellings_ = 1;                     // permutations inside the classes
     std::uint64_t completions_ = 0;
 };
 

@@ -17,6 +17,8 @@ void add_to(LastSeatSplit& split, PackedHandValue value, PackedHandValue best, d
 
 LastSeatSums::LastSeatSums(std::vector<LastSeatCombo> combos, bool sorted)
     : combos_(std::move(combos)), sorted_(sorted) {
+    equal_weights_ = std::all_of(combos_.begin(), combos_.end(),
+                                 [&](const LastSeatCombo& combo) { return combo.weight == combos_.front().weight; });
     if (!sorted_) return;
     pair_.assign(52 * 52, -1);
     for (std::size_t i = 0; i < combos_.size(); ++i) {

@@ -59,6 +59,7 @@ public:
 private:
     std::vector<LastSeatCombo> combos_;
     bool sorted_ = false;
+    bool equal_weights_ = false;
     std::array<std::vector<std::uint32_t>, 52> holding_;  // combos holding each card
     std::vector<std::int32_t> pair_;                      // combo of two cards (52 * a + b), or -1
 };
