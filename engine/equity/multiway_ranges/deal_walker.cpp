@@ -7,8 +7,9 @@
 namespace ruvok {
 namespace {
 
-// The last seat is sorted a board when it is this wide and the other seats
-// make this many tuples: below either, reading it through costs less.
+// A Hold'em last seat this wide is met by rank pairs after fewer tuples a
+// board than this, and sorted a board after as many or more; a narrower one,
+// or a PLO one, is read through for each tuple.
 inline constexpr std::size_t SORTED_LAST_SEAT = 64;
 inline constexpr double SORTED_TUPLES = 16;
 
@@ -19,26 +20,33 @@ DealWalker::DealWalker(const MultiwayQuestion& question) : game_(question.game),
     std::stable_sort(order_.begin(), order_.end(),
                      [&](std::size_t a, std::size_t b) { return question.seats[a].size() < question.seats[b].size(); });
     std::unordered_map<CardMask, std::uint32_t> row_of;
-    double tuples = 1.0;
-    for (const std::size_t seat : order_) {
-        const ComboList& list = question.seats[seat];
+    auto seat_combos = [&](const ComboList& list, bool rows) {
         std::vector<SeatCombo> combos;
         combos.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i) {
-            const auto [found, added] = row_of.try_emplace(list.masks[i], static_cast<std::uint32_t>(rows_.size()));
-            if (added) rows_.push_back(list.masks[i]);
-            combos.push_back({list.masks[i], found->second, list.weights[i]});
+            std::uint32_t row = 0;
+            if (rows) {
+                const auto [found, added] = row_of.try_emplace(list.masks[i], static_cast<std::uint32_t>(rows_.size()));
+                if (added) rows_.push_back(list.masks[i]);
+                row = found->second;
+            }
+            combos.push_back({list.masks[i], row, list.weights[i]});
         }
-        if (seats_.size() + 1 < order_.size()) {
-            tuples *= static_cast<double>(combos.size());
-            seats_.push_back(std::move(combos));
-            continue;
-        }
-        std::vector<LastSeatCombo> last;
-        for (const SeatCombo& combo : combos) last.push_back({combo.mask, combo.row, combo.weight});
-        const bool sorted = game_ == GameType::Holdem && last.size() >= SORTED_LAST_SEAT && tuples >= SORTED_TUPLES;
-        last_ = std::make_unique<LastSeatSums>(std::move(last), sorted);
+        return combos;
+    };
+    double tuples = 1.0;
+    for (std::size_t i = 0; i + 1 < order_.size(); ++i) {
+        seats_.push_back(seat_combos(question.seats[order_[i]], true));
+        tuples *= static_cast<double>(seats_.back().size());
     }
+    const ComboList& widest = question.seats[order_.back()];
+    const bool holdem = game_ == GameType::Holdem;
+    const bool wide = holdem && widest.size() >= SORTED_LAST_SEAT;
+    const bool by_pairs = wide && tuples < SORTED_TUPLES;
+    std::vector<LastSeatCombo> last;
+    for (const SeatCombo& combo : seat_combos(widest, !by_pairs)) last.push_back({combo.mask, combo.row, combo.weight});
+    if (by_pairs) last_classes_ = std::make_unique<LastSeatClasses>(last);
+    last_ = std::make_unique<LastSeatSums>(std::move(last), wide && !by_pairs);
     if (game_ == GameType::Plo) {
         plo_rows_.reserve(rows_.size());
         for (const CardMask row : rows_) plo_rows_.emplace_back(row);
@@ -53,6 +61,8 @@ WalkScratch DealWalker::scratch() const {
     scratch.sorted.keys.reserve(last_->combos().size());
     scratch.sorted.values.reserve(last_->combos().size());
     scratch.sorted.running.reserve(last_->combos().size() + 1);
+    scratch.classes.flushing.reserve(last_->combos().size());
+    scratch.classes.flushing_values.reserve(last_->combos().size());
     return scratch;
 }
 
@@ -69,6 +79,7 @@ void DealWalker::evaluate(CardMask board, PackedHandValue* values) const noexcep
 void DealWalker::play(CardMask board, std::uint32_t members, WalkScratch& scratch,
                       MultiwayTally& tally) const noexcept {
     evaluate(board, scratch.values.data());
+    if (last_classes_) last_classes_->prepare(board, scratch.classes);
     if (last_->sorted()) last_->sort_board(scratch.values.data(), board, scratch.sorted);
     walk({board, scratch, tally, members}, 0, board, static_cast<double>(members), 0, 0);
 }
@@ -91,9 +102,10 @@ void DealWalker::walk(const Walk& board, std::size_t depth, CardMask used, doubl
 void DealWalker::meet_last_seat(const Walk& board, CardMask used, double weight, PackedHandValue best,
                                 WinnerMask winners) const noexcept {
     const PackedHandValue* values = board.scratch.values.data();
-    const LastSeatSplit split = last_->sorted()
-                                    ? last_->split(values, board.scratch.sorted, board.board, used & ~board.board, best)
-                                    : last_->split(values, used, best);
+    const CardMask held = used & ~board.board;
+    const LastSeatSplit split = last_classes_     ? last_classes_->split(board.scratch.classes, board.board, held, best)
+                                : last_->sorted() ? last_->split(values, board.scratch.sorted, board.board, held, best)
+                                                  : last_->split(values, used, best);
     const WinnerMask seat = WinnerMask{1} << seats_.size();
     if (split.below != 0.0) board.tally.count(winners, weight * split.below);
     if (split.level != 0.0) board.tally.count(winners | seat, weight * split.level);

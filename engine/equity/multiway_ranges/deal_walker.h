@@ -14,6 +14,7 @@
 #include "engine/cards/game.h"
 #include "engine/cards/mask.h"
 #include "engine/equity/multiway_ranges/holdem_row_values.h"
+#include "engine/equity/multiway_ranges/last_seat_classes.h"
 #include "engine/equity/multiway_ranges/last_seat_sums.h"
 #include "engine/equity/multiway_ranges/multiway_question.h"
 #include "engine/equity/multiway_ranges/multiway_tally.h"
@@ -26,6 +27,7 @@ namespace ruvok {
 struct WalkScratch {
     std::vector<PackedHandValue> values;  // each row's value on the board being played
     SortedBoard sorted;
+    ClassBoard classes;
 };
 
 class DealWalker {
@@ -65,6 +67,7 @@ private:
     std::vector<std::size_t> order_;
     std::vector<std::vector<SeatCombo>> seats_;  // every seat but the last
     std::unique_ptr<LastSeatSums> last_;
+    std::unique_ptr<LastSeatClasses> last_classes_;  // instead of last_'s rows, for a wide seat after few tuples
     std::vector<CardMask> rows_;
     std::unique_ptr<HoldemRowValues> holdem_rows_;
     std::vector<PloHole> plo_rows_;
