@@ -290,6 +290,11 @@ TEST(MultiwayRangesChecks, RefuseBadQuestionsWithTheirMessages) {
             run(ranges_of({{"AA"}, {"AKs"}, {"AA"}, {"AA"}}, GameType::Holdem), 0, 0, exact_on(1));
         },
         op + "the seats' ranges can never be dealt together: every deal of one combo per seat shares a card");
+    // Ten seats of four ranks hold at most eight pairs: refused without walking every way to deal them.
+    std::vector<SeatText> crowded(10, SeatText{"AA, KK, QQ, JJ, AK, QJ"});
+    expect_error<std::invalid_argument>(
+        [&] { run(ranges_of(crowded, GameType::Holdem), 0, 0, exact_on(1)); },
+        op + "the seats' ranges can never be dealt together: every deal of one combo per seat shares a card");
     std::vector<SeatText> twelve(12, SeatText{"random"});
     expect_error<std::invalid_argument>([&] { run(ranges_of(twelve, GameType::Plo), 0, 0, exact_on(1)); },
                                         op + "the seats' hole cards and the board need 53 cards but only 52 are live");

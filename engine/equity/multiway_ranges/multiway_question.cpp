@@ -5,6 +5,7 @@
 #include <numeric>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 
 #include "engine/cards/card.h"
 #include "engine/equity/board_checks.h"
@@ -48,11 +49,17 @@ void check_dead(CardMask board, CardMask dead) {
 
 // Whether some combo per seat, in the order given, shares no card with the
 // others or used; seats narrowest first, so that a dead end shows early.
-bool dealable(std::span<const ComboList* const> seats, std::size_t depth, CardMask used) {
+// Every combo holds as many cards, so the cards used tell how many seats
+// are dealt: a set of them that led nowhere once is never tried again, and
+// seats of a few ranks that cannot all be dealt are refused quickly.
+bool dealable(std::span<const ComboList* const> seats, std::size_t depth, CardMask used,
+              std::unordered_set<CardMask>& dead_ends) {
     if (depth == seats.size()) return true;
+    if (dead_ends.contains(used)) return false;
     for (const CardMask mask : seats[depth]->masks) {
-        if ((mask & used) == 0 && dealable(seats, depth + 1, used | mask)) return true;
+        if ((mask & used) == 0 && dealable(seats, depth + 1, used | mask, dead_ends)) return true;
     }
+    dead_ends.insert(used);
     return false;
 }
 
@@ -97,7 +104,8 @@ MultiwayQuestion prepare_multiway_question(std::span<const Range* const> ranges,
     for (const ComboList& seat : question.seats) narrowest_first.push_back(&seat);
     std::stable_sort(narrowest_first.begin(), narrowest_first.end(),
                      [](const ComboList* a, const ComboList* b) { return a->size() < b->size(); });
-    if (!dealable(narrowest_first, 0, 0)) {
+    std::unordered_set<CardMask> dead_ends;
+    if (!dealable(narrowest_first, 0, 0, dead_ends)) {
         throw std::invalid_argument(operation_text(
             "the seats' ranges can never be dealt together: every deal of one combo per seat shares a card"));
     }
