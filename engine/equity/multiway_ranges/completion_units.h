@@ -79,8 +79,25 @@ private:
             return;
         }
         const std::size_t end = live_.count - static_cast<std::size_t>(cards_left) + 1;
-        for (std::size_t i = from; i < end; ++i)
-            complete(i + 1, cards_left - 1, cards | CardMask{1} << live_.ids[i], play);
+        for (std::size_t i = from; i < end; ++i) {
+            const CardMask next = cards | CardMask{1} << live_.ids[i];
+            if (!may_be_least(next, live_.ids[i] / RANK_COUNT)) continue;
+            complete(i + 1, cards_left - 1, next, play);
+        }
+    }
+
+    // Cards come in ascending order, suit after suit, and a suit's rank set
+    // only grows as its cards come: once it passes the set of a lower
+    // exchangeable suit, no completion of it is the least of its class.
+    bool may_be_least(CardMask cards, int suit) const noexcept {
+        const RankSet set = suit_ranks(cards, suit);
+        for (int lower = 0; lower < suit; ++lower) {
+            const auto l = static_cast<std::size_t>(lower);
+            if (suit_class_[l] == suit_class_[static_cast<std::size_t>(suit)] && suit_ranks(cards, lower) < set) {
+                return false;
+            }
+        }
+        return true;
     }
 
     LiveCards live_;
