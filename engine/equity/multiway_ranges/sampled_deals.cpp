@@ -127,13 +127,19 @@ private:
         MultiwayTally tally(seats_);
         const std::uint64_t count = chunk_trials(trials_, chunk);
         std::array<HoldemDeal, TRIAL_BLOCK> deals;
+        // Trials by their winners, counted into the tally at the end: whole
+        // numbers, so the tally comes out as counting them one by one would.
+        std::vector<std::uint32_t> by_winners(std::size_t{1} << seats_);
         run_blocks_counting_up(count, observer_, [&](std::uint64_t block) {
             // A copy of the generator whose address never escapes stays in registers.
             Xoshiro256PlusPlus local = rng;
             for (std::uint64_t i = 0; i < block; ++i) holdem_deal(local, order, deals[i]);
             rng = local;
-            for (std::uint64_t i = 0; i < block; ++i) tally.count(holdem_judge(deals[i]), 1.0);
+            for (std::uint64_t i = 0; i < block; ++i) ++by_winners[holdem_judge(deals[i])];
         });
+        for (WinnerMask winners = 1; winners < by_winners.size(); ++winners) {
+            if (by_winners[winners] != 0) tally.count(winners, static_cast<double>(by_winners[winners]));
+        }
         tally.deals = count;
         unit_done(observer_, count);
         return tally;
