@@ -31,6 +31,22 @@ LastSeatClasses::LastSeatClasses(std::span<const LastSeatCombo> combos) : combos
     pairs_ = pair_;
     std::sort(pairs_.begin(), pairs_.end());
     pairs_.erase(std::unique(pairs_.begin(), pairs_.end()), pairs_.end());
+    combo_of_.assign(CARD_COUNT * CARD_COUNT, -1);
+    for (std::size_t i = 0; i < combos_.size(); ++i) {
+        const CardMask mask = combos_[i].mask;
+        combo_of_[static_cast<std::size_t>(CARD_COUNT * std::countr_zero(mask) + 63 - std::countl_zero(mask))] =
+            static_cast<std::int32_t>(i);
+    }
+    for (std::size_t card = 0; card < CARD_COUNT; ++card) {
+        for (const std::uint32_t i : holding_[card]) {
+            auto& shares = shares_[card];
+            auto found = std::find_if(shares.begin(), shares.end(),
+                                      [&](const PairShare& share) { return share.pair == pair_[i]; });
+            if (found == shares.end()) found = shares.insert(shares.end(), PairShare{pair_[i], 0, 0.0});
+            ++found->combos;
+            found->weight += combos_[i].weight;
+        }
+    }
 }
 
 void LastSeatClasses::prepare(CardMask board, ClassBoard& view) const noexcept {
@@ -38,14 +54,19 @@ void LastSeatClasses::prepare(CardMask board, ClassBoard& view) const noexcept {
     view.weights = weights_;
     view.combos = counts_;
     for (const std::uint8_t pair : pairs_) view.pair_values[pair] = pair_value(view.ranks, pair);
-    // Combos the board holds a card of leave their pair, each once: at the lowest board card it holds.
+    // Combos the board holds a card of leave their pair, card by card; those
+    // holding two board cards left twice and come back once.
     for (CardMask rest = board; rest != 0; rest &= rest - 1) {
         const int card = std::countr_zero(rest);
-        for (const std::uint32_t i : holding_[static_cast<std::size_t>(card)]) {
-            const int other = other_card(combos_[i].mask, card);
-            if ((board >> other & 1) != 0 && other < card) continue;
-            view.weights[pair_[i]] -= combos_[i].weight;
-            --view.combos[pair_[i]];
+        for (const PairShare& share : shares_[static_cast<std::size_t>(card)]) {
+            view.weights[share.pair] -= share.weight;
+            view.combos[share.pair] -= share.combos;
+        }
+        for (CardMask other = rest & (rest - 1); other != 0; other &= other - 1) {
+            const std::int32_t i = combo_of(card, std::countr_zero(other));
+            if (i < 0) continue;
+            view.weights[pair_[static_cast<std::size_t>(i)]] += combos_[static_cast<std::size_t>(i)].weight;
+            ++view.combos[pair_[static_cast<std::size_t>(i)]];
         }
     }
     view.flushing.clear();
@@ -89,21 +110,38 @@ LastSeatSplit LastSeatClasses::split(const ClassBoard& view, CardMask board, Car
         add_to(split, view.pair_values[pair], best, view.weights[pair]);
         combos += view.combos[pair];
     }
-    // Combos holding a held card, off the board and unable to flush, leave their pair, each once.
+    // Combos holding a held card leave their pair card by card. Those the
+    // board holds a card of had left already and those that can flush are
+    // not in the pairs: both come back as often as they left; those holding
+    // two held cards left twice and come back once.
+    const auto put_back = [&](std::uint32_t i, std::int64_t times) {
+        add_to(split, view.pair_values[pair_[i]], best, static_cast<double>(times) * combos_[i].weight);
+        combos += times;
+    };
     for (CardMask rest = held; rest != 0; rest &= rest - 1) {
         const int card = std::countr_zero(rest);
-        for (const std::uint32_t i : holding_[static_cast<std::size_t>(card)]) {
-            const CardMask mask = combos_[i].mask;
-            const int other = other_card(mask, card);
-            if ((mask & board) != 0 || can_flush(view.ranks, suits_[i])) continue;
-            if ((held >> other & 1) != 0 && other < card) continue;
-            add_to(split, view.pair_values[pair_[i]], best, -combos_[i].weight);
-            --combos;
+        for (const PairShare& share : shares_[static_cast<std::size_t>(card)]) {
+            add_to(split, view.pair_values[share.pair], best, -share.weight);
+            combos -= share.combos;
+        }
+        for (CardMask on_board = board; on_board != 0; on_board &= on_board - 1) {
+            const std::int32_t i = combo_of(card, std::countr_zero(on_board));
+            if (i >= 0) put_back(static_cast<std::uint32_t>(i), 1);
+        }
+        for (CardMask other = rest & (rest - 1); other != 0; other &= other - 1) {
+            const std::int32_t i = combo_of(card, std::countr_zero(other));
+            if (i >= 0 && !can_flush(view.ranks, suits_[static_cast<std::size_t>(i)])) {
+                put_back(static_cast<std::uint32_t>(i), 1);
+            }
         }
     }
     for (std::size_t k = 0; k < view.flushing.size(); ++k) {
         const LastSeatCombo& combo = combos_[view.flushing[k]];
-        if ((combo.mask & held) != 0) continue;
+        const CardMask shared = combo.mask & held;
+        if (shared != 0) {
+            put_back(view.flushing[k], std::popcount(shared));
+            continue;
+        }
         add_to(split, view.flushing_values[k], best, combo.weight);
         ++combos;
     }

@@ -7,6 +7,7 @@
 // takes out only the combos holding one of its cards. The combos that can
 // make a flush are evaluated alone, once a board.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -49,6 +50,18 @@ private:
     std::array<double, RANK_PAIRS> weights_{};
     std::array<std::uint32_t, RANK_PAIRS> counts_{};
     std::array<std::vector<std::uint32_t>, CARD_COUNT> holding_;
+    // What the combos holding a card weigh, per rank pair.
+    struct PairShare {
+        std::uint8_t pair = 0;
+        std::uint32_t combos = 0;
+        double weight = 0.0;
+    };
+    std::array<std::vector<PairShare>, CARD_COUNT> shares_;
+    std::vector<std::int32_t> combo_of_;  // the combo of two cards (52 * low + high), or -1
+
+    std::int32_t combo_of(int a, int b) const noexcept {
+        return combo_of_[static_cast<std::size_t>(CARD_COUNT * std::min(a, b) + std::max(a, b))];
+    }
 };
 
 }  // namespace ruvok
