@@ -6,12 +6,6 @@
 namespace ruvok {
 namespace {
 
-void add_to(LastSeatSplit& split, PackedHandValue value, PackedHandValue best, double weight) noexcept {
-    split.below += value < best ? weight : 0.0;
-    split.level += value == best ? weight : 0.0;
-    split.above += value > best ? weight : 0.0;
-}
-
 // The other card of a two-card combo.
 int other_card(CardMask combo, int card) noexcept { return std::countr_zero(combo & ~(CardMask{1} << card)); }
 
@@ -107,7 +101,7 @@ LastSeatSplit LastSeatClasses::split(const ClassBoard& view, CardMask board, Car
     LastSeatSplit split;
     std::int64_t combos = 0;
     for (const std::uint8_t pair : pairs_) {
-        add_to(split, view.pair_values[pair], best, view.weights[pair]);
+        add_by_value(split, view.pair_values[pair], best, view.weights[pair]);
         combos += view.combos[pair];
     }
     // Combos holding a held card leave their pair card by card. Those the
@@ -115,13 +109,13 @@ LastSeatSplit LastSeatClasses::split(const ClassBoard& view, CardMask board, Car
     // not in the pairs: both come back as often as they left; those holding
     // two held cards left twice and come back once.
     const auto put_back = [&](std::uint32_t i, std::int64_t times) {
-        add_to(split, view.pair_values[pair_[i]], best, static_cast<double>(times) * combos_[i].weight);
+        add_by_value(split, view.pair_values[pair_[i]], best, static_cast<double>(times) * combos_[i].weight);
         combos += times;
     };
     for (CardMask rest = held; rest != 0; rest &= rest - 1) {
         const int card = std::countr_zero(rest);
         for (const PairShare& share : shares_[static_cast<std::size_t>(card)]) {
-            add_to(split, view.pair_values[share.pair], best, -share.weight);
+            add_by_value(split, view.pair_values[share.pair], best, -share.weight);
             combos -= share.combos;
         }
         for (CardMask on_board = board; on_board != 0; on_board &= on_board - 1) {
@@ -142,7 +136,7 @@ LastSeatSplit LastSeatClasses::split(const ClassBoard& view, CardMask board, Car
             put_back(view.flushing[k], std::popcount(shared));
             continue;
         }
-        add_to(split, view.flushing_values[k], best, combo.weight);
+        add_by_value(split, view.flushing_values[k], best, combo.weight);
         ++combos;
     }
     split.combos = static_cast<std::uint64_t>(combos);

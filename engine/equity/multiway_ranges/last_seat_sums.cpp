@@ -4,16 +4,6 @@
 #include <bit>
 
 namespace ruvok {
-namespace {
-
-// Adds weight to the part of split its value falls in.
-void add_to(LastSeatSplit& split, PackedHandValue value, PackedHandValue best, double weight) noexcept {
-    split.below += value < best ? weight : 0.0;
-    split.level += value == best ? weight : 0.0;
-    split.above += value > best ? weight : 0.0;
-}
-
-}  // namespace
 
 LastSeatSums::LastSeatSums(std::vector<LastSeatCombo> combos, bool sorted)
     : combos_(std::move(combos)), sorted_(sorted) {
@@ -35,7 +25,7 @@ LastSeatSplit LastSeatSums::split(const PackedHandValue* values, CardMask used, 
     LastSeatSplit split;
     for (const LastSeatCombo& combo : combos_) {
         if ((combo.mask & used) != 0) continue;
-        add_to(split, values[combo.row], best, combo.weight);
+        add_by_value(split, values[combo.row], best, combo.weight);
         ++split.combos;
     }
     return split;
@@ -73,14 +63,14 @@ LastSeatSplit LastSeatSums::split(const PackedHandValue* values, const SortedBoa
         for (const std::uint32_t i : holding_[static_cast<std::size_t>(card)]) {
             const LastSeatCombo& combo = combos_[i];
             if ((combo.mask & board) != 0) continue;
-            add_to(taken, values[combo.row], best, combo.weight);
+            add_by_value(taken, values[combo.row], best, combo.weight);
             ++taken_combos;
         }
         for (CardMask other = rest & (rest - 1); other != 0; other &= other - 1) {
             const std::int32_t i = pair_[static_cast<std::size_t>(52 * card + std::countr_zero(other))];
             if (i < 0) continue;
             const LastSeatCombo& combo = combos_[static_cast<std::size_t>(i)];
-            add_to(taken, values[combo.row], best, -combo.weight);
+            add_by_value(taken, values[combo.row], best, -combo.weight);
             --taken_combos;
         }
     }

@@ -32,6 +32,13 @@ struct LastSeatSplit {
     std::uint64_t combos = 0;  // combos sharing no card
 };
 
+// Adds weight to the part of split a combo of that value falls in against best.
+inline void add_by_value(LastSeatSplit& split, PackedHandValue value, PackedHandValue best, double weight) noexcept {
+    split.below += value < best ? weight : 0.0;
+    split.level += value == best ? weight : 0.0;
+    split.above += value > best ? weight : 0.0;
+}
+
 // The running sums of one board (one per thread).
 struct SortedBoard {
     std::vector<std::uint64_t> keys;      // value << 32 | combo, of the combos off the board
