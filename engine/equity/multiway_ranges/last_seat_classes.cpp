@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/cards/suits.h"
+
 namespace ruvok {
 namespace {
 
@@ -68,30 +70,40 @@ void LastSeatClasses::prepare(CardMask board, ClassBoard& view) const noexcept {
     if (view.ranks.flush_suit < 0) return;
     // Combos that can flush hold a card of the flush suit; each is met at its lowest such card.
     const PartialHand board_hand(board);
+    const auto take = [&](std::uint32_t i) {
+        view.weights[pair_[i]] -= combos_[i].weight;
+        --view.combos[pair_[i]];
+        view.flushing.push_back(i);
+        view.flushing_values.push_back((board_hand + hands_[i]).value());
+    };
     if (view.ranks.needed == 0) {
         // A board of one suit: every combo plays for the flush.
         for (std::uint32_t i = 0; i < combos_.size(); ++i) {
-            if ((combos_[i].mask & board) != 0) continue;
-            view.weights[pair_[i]] -= combos_[i].weight;
-            --view.combos[pair_[i]];
-            view.flushing.push_back(i);
-            view.flushing_values.push_back((board_hand + hands_[i]).value());
+            if ((combos_[i].mask & board) == 0) take(i);
         }
         return;
     }
     const int suit = view.ranks.flush_suit;
-    for (int rank = 0; rank < RANK_COUNT; ++rank) {
-        const int card = RANK_COUNT * suit + rank;
-        if ((board >> card & 1) != 0) continue;
+    const CardMask suited = whole_suit(suit) & ~board;
+    if (view.ranks.needed == 2) {
+        // Three of the suit on the board: the combos of two more.
+        for (CardMask rest = suited; rest != 0; rest &= rest - 1) {
+            const int card = std::countr_zero(rest);
+            for (CardMask other = rest & (rest - 1); other != 0; other &= other - 1) {
+                const std::int32_t i = combo_of(card, std::countr_zero(other));
+                if (i >= 0) take(static_cast<std::uint32_t>(i));
+            }
+        }
+        return;
+    }
+    // Four of the suit on the board: the combos holding one more, each at its lowest such card.
+    for (CardMask rest = suited; rest != 0; rest &= rest - 1) {
+        const int card = std::countr_zero(rest);
         for (const std::uint32_t i : holding_[static_cast<std::size_t>(card)]) {
             const CardMask mask = combos_[i].mask;
             const int other = other_card(mask, card);
-            if ((mask & board) != 0 || !can_flush(view.ranks, suits_[i])) continue;
-            if (other / RANK_COUNT == suit && other < card) continue;
-            view.weights[pair_[i]] -= combos_[i].weight;
-            --view.combos[pair_[i]];
-            view.flushing.push_back(i);
-            view.flushing_values.push_back((board_hand + hands_[i]).value());
+            if ((mask & board) != 0 || ((suited >> other & 1) != 0 && other < card)) continue;
+            take(i);
         }
     }
 }
