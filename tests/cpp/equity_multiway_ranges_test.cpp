@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/equity/multiway_ranges/multiway_ranges.h"
@@ -313,6 +316,33 @@ TEST(MultiwayRangesChecks, StopRequestedBeforeTheRunCancelsIt) {
         ruvok::test::expect_error<ruvok::Cancelled>(
             [&] { ruvok::calculate_multiway_range_equity(seats, mask_of("Qh7c2d"), 0, options, 0.0, &observer); },
             "calculate_multiway_range_equity: cancelled");
+    }
+}
+
+TEST(MultiwayRangesChecks, ProgressEndsDoneAndAStopMidRunIsAnsweredQuickly) {
+    const std::vector<Range> ranges = ranges_of({{"AsAh"}, {"random"}}, GameType::Holdem);
+    const std::vector<const Range*> seats = pointers(ranges);
+    ruvok::Observer finished;
+    ruvok::calculate_multiway_range_equity(seats, mask_of("2c7d9h"), 0, exact_on(2), 0.0, &finished);
+    EXPECT_EQ(finished.total(), 1176u);  // turns and rivers of the 49 cards off the flop
+    EXPECT_EQ(finished.done(), finished.total());
+    for (const SimulationOptions& options : {exact_on(2), seeded_on(200000000, 1, 2)}) {
+        ruvok::Observer observer;
+        std::atomic<bool> cancelled{false};
+        std::chrono::steady_clock::time_point stopped;
+        std::thread run_thread([&] {
+            try {
+                ruvok::calculate_multiway_range_equity(seats, 0, mask_of("Kc"), options, 0.0, &observer);
+            } catch (const ruvok::Cancelled&) {
+                cancelled = true;
+            }
+        });
+        while (observer.done() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stopped = std::chrono::steady_clock::now();
+        observer.request_stop();
+        run_thread.join();
+        EXPECT_TRUE(cancelled);
+        EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(500));
     }
 }
 

@@ -4,7 +4,8 @@
 // combo is evaluated once for the board, then the seats but the last are
 // walked combo by combo, narrowest seat first, skipping combos that share a
 // card with the board or an earlier seat, and the last (widest) seat is met
-// all at once (last_seat_sums.h).
+// all at once (last_seat_sums.h), for a wide Hold'em seat after few tuples by
+// rank pairs (last_seat_classes.h).
 
 #include <cstddef>
 #include <cstdint>
