@@ -26,10 +26,12 @@ struct PerComboPlan {
 };
 
 // The plan of two non-empty combo lists with distinct_combos distinct masks
-// on a checked board; iterations and seed as for range_equity_boards. The
-// suit symmetry is looked for once, for the deals' estimate and the stage.
+// on a checked board; iterations, seed and dead cards as for
+// range_equity_boards. The suit symmetry is looked for once, for the deals'
+// estimate and the stage.
 PerComboPlan plan_per_combo(const ComboList& hero, const ComboList& villain, std::size_t distinct_combos,
-                            CardMask board, std::int32_t iterations, std::uint64_t seed, GameType game);
+                            CardMask board, std::int32_t iterations, std::uint64_t seed, GameType game,
+                            CardMask dead = 0);
 
 // The totals of the question as planned; inputs play plan.boards, and the
 // deals report progress_units (what the question started its progress
