@@ -212,11 +212,17 @@ struct RangeCase {
     const char* villain;
     const char* board;
     const char* dead;
+    GameType game = GameType::Holdem;
 };
+
+PackedHandValue plain_value(CardMask hole, CardMask board, GameType game) {
+    return game == GameType::Plo ? test::bitmask_plo_value(hole, board) : test::bitmask_evaluate(hole | board);
+}
 
 // Lines and aggregate by a plain walk: every compatible pair on every
 // board that avoids both hands and the dead cards.
-RangeEquityResult plain_range_equity(const ComboList& hero, const ComboList& villain, CardMask board, CardMask dead) {
+RangeEquityResult plain_range_equity(const ComboList& hero, const ComboList& villain, CardMask board, CardMask dead,
+                                     GameType game) {
     std::vector<double> hero_sum(hero.size()), hero_weight(hero.size());
     std::vector<double> villain_sum(villain.size()), villain_weight(villain.size());
     double equity_sum = 0.0;
@@ -229,8 +235,8 @@ RangeEquityResult plain_range_equity(const ComboList& hero, const ComboList& vil
             std::uint64_t score = 0;
             for_each_completion(live_cards(board | dead | hero.masks[h] | villain.masks[v]), missing, board,
                                 [&](CardMask full) {
-                                    const auto a = test::bitmask_evaluate(hero.masks[h] | full);
-                                    const auto b = test::bitmask_evaluate(villain.masks[v] | full);
+                                    const auto a = plain_value(hero.masks[h], full, game);
+                                    const auto b = plain_value(villain.masks[v], full, game);
                                     score += a > b ? 2 : a == b ? 1 : 0;
                                     ++boards;
                                 });
@@ -269,18 +275,19 @@ TEST_P(DeadRanges, EveryStageEqualsPlainWalk) {
     const RangeCase& c = GetParam();
     const CardMask board = mask_of(c.board);
     const CardMask dead = mask_of(c.dead);
-    const Range hero_range = Range::from_string(c.hero, GameType::Holdem);
-    const Range villain_range = Range::from_string(c.villain, GameType::Holdem);
+    const Range hero_range = Range::from_string(c.hero, c.game);
+    const Range villain_range = Range::from_string(c.villain, c.game);
     const ComboList hero = usable_combos(hero_range, board | dead);
     const ComboList villain = usable_combos(villain_range, board | dead);
-    const RangeEquityResult want = plain_range_equity(hero, villain, board, dead);
+    const RangeEquityResult want = plain_range_equity(hero, villain, board, dead, c.game);
+    ASSERT_FALSE(want.hero.empty());
 
     const BoardList boards = range_equity_boards(board, 0, 0, dead);
     ASSERT_EQ(boards.boards.size(), completion_count(board, dead));
-    const ComboRows rows(hero, villain, GameType::Holdem);
+    const ComboRows rows(hero, villain, c.game);
     for (const std::int32_t threads : {1, 3}) {
-        MatchupInputs inputs{hero,  villain,          rows.hero_rows, rows.villain_rows, rows.values(), boards.boards,
-                             board, GameType::Holdem, threads};
+        MatchupInputs inputs{hero,  villain, rows.hero_rows, rows.villain_rows, rows.values(), boards.boards,
+                             board, c.game,  threads};
         inputs.dead = dead;
         const SuitSymmetry symmetry = suit_symmetry(hero, villain, board, dead);
         const auto check = [&](const MatchupTotals& totals, const char* stage) {
@@ -305,7 +312,9 @@ INSTANTIATE_TEST_SUITE_P(Tables, DeadRanges,
                                            RangeCase{"SymmetricFlopTwoDead", "AA, KQs", "TT+, AK", "2c2d2h", "KsTs"},
                                            RangeCase{"WeightedTurn", "AA, KQs:0.5", "TT+, AK", "Jd7c2s4h", "Kh9c"},
                                            RangeCase{"River", "AK, 88", "QQ+, T8s", "Jd7c2s4h9h", "Ac"},
-                                           RangeCase{"FlopDeadBlockers", "KK, QQ", "AK, 77", "As7h2d", "KsKdQc"}),
+                                           RangeCase{"FlopDeadBlockers", "KK, QQ", "AK, 77", "As7h2d", "KsKdQc"},
+                                           RangeCase{"PloTurn", "AAKK", "QQJJ, T987ds", "2c7d9h4s", "AhQs",
+                                                     GameType::Plo}),
                          [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 // AsAh against any hand preflop with Kc out of the deck: a published
