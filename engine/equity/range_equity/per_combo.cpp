@@ -77,7 +77,7 @@ RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villa
     start_progress(observer, units);
 
     const PerComboPlan plan =
-        plan_per_combo(hero, villain, rows.distinct.size(), board, options.iterations, seed, game);
+        plan_per_combo(hero, villain, rows.distinct.size(), board, options.iterations, seed, game, observer);
     MatchupInputs inputs{hero,  villain, rows.hero_rows, rows.villain_rows, rows.values(), plan.boards.boards,
                          board, game,    options.threads};
     inputs.observer = observer;
