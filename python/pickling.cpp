@@ -15,6 +15,11 @@ namespace ruvok_py {
 namespace {
 
 py::tuple reduce_by_state(const py::object& self) {
+    // Called through the class, self may be anything.
+    if (py::detail::get_type_info(Py_TYPE(self.ptr())) == nullptr) {
+        throw py::type_error("__reduce__ needs a _ruvok object, not '" + std::string(Py_TYPE(self.ptr())->tp_name) +
+                             "'");
+    }
     auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
     const py::detail::value_and_holder value = instance->get_value_and_holder();
     if (value.value_ptr() == nullptr) throw uninitialised_error(value.type->type->tp_name);
