@@ -16,13 +16,13 @@ namespace {
 
 py::tuple reduce_by_state(const py::object& self) {
     // Called through the class, self may be anything.
-    if (py::detail::get_type_info(Py_TYPE(self.ptr())) == nullptr) {
+    const py::detail::type_info* bound = py::detail::get_type_info(Py_TYPE(self.ptr()));
+    if (bound == nullptr) {
         throw py::type_error("__reduce__ needs a _ruvok object, not '" + std::string(Py_TYPE(self.ptr())->tp_name) +
                              "'");
     }
     auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
-    const py::detail::value_and_holder value = instance->get_value_and_holder();
-    if (value.value_ptr() == nullptr) throw uninitialised_error(value.type->type->tp_name);
+    if (instance->get_value_and_holder(bound).value_ptr() == nullptr) throw uninitialised_error(bound->type->tp_name);
     const py::handle type = py::type::handle_of(self);
     if (!py::hasattr(type, "__setstate__")) {
         throw py::type_error("cannot pickle '" + std::string(Py_TYPE(self.ptr())->tp_name) + "' object");
