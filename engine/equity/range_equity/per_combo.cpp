@@ -67,7 +67,10 @@ RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villa
 RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villain, CardMask board,
                                    const SimulationOptions& options, std::uint64_t seed, GameType game,
                                    Observer* observer, CacheLimit limit) {
+    // Listing and sorting wide PLO ranges takes a good part of a second before the plan.
+    stop_if_requested(observer);
     const ComboRows rows(hero, villain, game);
+    stop_if_requested(observer);
     const std::uint64_t board_count = lists_every_completion(board, options.iterations)
                                           ? completion_count(board)
                                           : static_cast<std::uint64_t>(options.iterations);
