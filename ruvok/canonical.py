@@ -7,10 +7,10 @@ from typing import TYPE_CHECKING, Literal, TypeAlias
 
 import _ruvok.canonicalize as _canonicalize
 
-from .cards import CardsLike, cards_mask, cards_text, read_cards
+from .cards import CardsLike, cards_text, read_cards
 from .checks import HOLE_CARDS, check_board
 from .games import Game, game_label, game_type
-from .progress import Progress
+from .progress import Progress, check_progress
 
 if TYPE_CHECKING:
     import numpy as np
@@ -76,7 +76,10 @@ def hand_class(hand: CardsLike) -> str:
         >>> ruvok.hand_class("KdAs"), ruvok.hand_class("KsAs"), ruvok.hand_class("QhQd")
         ('AKo', 'AKs', 'QQ')
     """
-    return _canonicalize.canonicalize_hand_mask(cards_mask(hand))
+    mask, text = read_cards(hand)
+    if mask.bit_count() != 2:
+        raise ValueError(f"hand {text!r} has {mask.bit_count()} cards; a starting-hand class is of 2 cards")
+    return _canonicalize.canonicalize_hand_mask(mask)
 
 
 def canonical_situations(street: Street, *, progress: Progress | None = None) -> npt.NDArray[np.uint64]:
@@ -90,6 +93,7 @@ def canonical_situations(street: Street, *, progress: Progress | None = None) ->
     """
     if street not in BOARD_SIZES:
         raise ValueError(f"street must be 'flop', 'turn' or 'river', got {street!r}")
+    check_progress(progress)
     # numpy is imported here, not at the top, to keep the command line quick to start.
     import numpy as np
 

@@ -21,6 +21,8 @@ if TYPE_CHECKING:
 HOLE_CARDS = {kind: hole_card_count(kind) for kind in GameType.__members__.values()}
 MAX_PLAYERS = {kind: max_players(kind) for kind in GameType.__members__.values()}
 
+INT32_MAX = 2**31 - 1
+
 _BOARD_SIZES = (0, 3, 4, 5)
 _DECK = 52
 # Heroes checked against every villain at once for a pair that can meet.
@@ -35,6 +37,14 @@ def hand_list(hands: Iterable[CardsLike]) -> list[CardsLike]:
     if isinstance(hands, (str, int, Card)) or not isinstance(hands, Iterable):
         raise TypeError(f"hands must be a list of hands, such as ['AsKs', 'QhQd'], not {hands!r}")
     return list(hands)
+
+
+def check_int(name: str, value: int, low: int, high: int) -> None:
+    """TypeError unless ``value`` is an int, ValueError unless it lies in [low, high]."""
+    if isinstance(value, bool) or not isinstance(value, int):
+        raise TypeError(f"{name} must be an int, not {value!r}")
+    if not low <= value <= high:
+        raise ValueError(f"{name} must be between {low} and {high}, got {value}")
 
 
 def check_board(mask: int, text: str, sizes: Sequence[int] = _BOARD_SIZES) -> None:
@@ -101,6 +111,11 @@ def check_ranges(hero: Range, villain: Range, board_mask: int, board_text: str) 
     board, or ranges no two combos of which can meet."""
     import numpy as np
 
+    if hero.raw.game != villain.raw.game:
+        raise ValueError(
+            f"hero range {hero.label} is {game_label(hero.raw.game)} but villain range {villain.label} is "
+            f"{game_label(villain.raw.game)}; both ranges must be of one game"
+        )
     masks = []
     for side, side_range in (("hero", hero), ("villain", villain)):
         every = combo_masks(side_range)

@@ -79,6 +79,8 @@ def _eval(args: argparse.Namespace) -> tuple[str, object]:
 
 
 def _equity(args: argparse.Namespace) -> tuple[str, object]:
+    if args.target_std_error is not None and args.trials is None:
+        raise ValueError("--target-std-error needs --trials (and --seed for a reproducible run)")
     with _progress("equity") as progress:
         result = equity(
             args.hands,
@@ -215,6 +217,17 @@ def _output_name(formats: dict[str, str]) -> Callable[[str], str]:
         return text
 
     return checked
+
+
+def _positive_number(text: str) -> float:
+    """A number above 0, such as a standard error to stop at."""
+    try:
+        value = float(text)
+    except ValueError:
+        value = 0.0
+    if not value > 0:
+        raise argparse.ArgumentTypeError(f"{text!r} is not a number above 0")
+    return value
 
 
 def percent(value: float) -> str:
@@ -372,7 +385,7 @@ def _add_calculation_options(sub: argparse.ArgumentParser) -> None:
     sub.add_argument("--threads", type=int, default=0, help="worker threads (0: automatic)")
     sub.add_argument(
         "--target-std-error",
-        type=float,
+        type=_positive_number,
         metavar="ERROR",
         help="with --trials, stop at the first chunk of 65536 trials whose standard error is at or below ERROR",
     )

@@ -18,9 +18,9 @@ from _ruvok.simulation import (
 from _ruvok.utils import try_cards_texts_to_masks
 
 from .cards import CardsLike, printed_text, read_cards
-from .checks import check_board, check_hands, check_ranges, hand_list
+from .checks import INT32_MAX, check_board, check_hands, check_int, check_ranges, hand_list
 from .games import Game, game_name, game_type
-from .progress import Progress
+from .progress import Progress, check_progress
 from .ranges import RangeLike, as_range
 from .records import BoardResult
 
@@ -39,7 +39,6 @@ PlayerFigures: TypeAlias = tuple[float, float, float]
 EquityFigures: TypeAlias = tuple[tuple[PlayerFigures, ...], float, int, bool]
 
 _MODES = {"per_combo": RangeEquityMode.PerCombo, "aggregate": RangeEquityMode.AggregateOnly}
-_INT32_MAX = 2**31 - 1
 # Exact enumeration on automatic threads, the default question: made once, never changed.
 _EXACT = SimulationOptions.exact()
 _UINT64_MAX = 2**64 - 1
@@ -213,13 +212,13 @@ def simulation_options(trials: int | None = None, seed: int | None = None, threa
             raise ValueError("seed needs trials: exact enumeration draws nothing")
         options = SimulationOptions.exact()
     else:
-        _check_int("trials", trials, 1, _INT32_MAX)
+        check_int("trials", trials, 1, INT32_MAX)
         if seed is None:
             options = SimulationOptions.mc_random(trials)
         else:
-            _check_int("seed", seed, 0, _UINT64_MAX)
+            check_int("seed", seed, 0, _UINT64_MAX)
             options = SimulationOptions.mc_seeded(trials, seed)
-    _check_int("threads", threads, -_INT32_MAX - 1, _INT32_MAX)
+    check_int("threads", threads, -INT32_MAX - 1, INT32_MAX)
     options.threads = threads
     return options
 
@@ -271,6 +270,9 @@ def equity(
                 return EquityResult._of_figures(hands, board, "holdem", figures)  # type: ignore[arg-type]  # all text
     kind = game_type(game)
     options = simulation_options(trials, seed, threads)
+    if target_std_error is not None and trials is None:
+        raise ValueError("target_std_error needs trials: pass trials=N (and seed=S for a reproducible run)")
+    check_progress(progress)
     holes = [read_cards(hand) for hand in hand_list(hands)]
     board_mask, board_text = read_cards(board)
     check_hands(holes, (board_mask, board_text), kind)
@@ -317,6 +319,7 @@ def range_equity(
     if target_std_error is not None and (mode != "aggregate" or trials is None):
         raise ValueError('target_std_error needs mode="aggregate" and trials=..., the sampled run that has an error')
     options = simulation_options(trials, seed, threads)
+    check_progress(progress)
     hero_range, villain_range = as_range(hero, game), as_range(villain, game)
     # Exact questions of any size are answered: the engine evaluates the
     # boards a block at a time, so the old memory limit does not apply.
@@ -360,10 +363,3 @@ def _target(target_std_error: float | None) -> float | None:
     if not target_std_error > 0:
         raise ValueError(f"target_std_error must be > 0, got {target_std_error}")
     return float(target_std_error)
-
-
-def _check_int(name: str, value: int, low: int, high: int) -> None:
-    if isinstance(value, bool) or not isinstance(value, int):
-        raise TypeError(f"{name} must be an int, not {value!r}")
-    if not low <= value <= high:
-        raise ValueError(f"{name} must be between {low} and {high}, got {value}")

@@ -13,12 +13,12 @@ import _ruvok.range as _range
 from _ruvok.canonicalize import flop_classes as _flop_classes
 
 from .cards import cards_mask, cards_text
-from .checks import hand_mask
+from .checks import INT32_MAX, check_int, hand_mask
 from .equity import range_equity
 from .games import Game, game_type
 from .outputs import FLOP_REPORT_FORMATS, output_format
 from .pairs import PairWeights
-from .progress import Progress
+from .progress import Progress, check_progress
 from .ranges import RangeLike, as_range
 
 
@@ -74,6 +74,8 @@ def flop_report(
         >>> rows[0]
         FlopEquity(flop='4c3c2c', weight=2, hero_equity=0.5797..., villain_equity=0.4202..., pairs=2.0)
     """
+    check_int("threads", threads, -INT32_MAX - 1, INT32_MAX)
+    check_progress(progress)
     flops = flop_classes(hero, villain, game)
     # Read once: every flop's call then checks the same ranges cheaply.
     hero_range, villain_range = as_range(hero, game), as_range(villain, game)
@@ -145,6 +147,9 @@ def write_flop_report(rows: list[FlopEquity], out: str | os.PathLike[str]) -> Pa
         flop,weight,hero_equity,villain_equity,pairs
         AsKd2c,24,0.8,0.2,864.0
     """
+    for number, row in enumerate(rows, 1):
+        if not isinstance(row, FlopEquity):
+            raise TypeError(f"rows must be FlopEquity rows of flop_report; row {number} is {row!r}")
     path = Path(out)
     names = [field.name for field in fields(FlopEquity)]
     if output_format(path, FLOP_REPORT_FORMATS) == "parquet":

@@ -2,7 +2,7 @@
 
 from __future__ import annotations
 
-from collections.abc import Sequence
+from collections.abc import Iterable, Sequence
 from typing import TYPE_CHECKING, Literal
 
 import _ruvok.eval as _eval
@@ -10,7 +10,7 @@ from _ruvok.eval import HandCategory
 from _ruvok.simulation import GameType
 
 from .cards import CardsLike, cards_mask, cards_text, printed_text, read_cards
-from .checks import HOLE_CARDS, check_hands, hand_list
+from .checks import HOLE_CARDS, INT32_MAX, check_hands, check_int, hand_list
 from .games import Game, game_label, game_name, game_type
 from .records import BoardResult
 
@@ -168,6 +168,7 @@ def evaluate_many(
     """
     import numpy as np
 
+    check_int("threads", threads, 0, INT32_MAX)
     masks = _mask_array(hands, "hands")
     if boards is not None:
         board_masks = _mask_array(boards, "boards")
@@ -177,7 +178,28 @@ def evaluate_many(
         if shared.size:
             raise ValueError(f"hand {int(shared[0])} shares a card with its board")
         masks = masks | board_masks
-    return _eval.evaluate_masks(masks, threads=threads)
+    try:
+        return _eval.evaluate_masks(masks, threads=threads)
+    except ValueError:
+        # The engine names the first mask it refuses in its own terms; the
+        # caller's hand is found again here, off the common path.
+        _check_card_counts(masks, with_boards=boards is not None)
+        raise
+
+
+def _check_card_counts(masks: npt.NDArray[np.uint64], *, with_boards: bool) -> None:
+    """ValueError naming the first hand (with its board) that is not 5 to 7 cards."""
+    import numpy as np
+
+    for flat, mask in enumerate(masks.ravel().tolist()):
+        count = mask.bit_count()
+        if not 5 <= count <= 7:
+            where = ", ".join(str(int(index)) for index in np.unravel_index(flat, masks.shape))
+            if with_boards:
+                raise ValueError(
+                    f"hands[{where}] and boards[{where}] hold {count} cards; a hand and its board are valued from 5 to 7"
+                ) from None
+            raise ValueError(f"hands[{where}] holds {count} cards; a hand is valued from 5 to 7") from None
 
 
 def _mask_array(values: npt.NDArray[np.uint64] | Sequence[CardsLike], name: str) -> npt.NDArray[np.uint64]:
@@ -193,6 +215,8 @@ def _mask_array(values: npt.NDArray[np.uint64] | Sequence[CardsLike], name: str)
                 f"bad card mask {int(values[tuple(beyond[0])])} at {name}[{where}]: only bits 0 to 51 may be set"
             )
         return np.ascontiguousarray(values)
+    if isinstance(values, (str, int)) or not isinstance(values, Iterable):
+        raise TypeError(f"{name} must be a list of cards or a uint64 array of card masks, not {values!r}")
     return np.array([cards_mask(value) for value in values], dtype=np.uint64)
 
 

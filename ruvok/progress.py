@@ -27,6 +27,13 @@ Examples:
     True
 """
 
+
+def check_progress(progress: Progress | None) -> None:
+    """TypeError for a ``progress`` that cannot be called, before any work starts."""
+    if progress is not None and not callable(progress):
+        raise TypeError(f"progress must be a callable progress(done, total) or None, not {progress!r}")
+
+
 _BAR_FORMAT = "{desc}: {percentage:3.0f}%|{bar}| [{elapsed}<{remaining}]"
 
 

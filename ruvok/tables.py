@@ -209,6 +209,8 @@ def check_job(job: Job, number: int) -> None:
     hands: list[tuple[int, str]] = []
     ranges: list[Range] = []
     for column, text in (("hero", job.hero), ("villain", job.villain)):
+        if not isinstance(text, str):
+            raise column_error(column, f"a job's hand or range is text, such as 'AsKs' or 'QQ+, AKs', not {text!r}")
         try:
             mask = hand_mask(text, game)
             hands.append((mask, text))

@@ -17,11 +17,12 @@ plo = Range.from_string("AA**,KK**,QQ**", GameType.Plo), Range.from_string("JJ**
 holdem = Range.from_string("22+,A2s+,K2s+,A2o+"), Range.from_string("22+,A2s+,A2o+,K2s+,K2o+")
 def exact_plo():
     calculate_range_equity(*plo, 0, SimulationOptions.exact())
-turn = 1 | 1 << 14 | 1 << 27 | 1 << 40
+# A sampled question: exact ones are dealt by pairs and have no blocks.
+sampled = SimulationOptions.mc_seeded(100_000, 1)
 def block_parts():
     # Short calls exit cannot stop, one after another: exit waits for the one in flight.
     while True:
-        range_equity_block_part(*holdem, turn, SimulationOptions.exact(), 0, 1, any_size=True)
+        range_equity_block_part(*holdem, 0, sampled, 0, 1, any_size=True)
 def tasks():
     return len(os.listdir("/proc/self/task"))
 # Freed while the interpreter finalises, so that the calls wake and ask for the lock meanwhile.

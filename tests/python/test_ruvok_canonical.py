@@ -35,7 +35,7 @@ def test_hand_class(hand: str, name: str) -> None:
 def test_hand_class_needs_two_cards() -> None:
     with pytest.raises(ValueError) as info:
         hand_class("AsKsQs")
-    assert str(info.value) == "canonicalize_hand expects exactly 2 cards"
+    assert str(info.value) == "hand 'AsKsQs' has 3 cards; a starting-hand class is of 2 cards"
 
 
 def test_flop_situations_array() -> None:

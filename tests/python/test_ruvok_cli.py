@@ -205,6 +205,20 @@ def test_canonical_flop_situations(tmp_path: Path) -> None:
         ),
         (["equity"], "ruvok equity: error: the following arguments are required: HAND (see 'ruvok equity --help')"),
         (
+            ["equity", "AsKs", "QhQd", "--target-std-error", "0.01"],
+            "ruvok equity: error: --target-std-error needs --trials (and --seed for a reproducible run)",
+        ),
+        (
+            ["equity", "AsKs", "QhQd", "--trials", "1000", "--target-std-error", "-1"],
+            "ruvok equity: error: argument --target-std-error: '-1' is not a number above 0 "
+            "(see 'ruvok equity --help')",
+        ),
+        (
+            ["range-equity", "AA", "KK", "--aggregate", "--trials", "10", "--target-std-error", "nan"],
+            "ruvok range-equity: error: argument --target-std-error: 'nan' is not a number above 0 "
+            "(see 'ruvok range-equity --help')",
+        ),
+        (
             ["range", "20%, AKs"],
             'ruvok range: error: Hold\'em range item "20%": "random" and "N%" are whole ranges, without other '
             'items or a weight; write one alone, such as "random" or "20%"',

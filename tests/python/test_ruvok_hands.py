@@ -168,7 +168,7 @@ def test_evaluate_many_gives_the_values_of_evaluate() -> None:
             TypeError,
             "hands must be an array of uint64 card masks, not of int64",
         ),
-        (["AsKs"], None, ValueError, "evaluate_masks: mask 0 holds 2 cards, not 5 to 7"),
+        (["AsKs"], None, ValueError, "hands[0] holds 2 cards; a hand is valued from 5 to 7"),
     ],
 )
 def test_evaluate_many_errors(hands: object, boards: object, exception: type[Exception], message: str) -> None:

@@ -229,7 +229,7 @@ def test_range_objects_and_text_mix() -> None:
             Range("AA"),
             Range("AA**", "plo"),
             "per_combo",
-            "calculate_range_equity: hero range is Hold'em but villain range is PLO; both ranges must be the same game",
+            "hero range 'AA' is Hold'em but villain range 'AA**' is PLO; both ranges must be of one game",
         ),
         ("", "KK", "per_combo", "hero range '' is empty"),
         ("AA", ", ", "aggregate", "villain range ', ' is empty"),
