@@ -25,7 +25,7 @@ constexpr Milliseconds STOP_BOUND{1500};
 
 struct StopMoment {
     const char* name;
-    Milliseconds delay;    // after the start, or after the first progress
+    Milliseconds delay;   // after the start, or after the first progress
     bool after_progress;  // the matchup stage reports progress, the plan before it none
 };
 

@@ -197,8 +197,7 @@ void sort_by_column(std::vector<BoardClass>& classes) {
 
 }  // namespace
 
-SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, CardMask board,
-                           const Observer* observer) {
+SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, CardMask board, const Observer* observer) {
     const auto hero_entries = by_mask(hero);
     const auto villain_entries = by_mask(villain);
     SuitSymmetry symmetry;
