@@ -8,6 +8,7 @@ import subprocess
 import sys
 
 import pytest
+
 from test_uninitialised_objects import CLASSES
 
 CHILD = """
