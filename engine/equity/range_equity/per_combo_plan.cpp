@@ -3,10 +3,11 @@
 namespace ruvok {
 
 PerComboPlan plan_per_combo(const ComboList& hero, const ComboList& villain, std::size_t distinct_combos,
-                            CardMask board, std::int32_t iterations, std::uint64_t seed, GameType game) {
+                            CardMask board, std::int32_t iterations, std::uint64_t seed, GameType game,
+                            const Observer* observer) {
     PerComboPlan plan;
     plan.exact = lists_every_completion(board, iterations);
-    plan.matchups = plan_matchups(hero, villain, board, game, plan.exact);
+    plan.matchups = plan_matchups(hero, villain, board, game, plan.exact, observer);
     if (plan.exact && !plan.matchups.sweep) {
         plan.deals =
             choose_deals(hero, villain, distinct_combos, board, game, plan.matchups.symmetry.permutations.size());
