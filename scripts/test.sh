@@ -118,13 +118,17 @@ step_join fuzz
 
 # Nothing that builds is on the path (a dependency that needed compiling
 # would fail), and the tests run from outside the checkout, so that only the
-# installation can be imported; nm stays for the exported-symbols test.
+# installation can be imported; nm stays for the exported-symbols test, and
+# Chromium for the screenshot of the tour notebook.
 python_tests() {
   local root=$PWD installed=$PWD/build/installed wheel
   rm -rf "$installed"
   python -m venv "$installed"
   mkdir -p "$installed/tools"
   ln -s "$(command -v nm)" "$installed/tools/nm"
+  # Chromium's launcher is a shell script that calls the system's tools.
+  printf '#!/bin/sh\nPATH=/usr/bin:/bin exec %s "$@"\n' "$(command -v chromium)" >"$installed/tools/chromium"
+  chmod +x "$installed/tools/chromium"
   wheel=$(echo dist/*.whl)
   (
     cd "$installed"

@@ -41,7 +41,7 @@ def heat_map(
     colour map ``colours``, each cell written with its label, rows and
     columns named by ``axis_labels``."""
     rows, columns = axis_labels
-    figure = new_figure(what, max(4.0, 0.6 * len(columns) + 2.5), max(3.0, 0.5 * len(rows) + 1.5))
+    figure = new_figure(what, max(4.0, 0.6 * len(columns) + 2.5), max(3.0, 0.4 * len(rows) + 1.5))
     axes = figure.add_subplot()
     import numpy as np
 

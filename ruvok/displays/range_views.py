@@ -18,7 +18,7 @@ if TYPE_CHECKING:
 Lines = Sequence[tuple[str, float, float]]
 
 # PLO patterns listed before the rest are summed in one row.
-PATTERN_ROWS = 24
+PATTERN_ROWS = 12
 ALL_HOLDEM = 1326
 ALL_PLO = 270725
 
