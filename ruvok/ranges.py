@@ -149,7 +149,7 @@ class Range:
         return f"Range({shown}game={self.game!r}, combos={len(self)}, total_weight={self.total_weight!r})"
 
     def _repr_html_(self) -> str:
-        return range_html(self._title(), self._lines(), self.total_weight)
+        return range_html(self._title(), self._lines(), self.total_weight, plo=self.game == "plo")
 
     def plot(self) -> Figure:
         """The 13x13 grid of starting-hand classes, each coloured by the share of
@@ -160,7 +160,7 @@ class Range:
             >>> ruvok.Range("QQ+, AKs").plot().axes[0].get_title()
             "Hold'em range QQ+, AKs"
         """
-        return range_figure(self._title(), self._lines(), self.total_weight)
+        return range_figure(self._title(), self._lines(), self.total_weight, plo=self.game == "plo")
 
     def _title(self) -> str:
         shown = self._notation if self._notation is not None else f"of {len(self):,} combos"

@@ -74,4 +74,4 @@ def place_bars(axes: Axes, names: Sequence[str], values: Sequence[float], left: 
     positions = range(len(names))
     axes.barh(positions, values, left=left, height=0.7)
     axes.set_yticks(positions, list(names))
-    axes.set_ylim(len(names) - 0.5, -0.5)
+    axes.set_ylim(max(len(names), 1) - 0.5, -0.5)

@@ -29,13 +29,13 @@ CellValue = Callable[[int, int, Group], float]
 
 
 def is_plo(lines: Lines) -> bool:
+    """Whether the lines are of PLO hands (of four cards)."""
     return bool(lines) and len(lines[0][0]) == 8
 
 
-def range_html(title: str, lines: Lines, total_weight: float) -> Markup:
+def range_html(title: str, lines: Lines, total_weight: float, *, plo: bool) -> Markup:
     """A range: its grid of classes shaded by the share of each class's combos
     in it (weights counted), or for PLO its patterns by weight."""
-    plo = is_plo(lines)
     figures_line = summary(
         [
             ("combos", f"{len(lines):,}"),
@@ -83,11 +83,11 @@ def range_equity_html(title: str, lines: Lines, figures_shown: Sequence[tuple[st
     return frame(title, head, note, _grid(cells, cell))
 
 
-def range_figure(title: str, lines: Lines, total_weight: float) -> Figure:
+def range_figure(title: str, lines: Lines, total_weight: float, *, plo: bool) -> Figure:
     """The range's grid shaded by share (Hold'em), or bars of its heaviest
     patterns' shares of the range (PLO)."""
     what = "a plot of a range"
-    if is_plo(lines):
+    if plo:
         shown, _ = heaviest(gather(lines, plo_pattern), PATTERN_ROWS)
         names = [f"{ranks} {suits}" for (ranks, suits), _ in shown]
         shares = [group.weight / total_weight for _, group in shown]

@@ -76,6 +76,8 @@ def report() -> ruvok.FlopReport:
 DISPLAYS: dict[str, Callable[[], object]] = {
     "Range": lambda: ruvok.Range("QQ+, AKs, T9s:0.5"),
     "PLO Range": lambda: ruvok.Range("AsAdKsKd, AhAcKhKc, AsAhKdKc:0.5", "plo"),
+    "empty Range": lambda: ruvok.Range("AA") - ruvok.Range("AA"),
+    "empty PLO Range": lambda: ruvok.Range("AAKK", "plo") - ruvok.Range("AAKK", "plo"),
     "equity": lambda: ruvok.equity(["AsKs", "QhQd", "7c6c"], board="Js8s2c"),
     "sampled equity": lambda: ruvok.equity(["AsKs", "QhQd", "7c6c"], trials=100_000, seed=1),
     "range equity": range_result,
@@ -322,3 +324,13 @@ def test_without_matplotlib_html_shows_and_plot_names_the_extra(tmp_path: Path) 
     assert done.stdout == (
         'MissingExtraError a plot of a range needs matplotlib, which comes with the plot extra: pip install "ruvok[plot]"\n'
     )
+
+
+@pytest.mark.parametrize("name", ["empty Range", "empty PLO Range"])
+def test_an_empty_range_draws_an_empty_picture(name: str) -> None:
+    figure = DISPLAYS[name]().plot()  # type: ignore[attr-defined]
+    assert isinstance(figure, Figure)
+    if name == "empty PLO Range":
+        assert len(figure.axes[0].patches) == 0
+    else:
+        assert grid_values(figure).count() == 0
