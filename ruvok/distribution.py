@@ -9,7 +9,7 @@ from dataclasses import dataclass
 from typing import TYPE_CHECKING, Literal, TypeAlias
 
 from .checks import check_int
-from .displays.markup import bar, frame, number, percent, summary, table
+from .displays.distribution_view import distribution_figure, distribution_html
 
 if TYPE_CHECKING:
     from matplotlib.figure import Figure
@@ -75,21 +75,7 @@ class EquityDistribution:
         }
 
     def _repr_html_(self) -> str:
-        total = self.total_weight
-        rows = [
-            [f"{percent(low, 0)} to {percent(high, 0)}", number(count), bar(count / total, percent(count / total))]
-            for low, high, count in zip(self.edges, self.edges[1:], self.counts, strict=False)
-        ]
-        head = summary(
-            [
-                ("combos", f"{len(self.equities):,}"),
-                ("weight", number(total)),
-                ("median equity", percent(self.equity_at(0.5))),
-            ]
-        )
-        return frame(
-            f"Equity distribution of the {self.side}'s combos", head, table(["equity", "weight", "share"], rows)
-        )
+        return distribution_html(self)
 
     def equity_at(self, share: float) -> float:
         """The least equity that the combos up to it make at least ``share`` (0 to 1)
@@ -109,23 +95,7 @@ class EquityDistribution:
     def plot(self) -> Figure:
         """The histogram beside the curve of equity against the share of the range
         (a matplotlib figure; needs the ``plot`` extra)."""
-        from .displays.figures import new_figure
-
-        figure = new_figure("a plot of an equity distribution", 9.0, 3.6)
-        histogram, curve = figure.subplots(1, 2)
-        total = self.total_weight
-        histogram.stairs([count / total for count in self.counts], self.edges, fill=True)
-        histogram.set_xlim(0.0, 1.0)
-        histogram.set_xlabel("equity")
-        histogram.set_ylabel("share of the range's weight")
-        histogram.set_title(f"{self.side}'s combos by equity")
-        curve.stairs(self.equities, (0.0, *self.shares), baseline=None)
-        curve.set_xlim(0.0, 1.0)
-        curve.set_ylim(0.0, 1.0)
-        curve.set_xlabel("share of the range, weakest first")
-        curve.set_ylabel("equity")
-        curve.set_title("equity distribution")
-        return figure
+        return distribution_figure(self)
 
 
 def equity_distribution(side: Side, lines: Sequence[tuple[str, float, float]], bins: int) -> EquityDistribution:

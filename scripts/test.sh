@@ -4,7 +4,8 @@
 # in a release build and in a sanitizer build, the threaded C++ suites under
 # ThreadSanitizer, the benchmarks compiled (not run), each fuzz target for a
 # short fixed time, the stubs check, mypy, the reference docs, and the Python
-# tests (drawing examples included) against the wheel installed in a fresh
+# tests (drawing examples and the tour notebook, run and drawn in headless
+# Chromium, included) against the wheel installed in a fresh
 # environment. Each build compiles only what its step runs; steps that only
 # run tests go side by side. The time of each step is printed at the end.
 set -euo pipefail
