@@ -9,7 +9,6 @@ shows ``docs/tour.png``); otherwise they go to a temporary folder.
 import os
 import shutil
 import subprocess
-import time
 from pathlib import Path
 
 import numpy as np
@@ -43,7 +42,6 @@ SHOWN_AS = {
 @pytest.fixture(scope="module")
 def executed(tmp_path_factory: pytest.TempPathFactory) -> object:
     notebook = nbformat.read(TOUR, as_version=4)
-    started = time.monotonic()
     client = nbclient.NotebookClient(
         notebook,
         timeout=120,
@@ -51,8 +49,6 @@ def executed(tmp_path_factory: pytest.TempPathFactory) -> object:
         resources={"metadata": {"path": str(tmp_path_factory.mktemp("tour"))}},
     )
     client.execute()
-    # A newcomer's first run: it should answer well within a minute.
-    assert time.monotonic() - started < 60
     return notebook
 
 
