@@ -4,7 +4,8 @@
 # in a release build and in a sanitizer build, the threaded C++ suites under
 # ThreadSanitizer, the benchmarks compiled (not run), each fuzz target for a
 # short fixed time, the stubs check, mypy, the reference docs, and the Python
-# tests (drawing examples included) against the wheel installed in a fresh
+# tests (drawing examples and the tour notebook, run and drawn in headless
+# Chromium, included) against the wheel installed in a fresh
 # environment. Each build compiles only what its step runs; steps that only
 # run tests go side by side. The time of each step is printed at the end.
 set -euo pipefail
@@ -118,13 +119,17 @@ step_join fuzz
 
 # Nothing that builds is on the path (a dependency that needed compiling
 # would fail), and the tests run from outside the checkout, so that only the
-# installation can be imported; nm stays for the exported-symbols test.
+# installation can be imported; nm stays for the exported-symbols test, and
+# Chromium for the screenshot of the tour notebook.
 python_tests() {
   local root=$PWD installed=$PWD/build/installed wheel
   rm -rf "$installed"
   python -m venv "$installed"
   mkdir -p "$installed/tools"
   ln -s "$(command -v nm)" "$installed/tools/nm"
+  # Chromium's launcher is a shell script that calls the system's tools.
+  printf '#!/bin/sh\nPATH=/usr/bin:/bin exec %s "$@"\n' "$(command -v chromium)" >"$installed/tools/chromium"
+  chmod +x "$installed/tools/chromium"
   wheel=$(echo dist/*.whl)
   (
     cd "$installed"
