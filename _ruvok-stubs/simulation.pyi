@@ -46,6 +46,10 @@ class GameType:
     @typing.overload
     def __ne__(self, other: typing.Any) -> bool:
         ...
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     def __repr__(self) -> str:
         ...
     def __setstate__(self, state: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -94,6 +98,10 @@ class SimulationMode:
     @typing.overload
     def __ne__(self, other: typing.Any) -> bool:
         ...
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     def __repr__(self) -> str:
         ...
     def __setstate__(self, state: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -119,6 +127,10 @@ class SimulationOptions:
         ...
     def __init__(self) -> None:
         ...
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     def effective_mode(self) -> SimulationMode:
         ...
     @property
@@ -140,6 +152,10 @@ class SimulationOptions:
     def threads(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class PlayerEquity:
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     @property
     def equity(self) -> float:
         ...
@@ -150,6 +166,10 @@ class PlayerEquity:
     def winrate(self) -> float:
         ...
 class EquityResult:
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     @property
     def chop_rate(self) -> float:
         ...
@@ -201,6 +221,10 @@ class RangeEquityMode:
     @typing.overload
     def __ne__(self, other: typing.Any) -> bool:
         ...
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     def __repr__(self) -> str:
         ...
     def __setstate__(self, state: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -214,6 +238,10 @@ class RangeEquityMode:
     def value(self) -> int:
         ...
 class RangeEquityEntry:
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     @property
     def combo_mask(self) -> int:
         ...
@@ -224,6 +252,10 @@ class RangeEquityEntry:
     def weight(self) -> float:
         ...
 class RangeEquityResult:
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     def combo_lines(self) -> tuple[list[tuple[str, float, float]], list[tuple[str, float, float]]]:
         ...
     @property

@@ -4,7 +4,7 @@ from __future__ import annotations
 
 from collections.abc import Sequence
 from dataclasses import dataclass
-from typing import Literal, NamedTuple, TypeAlias
+from typing import TYPE_CHECKING, Literal, NamedTuple, TypeAlias
 
 from _ruvok import simulation
 from _ruvok.simulation import (
@@ -19,10 +19,17 @@ from _ruvok.utils import try_cards_texts_to_masks
 
 from .cards import CardsLike, printed_text, read_cards
 from .checks import INT32_MAX, check_board, check_dead, check_hands, check_int, check_ranges, hand_list
+from .displays.markup import number, percent
+from .displays.range_views import range_equity_figure, range_equity_html
+from .displays.seats import Seat, seats_figure, seats_html
+from .distribution import EquityDistribution, Side, equity_distribution
 from .games import Game, game_name, game_type
 from .progress import Progress, check_progress
 from .ranges import RangeLike, as_range
 from .records import BoardResult
+
+if TYPE_CHECKING:
+    from matplotlib.figure import Figure
 
 Mode: TypeAlias = Literal["per_combo", "aggregate"]
 """How range against range reports: "per_combo" (a line per combo and the
@@ -141,6 +148,31 @@ class EquityResult(BoardResult):
             "exact": self.exact,
         }
 
+    def _repr_html_(self) -> str:
+        figures = [
+            ("game", "PLO" if self.game == "plo" else "Hold'em"),
+            ("boards", f"exact over {self.trials:,}" if self.exact else f"{self.trials:,} trials (Monte Carlo)"),
+            ("split pots", percent(self.chop_rate)),
+        ]
+        return seats_html(self._title(), self._seats(), figures)
+
+    def plot(self) -> Figure:
+        """A bar a seat, its wins and its share of split pots (a matplotlib
+        figure; needs the ``plot`` extra).
+
+        Examples:
+            >>> figure = ruvok.equity(["AsKs", "QhQd"], board="Js8s2c").plot()
+            >>> [text.get_text() for text in figure.axes[0].get_yticklabels()]
+            ['1: AsKs', '2: QhQd']
+        """
+        return seats_figure(self._title(), self._seats())
+
+    def _title(self) -> str:
+        return f"Equity on {self.board}" if self.board else "Equity before the flop"
+
+    def _seats(self) -> list[Seat]:
+        return [Seat(player.hand, player.equity, player.win_rate, player.std_error) for player in self.players]
+
 
 @dataclass(frozen=True)
 class ComboEquity:
@@ -185,6 +217,50 @@ class RangeEquityResult:
             f"std_error={self.std_error!r}, trials={self.trials}, exact={self.exact}, "
             f"hero=<{len(self.hero)} combos>, villain=<{len(self.villain)} combos>)"
         )
+
+    def distribution(self, *, bins: int = 10, side: Side = "hero") -> EquityDistribution:
+        """How the equities of one side's combos spread, weights counted: the
+        sorted curve and a histogram of ``bins`` equal bins over 0 to 1.
+        Needs per-combo figures: a result of mode="aggregate" is a ValueError.
+
+        Examples:
+            >>> distribution = ruvok.range_equity("QQ+, AKs", "TT+, AQs+", board="Js8s2c").distribution()
+            >>> round(distribution.shares[0], 4), distribution.shares[-1], sum(distribution.counts)
+            (0.0455, 1.0, 22.0)
+        """
+        if side not in ("hero", "villain"):
+            raise ValueError(f"side must be 'hero' or 'villain', got {side!r}")
+        return equity_distribution(side, self._lines(side), bins)
+
+    def _repr_html_(self) -> str:
+        figures = [
+            ("hero equity", percent(self.hero_equity)),
+            ("villain equity", percent(self.villain_equity)),
+            ("boards", f"exact over {self.trials:,}" if self.exact else f"{self.trials:,} trials (Monte Carlo)"),
+        ]
+        if self.std_error:
+            figures.append(("std error", percent(self.std_error, 2)))
+        if self.hero:
+            figures.append(
+                ("hero combos", f"{len(self.hero):,} (weight {number(sum(line.weight for line in self.hero))})")
+            )
+            figures.append(("villain combos", f"{len(self.villain):,}"))
+        return range_equity_html("Range against range", self._lines("hero"), figures)
+
+    def plot(self) -> Figure:
+        """The hero's grid of starting-hand classes coloured by equity (for PLO,
+        bars of its heaviest patterns), a matplotlib figure; needs per-combo
+        figures and the ``plot`` extra.
+
+        Examples:
+            >>> figure = ruvok.range_equity("QQ+, AKs", "TT+, AQs+", board="Js8s2c").plot()
+            >>> figure.axes[0].get_title()
+            "Hero's equity"
+        """
+        return range_equity_figure("Hero's equity", self._lines("hero"))
+
+    def _lines(self, side: Side) -> list[tuple[str, float, float]]:
+        return [(line.cards, line.weight, line.equity) for line in (self.hero if side == "hero" else self.villain)]
 
     def to_dict(self) -> dict[str, object]:
         return {

@@ -5,21 +5,27 @@ from __future__ import annotations
 
 import csv
 import os
+from collections.abc import Iterable
 from concurrent.futures import ThreadPoolExecutor
 from dataclasses import astuple, dataclass, fields
 from pathlib import Path
+from typing import TYPE_CHECKING
 
 import _ruvok.range as _range
 from _ruvok.canonicalize import flop_classes as _flop_classes
 
 from .cards import CardsLike, cards_mask, cards_text, read_cards
 from .checks import INT32_MAX, check_int, check_ranges, hand_mask
+from .displays.flop_map import flop_map_figure, flop_map_html
 from .equity import range_equity
 from .games import Game, game_type
 from .outputs import FLOP_REPORT_FORMATS, output_format
 from .pairs import PairWeights
 from .progress import Progress, check_progress
-from .ranges import RangeLike, as_range
+from .ranges import Range, RangeLike, as_range
+
+if TYPE_CHECKING:
+    from matplotlib.figure import Figure
 
 
 @dataclass(frozen=True)
@@ -50,6 +56,37 @@ class FlopEquity:
         }
 
 
+class FlopReport(list[FlopEquity]):
+    """The rows of ``flop_report``, a list that also knows which sides played
+    (``hero`` and ``villain``, as text), shows a heat map of the hero's equity
+    in a notebook and draws it with ``plot()``.
+
+    Examples:
+        >>> report = ruvok.flop_report("AA", "KK")
+        >>> len(report), report.hero, report.villain
+        (1753, 'AA', 'KK')
+        >>> report.plot().axes[0].get_title()
+        'AA against KK: hero equity by flop'
+    """
+
+    def __init__(self, rows: Iterable[FlopEquity] = (), hero: str = "", villain: str = "") -> None:
+        super().__init__(rows)
+        self.hero = hero
+        self.villain = villain
+
+    def _repr_html_(self) -> str:
+        return flop_map_html(self._title(), self, (self.hero, self.villain))
+
+    def plot(self) -> Figure:
+        """The heat map of the hero's equity: the flop's high card down, its
+        texture across, each cell weighted as the ranges' equity weighs flops (a
+        matplotlib figure; needs the ``plot`` extra)."""
+        return flop_map_figure(self._title(), self)
+
+    def _title(self) -> str:
+        return f"{self.hero} against {self.villain}: hero equity by flop"
+
+
 def flop_report(
     hero: RangeLike,
     villain: RangeLike,
@@ -58,7 +95,7 @@ def flop_report(
     game: Game = "holdem",
     progress: Progress | None = None,
     dead: CardsLike = "",
-) -> list[FlopEquity]:
+) -> FlopReport:
     """``hero`` (a hand or a range) against ``villain`` on every flop up to the
     relabellings of suits that leave both sides as they are (1,755 flops for
     ranges written by class, such as "QQ+" or "AKs"; more beside a hand such
@@ -98,7 +135,7 @@ def flop_report(
         live_pairs = pairs.on(cards_mask(flop) | dead_mask)
         return FlopEquity(flop, weight, result.hero_equity, result.villain_equity, weight * live_pairs)
 
-    rows: list[FlopEquity] = []
+    rows = FlopReport(hero=_side_text(hero, hero_range), villain=_side_text(villain, villain_range))
     with ThreadPoolExecutor(max_workers=workers) as pool:
         for row in pool.map(run, range(len(flops))):
             rows.append(row)
@@ -135,6 +172,11 @@ def _side_range(side: RangeLike, game: Game) -> _range.Range:
     combo = _range.Combo()
     combo.mask = mask
     return _range.Range([combo], game_type(game))
+
+
+def _side_text(side: RangeLike, as_read: Range) -> str:
+    """How the report names a side: the text it was given, else its size."""
+    return side if isinstance(side, str) else as_read.notation or f"{len(as_read):,} combos"
 
 
 def _can_meet(hero: list[int], villain: list[int], board: int) -> bool:

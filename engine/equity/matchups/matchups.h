@@ -138,8 +138,9 @@ struct MatchupPlan {
     bool sweep = false;
     SuitSymmetry symmetry;
 };
+// The symmetry is looked for with observer (null for none) as in suit_symmetry.
 MatchupPlan plan_matchups(const ComboList& hero, const ComboList& villain, CardMask board, GameType game,
-                          bool every_completion, CardMask dead = 0);
+                          bool every_completion, CardMask dead = 0, const Observer* observer = nullptr);
 
 // The cheaper of the two on the board list: the sweep where every
 // completion is listed once, both ranges are wide enough that its fixed

@@ -199,7 +199,8 @@ void sort_by_column(std::vector<BoardClass>& classes) {
 
 }  // namespace
 
-SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, CardMask board, CardMask dead) {
+SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, CardMask board, CardMask dead,
+                           const Observer* observer) {
     const auto hero_entries = by_mask(hero);
     const auto villain_entries = by_mask(villain);
     SuitSymmetry symmetry;
@@ -207,6 +208,7 @@ SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, Card
         symmetry.suit_class[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(s);
     for (int a = 0; a < SUIT_COUNT; ++a) {
         for (int b = a + 1; b < SUIT_COUNT; ++b) {
+            stop_if_requested(observer);
             const SuitPermutation swap = swap_of(a, b);
             if (suit_ranks(board, a) != suit_ranks(board, b) || suit_ranks(dead, a) != suit_ranks(dead, b) ||
                 !unchanged_by(hero_entries, swap) || !unchanged_by(villain_entries, swap)) {

@@ -16,6 +16,7 @@
 #include "engine/cards/mask.h"
 #include "engine/cards/suits.h"
 #include "engine/equity/matchups/combo_list.h"
+#include "engine/observe/observer.h"
 
 namespace ruvok {
 
@@ -29,7 +30,10 @@ struct SuitSymmetry {
     bool trivial() const noexcept { return permutations.size() <= 1; }
 };
 
-SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, CardMask board, CardMask dead = 0);
+// Wide PLO lists take a good part of a second: a stop requested of observer
+// (null for none) throws StopRequested.
+SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, CardMask board, CardMask dead = 0,
+                           const Observer* observer = nullptr);
 
 // One board of each class of completions of board: its column in the
 // lexicographic list of every completion (of the live cards: dead cards

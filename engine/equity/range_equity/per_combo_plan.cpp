@@ -3,10 +3,11 @@
 namespace ruvok {
 
 PerComboPlan plan_per_combo(const ComboList& hero, const ComboList& villain, std::size_t distinct_combos,
-                            CardMask board, std::int32_t iterations, std::uint64_t seed, GameType game, CardMask dead) {
+                            CardMask board, std::int32_t iterations, std::uint64_t seed, GameType game, CardMask dead,
+                            const Observer* observer) {
     PerComboPlan plan;
     plan.exact = lists_every_completion(board, iterations, dead);
-    plan.matchups = plan_matchups(hero, villain, board, game, plan.exact, dead);
+    plan.matchups = plan_matchups(hero, villain, board, game, plan.exact, dead, observer);
     if (plan.exact && !plan.matchups.sweep) {
         plan.deals =
             choose_deals(hero, villain, distinct_combos, board, game, plan.matchups.symmetry.permutations.size(), dead);
