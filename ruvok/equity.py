@@ -18,7 +18,7 @@ from _ruvok.simulation import (
 from _ruvok.utils import try_cards_texts_to_masks
 
 from .cards import CardsLike, printed_text, read_cards
-from .checks import INT32_MAX, check_board, check_hands, check_int, check_ranges, hand_list
+from .checks import INT32_MAX, check_board, check_dead, check_hands, check_int, check_ranges, hand_list
 from .displays.markup import number, percent
 from .displays.range_views import range_equity_figure, range_equity_html
 from .displays.seats import Seat, seats_figure, seats_html
@@ -309,9 +309,12 @@ def equity(
     game: Game = "holdem",
     progress: Progress | None = None,
     target_std_error: float | None = None,
+    dead: CardsLike = "",
 ) -> EquityResult:
     """Equity of fixed hands on a board of 0 or 3 to 5 cards: exact when
     ``trials`` is None, else Monte Carlo (``threads`` 0 picks automatically).
+    ``dead`` cards (as the board is written) are out of the deck: no board
+    draws them, and none may be on the board or in a hand.
     ``target_std_error`` ends a Monte Carlo run at the first whole chunk of
     65536 trials at which every player's standard error is at or below it
     (``trials`` is then the most); ``progress`` as in ``ruvok.progress``.
@@ -334,6 +337,8 @@ def equity(
         and threads == 0
         and progress is None
         and target_std_error is None
+        and type(dead) is str
+        and not dead
     ):
         masks = try_cards_texts_to_masks([*hands, board])
         if masks is not None:
@@ -352,9 +357,17 @@ def equity(
     holes = [read_cards(hand) for hand in hand_list(hands)]
     board_mask, board_text = read_cards(board)
     check_hands(holes, (board_mask, board_text), kind)
+    dead_mask, dead_text = read_cards(dead)
+    check_dead((dead_mask, dead_text), (board_mask, board_text), holes)
     masks = [mask for mask, _ in holes]
     result = calculate_equity(
-        masks, board_mask, options, game=kind, progress=progress, target_std_error=_target(target_std_error)
+        masks,
+        board_mask,
+        options,
+        game=kind,
+        progress=progress,
+        target_std_error=_target(target_std_error),
+        dead=dead_mask,
     )
     return equity_result([text for _, text in holes], board_text, kind, result)
 
@@ -379,11 +392,14 @@ def range_equity(
     game: Game = "holdem",
     progress: Progress | None = None,
     target_std_error: float | None = None,
+    dead: CardsLike = "",
 ) -> RangeEquityResult:
     """Hero range against villain range (text in ``game``'s notation or ``Range``
     objects). "per_combo" reports every combo; "aggregate" with ``trials`` samples
     (hand, hand, board) triples by weight and scales to wide PLO ranges, and
-    may stop at ``target_std_error`` as ``equity`` does. ``progress`` as in
+    may stop at ``target_std_error`` as ``equity`` does. ``dead`` cards are
+    out of the deck: combos holding one are left out, as those the board
+    blocks are, and no board draws them. ``progress`` as in
     ``ruvok.progress``; Ctrl-C interrupts a long call with ``KeyboardInterrupt``.
 
     Examples:
@@ -401,7 +417,9 @@ def range_equity(
     # boards a block at a time, so the old memory limit does not apply.
     board_mask, board_text = read_cards(board)
     check_board(board_mask, board_text)
-    check_ranges(hero_range, villain_range, board_mask, board_text)
+    dead_cards = read_cards(dead)
+    check_dead(dead_cards, (board_mask, board_text))
+    check_ranges(hero_range, villain_range, board_mask, board_text, dead_cards)
     result = calculate_range_equity(
         hero_range.raw,
         villain_range.raw,
@@ -411,6 +429,7 @@ def range_equity(
         progress=progress,
         target_std_error=_target(target_std_error),
         any_size=True,
+        dead=dead_cards[0],
     )
     return range_equity_result(result, per_combo=mode == "per_combo")
 

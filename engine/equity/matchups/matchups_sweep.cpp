@@ -152,7 +152,7 @@ MatchupTotals sweep_boards(const MatchupInputs& inputs, std::span<const BoardCla
 
     // Every compatible pair meets on the completions that avoid both hands.
     const int missing = 5 - std::popcount(inputs.board);
-    const std::uint64_t live = CARD_COUNT - static_cast<std::uint64_t>(std::popcount(inputs.board));
+    const std::uint64_t live = CARD_COUNT - static_cast<std::uint64_t>(std::popcount(inputs.board | inputs.dead));
     const double meetings = static_cast<double>(binomial(live - 2 * static_cast<std::uint64_t>(cards), missing));
     // Shares were added twice over, and once more per permutation when gathered.
     const double permutations = symmetry == nullptr ? 1.0 : static_cast<double>(symmetry->permutations.size());
@@ -194,7 +194,7 @@ MatchupTotals sweep_matchups(const MatchupInputs& inputs, LaneWidth width) {
 }
 
 MatchupTotals symmetric_sweep_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry) {
-    return sweep_boards(inputs, board_classes(symmetry, inputs.board), &symmetry);
+    return sweep_boards(inputs, board_classes(symmetry, inputs.board, inputs.dead), &symmetry);
 }
 
 }  // namespace ruvok
