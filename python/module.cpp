@@ -31,4 +31,5 @@ PYBIND11_MODULE(_ruvok, m) {
     register_canonicalize(canonicalize);
     py::module_ split = m.def_submodule("split", "Split calculations: chunk ranges run anywhere, merged bit for bit");
     register_split(split);
+    settle_pickling(m);
 }

@@ -18,6 +18,7 @@ from _ruvok.simulation import GameType
 
 from .canonical import CanonicalForm, Street, canonical, canonical_situations, hand_class
 from .cards import CardsLike, cards_mask, cards_text, parse_cards, read_cards
+from .distribution import EquityDistribution
 from .equity import (
     ComboEquity,
     EquityResult,
@@ -28,7 +29,7 @@ from .equity import (
     range_equity,
     simulation_options,
 )
-from .flops import FlopEquity, flop_report, write_flop_report
+from .flops import FlopEquity, FlopReport, flop_report, write_flop_report
 from .games import Game
 from .hands import HandValue, Showdown, describe, evaluate, evaluate_many, showdown
 from .progress import Progress, progress_bar
@@ -40,8 +41,10 @@ __all__ = [
     "CardsLike",
     "Combo",
     "ComboEquity",
+    "EquityDistribution",
     "EquityResult",
     "FlopEquity",
+    "FlopReport",
     "Game",
     "GameType",
     "HandCategory",

@@ -49,7 +49,7 @@ def figures(result):
 
 def test_exact_figures_of_a_flop_with_a_dead_card():
     ranges = seats("QQ+, AKs, AcQc", "A2s+", "random")
-    result = calculate_multiway_range_equity(ranges, mask_of("2c4c5h"), options(), dead_mask=mask_of("Jc"))
+    result = calculate_multiway_range_equity(ranges, mask_of("2c4c5h"), options(), dead=mask_of("Jc"))
     assert isinstance(result, MultiwayRangeResult)
     assert result.exact
     assert result.equity == pytest.approx([0.4735525164, 0.3078226605, 0.2186248231], abs=1e-9)
@@ -113,7 +113,7 @@ def test_target_std_error_stops_early():
 )
 def test_bad_questions_raise_with_their_messages(texts, board, dead, message):
     with pytest.raises((ValueError, RuntimeError)) as raised:
-        calculate_multiway_range_equity(seats(*texts), mask_of(board), options(), dead_mask=mask_of(dead))
+        calculate_multiway_range_equity(seats(*texts), mask_of(board), options(), dead=mask_of(dead))
     assert str(raised.value) == OP + message
     expected_type = RuntimeError if message.startswith("board") else ValueError
     assert type(raised.value) is expected_type
@@ -158,14 +158,14 @@ def test_a_call_on_another_thread_runs_while_this_one_waits():
 )
 def test_pickled_parts_merge_into_the_whole_run(chosen, board, dead):
     ranges = seats("AK, QQ+", "AQs, KQs, JJ", "T9s, 88")
-    whole = calculate_multiway_range_equity(ranges, mask_of(board), chosen, dead_mask=mask_of(dead))
-    pieces = multiway_range_equity_pieces(ranges, mask_of(board), chosen, dead_mask=mask_of(dead))
+    whole = calculate_multiway_range_equity(ranges, mask_of(board), chosen, dead=mask_of(dead))
+    pieces = multiway_range_equity_pieces(ranges, mask_of(board), chosen, dead=mask_of(dead))
     assert pieces >= 2
     cuts = [(0, 1), (1, pieces - 1), (pieces - 1, pieces)] if pieces > 2 else [(0, 1), (1, 2)]
     parts = [
         pickle.loads(
             pickle.dumps(
-                multiway_range_equity_part(ranges, mask_of(board), chosen, first, last, dead_mask=mask_of(dead))
+                multiway_range_equity_part(ranges, mask_of(board), chosen, first, last, dead=mask_of(dead))
             )
         )
         for first, last in cuts
