@@ -110,7 +110,7 @@ class MultiwayEquityResult(EquityResult):
             ("split pots", percent(self.chop_rate)),
             *([("dead cards", self.dead)] if self.dead else []),
         ]
-        return seats_html(self._title(), self._seats(), figures, named="seat")
+        return seats_html(self._title(), self._seats(), figures, named="hand or range")
 
     def _seats(self) -> list[Seat]:
         return [Seat(seat.name, seat.equity, seat.win_rate, seat.std_error) for seat in self.seats]
