@@ -5,10 +5,12 @@ a fixed hand being the range of its one combo."""
 from __future__ import annotations
 
 import re
-from collections.abc import Sequence
+from collections.abc import Iterator, Sequence
+from contextlib import contextmanager
 from typing import ClassVar, Literal, NamedTuple
 
 import _ruvok.range as _range
+from _ruvok import simulation
 from _ruvok.simulation import GameType, SimulationOptions, calculate_multiway_range_equity
 
 from .cards import CardsLike, cards_mask, read_cards
@@ -133,18 +135,43 @@ def _is_range_text(seat: SeatLike, game: GameType) -> bool:
     return True
 
 
-def multiway_equity(
-    seats: Sequence[SeatLike],
-    board: CardsLike,
-    options: SimulationOptions,
-    kind: GameType,
-    *,
-    progress: Progress | None,
-    target_std_error: float | None,
-    dead: CardsLike,
-) -> MultiwayEquityResult:
-    """Equity of ``seats`` (hands, range text or Ranges) with one ValueError
-    in the caller's terms for each mistake."""
+class MultiwayQuestion(NamedTuple):
+    """A checked multiway question: the seats' names as given and ranges,
+    the board and dead cards as masks and as the engine prints them."""
+
+    names: list[str]
+    ranges: list[_range.Range]
+    board: tuple[int, str]
+    dead: tuple[int, str]
+    kind: GameType
+
+    def result(self, engine: simulation.MultiwayRangeResult) -> MultiwayEquityResult:
+        """The package's result of the engine's answer to this question."""
+        figures = zip(self.names, engine.equity, engine.win, engine.tie, engine.std_error, strict=True)
+        return MultiwayEquityResult(
+            [SeatEquity(*seat) for seat in figures],
+            self.board[1],
+            game_name(self.kind),
+            self.dead[1],
+            engine.deals,
+            engine.exact,
+        )
+
+    @contextmanager
+    def engine_errors(self) -> Iterator[None]:
+        """The engine's refusals of this question as one ValueError naming the seats as given."""
+        try:
+            yield
+        except (ValueError, RuntimeError) as error:
+            message = str(error)
+            if not message.startswith(_ENGINE_PREFIX):
+                raise
+            raise ValueError(_named(message.removeprefix(_ENGINE_PREFIX), self.names)) from None
+
+
+def read_multiway(seats: Sequence[SeatLike], board: CardsLike, kind: GameType, dead: CardsLike) -> MultiwayQuestion:
+    """``seats`` (hands, range text or Ranges), the board and the dead cards
+    read and checked, with one ValueError in the caller's terms for each mistake."""
     players = len(seats)
     if players < 2:
         raise ValueError(f"a question needs at least 2 seats, got {players}")
@@ -158,27 +185,34 @@ def multiway_equity(
         names.append(name)
         ranges.append(seat_range.raw)
         holes.append((mask, name))
-    dead_mask, dead_text = read_cards(dead)
+    dead_cards = read_cards(dead)
     # A range seat holds no card of its own (mask 0): only the board and fixed hands can hold a dead card.
-    check_dead((dead_mask, dead_text), (board_mask, board_text), holes, named="seat")
-    try:
-        result = calculate_multiway_range_equity(
-            ranges, board_mask, options, dead=dead_mask, progress=progress, target_std_error=target_std_error
+    check_dead(dead_cards, (board_mask, board_text), holes, named="seat")
+    return MultiwayQuestion(names, ranges, (board_mask, board_text), dead_cards, kind)
+
+
+def multiway_equity(
+    seats: Sequence[SeatLike],
+    board: CardsLike,
+    options: SimulationOptions,
+    kind: GameType,
+    *,
+    progress: Progress | None,
+    target_std_error: float | None,
+    dead: CardsLike,
+) -> MultiwayEquityResult:
+    """Equity of ``seats`` (hands, range text or Ranges) in this process."""
+    question = read_multiway(seats, board, kind, dead)
+    with question.engine_errors():
+        engine = calculate_multiway_range_equity(
+            question.ranges,
+            question.board[0],
+            options,
+            dead=question.dead[0],
+            progress=progress,
+            target_std_error=target_std_error,
         )
-    except (ValueError, RuntimeError) as error:
-        message = str(error)
-        if not message.startswith(_ENGINE_PREFIX):
-            raise
-        raise ValueError(_named(message.removeprefix(_ENGINE_PREFIX), names)) from None
-    figures = zip(names, result.equity, result.win, result.tie, result.std_error, strict=True)
-    return MultiwayEquityResult(
-        [SeatEquity(*seat) for seat in figures],
-        board_text,
-        game_name(kind),
-        dead_text,
-        result.deals,
-        result.exact,
-    )
+    return question.result(engine)
 
 
 def _read_seat(number: int, seat: SeatLike, kind: GameType) -> tuple[str, Range, int]:
