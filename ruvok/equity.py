@@ -82,6 +82,9 @@ class EquityResult(BoardResult):
 
     __slots__ = ("_players", "_hands", "_figures", "_chop_rate", "_trials", "_exact")
     _fields: ClassVar[tuple[str, ...]] = ("players", "board", "game", "chop_rate", "trials", "exact")
+    # What a trial counts and what names a seat, in the HTML view.
+    _counted: ClassVar[str] = "boards"
+    _name_heading: ClassVar[str] = "hand"
 
     def __init__(
         self,
@@ -149,12 +152,14 @@ class EquityResult(BoardResult):
         }
 
     def _repr_html_(self) -> str:
-        figures = [
+        return seats_html(self._title(), self._seats(), self._html_figures(), self._name_heading)
+
+    def _html_figures(self) -> list[tuple[str, str]]:
+        return [
             ("game", "PLO" if self.game == "plo" else "Hold'em"),
-            ("boards", f"exact over {self.trials:,}" if self.exact else f"{self.trials:,} trials (Monte Carlo)"),
+            (self._counted, f"exact over {self.trials:,}" if self.exact else f"{self.trials:,} trials (Monte Carlo)"),
             ("split pots", percent(self.chop_rate)),
         ]
-        return seats_html(self._title(), self._seats(), figures)
 
     def plot(self) -> Figure:
         """A bar a seat, its wins and its share of split pots (a matplotlib

@@ -15,8 +15,7 @@ from _ruvok.simulation import GameType, SimulationOptions, calculate_multiway_ra
 
 from .cards import CardsLike, cards_mask, read_cards
 from .checks import HOLE_CARDS, MAX_PLAYERS, check_board, check_dead
-from .displays.markup import percent
-from .displays.seats import Seat, seats_html
+from .displays.seats import Seat
 from .equity import EquityResult, PlayerEquity
 from .games import game_label, game_name
 from .progress import Progress
@@ -69,7 +68,9 @@ class MultiwayEquityResult(EquityResult):
     """
 
     __slots__ = ("_seat_lines", "_dead")
-    _fields: ClassVar[tuple[str, ...]] = ("seats", "board", "game", "dead", "chop_rate", "trials", "exact")
+    _fields: ClassVar[tuple[str, ...]] = ("seats", "board", "game", "chop_rate", "trials", "exact", "dead")
+    _counted = "deals"
+    _name_heading = "hand or range"
 
     def __init__(
         self,
@@ -95,24 +96,12 @@ class MultiwayEquityResult(EquityResult):
         return self._dead
 
     def to_dict(self) -> dict[str, object]:
-        return {
-            "seats": [seat.to_dict() for seat in self.seats],
-            "board": self.board,
-            "game": self.game,
-            "dead": self.dead,
-            "chop_rate": self.chop_rate,
-            "trials": self.trials,
-            "exact": self.exact,
-        }
+        shared = super().to_dict()
+        del shared["players"]
+        return {"seats": [seat.to_dict() for seat in self.seats], **shared, "dead": self.dead}
 
-    def _repr_html_(self) -> str:
-        figures = [
-            ("game", "PLO" if self.game == "plo" else "Hold'em"),
-            ("deals", f"exact over {self.trials:,}" if self.exact else f"{self.trials:,} trials (Monte Carlo)"),
-            ("split pots", percent(self.chop_rate)),
-            *([("dead cards", self.dead)] if self.dead else []),
-        ]
-        return seats_html(self._title(), self._seats(), figures, named="hand or range")
+    def _html_figures(self) -> list[tuple[str, str]]:
+        return [*super()._html_figures(), *([("dead cards", self.dead)] if self.dead else [])]
 
     def _seats(self) -> list[Seat]:
         return [Seat(seat.name, seat.equity, seat.win_rate, seat.std_error) for seat in self.seats]

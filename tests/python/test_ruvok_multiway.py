@@ -117,7 +117,7 @@ def test_command_line_table_and_json(capsys: pytest.CaptureFixture[str]) -> None
     assert main([*question, "--trials", "50000", "--seed", "3", "--json"]) == 0
     data = json.loads(capsys.readouterr().out)
     assert data == equity(["QQ+,AKs", "A2s+", "random"], "2c4c5h", dead="Jc", trials=50_000, seed=3).to_dict()
-    assert list(data) == ["seats", "board", "game", "dead", "chop_rate", "trials", "exact"]
+    assert list(data) == ["seats", "board", "game", "chop_rate", "trials", "exact", "dead"]
     assert [list(seat) for seat in data["seats"]] == [["name", "equity", "win_rate", "tie_rate", "std_error"]] * 3
     assert [seat["name"] for seat in data["seats"]] == ["QQ+,AKs", "A2s+", "random"]
     assert (data["trials"], data["exact"], data["dead"]) == (50_000, False, "Jc")
