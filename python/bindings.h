@@ -36,6 +36,7 @@ void register_simulation(py::module_& simulation);
 void register_utils(py::module_& m);
 void register_canonicalize(py::module_& m);
 void register_split(py::module_& m);
+void register_breakdown(py::module_& m);
 
 }  // namespace ruvok_py
 
