@@ -107,7 +107,13 @@ class Breakdown:
 @dataclass(frozen=True)
 class FlopBreakdown:
     """One flop of ``flop_breakdowns``, the number of flops it stands for and
-    the range's breakdown on it."""
+    the range's breakdown on it.
+
+    Examples:
+        >>> row = ruvok.flop_breakdowns("AA")[0]
+        >>> row.flop, row.weight, row.breakdown["overpair"].combos
+        ('4c3c2c', 4, 6.0)
+    """
 
     flop: str
     weight: int
