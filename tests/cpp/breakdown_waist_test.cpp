@@ -70,56 +70,59 @@ TEST(BreakdownWaist, ListsTheClassesOfEachStreet) {
     EXPECT_TRUE(board_classes(0).empty());
 }
 
-TEST(BreakdownWaist, BreaksAnyHandDownOnARainbowFlop) {
-    Owned range;
-    ASSERT_EQ(ruvok_range_create_all(&range.handle, 0), RUVOK_OK);
+// What ruvok_range_breakdown writes, weights -1 where it writes nothing.
+struct Written {
+    int32_t status = -9;
     int32_t combos = 0;
     double weight = 0;
     int32_t total = 0;
-    std::vector<double> weights(RUVOK_BREAKDOWN_CLASS_COUNT, -1.0);
-    ASSERT_EQ(ruvok_range_breakdown(range.handle, mask_of("AsKd2c"), 0, &combos, &weight, &total, weights.data(),
-                                    RUVOK_BREAKDOWN_CLASS_COUNT),
-              RUVOK_OK);
-    EXPECT_EQ(combos, 1176);
-    EXPECT_EQ(weight, 1176.0);
-    EXPECT_EQ(total, RUVOK_BREAKDOWN_CLASS_COUNT);
-    EXPECT_EQ(std::accumulate(weights.begin(), weights.begin() + 23, 0.0), 1176.0);
-    EXPECT_EQ(weights[10], 9.0);    // sets: AA, KK, 22
-    EXPECT_EQ(weights[13], 27.0);   // two pair: AK, A2, K2
-    EXPECT_EQ(weights[23], 0.0);    // no flush draw on a rainbow flop
-    EXPECT_EQ(weights[27], 198.0);  // backdoor flush draws: C(12, 2) in each board suit
+    std::vector<double> weights = std::vector<double>(RUVOK_BREAKDOWN_CLASS_COUNT, -1.0);
+};
+
+Written breakdown_of(ruvok_range_t range, const char* board, uint64_t dead, int32_t capacity) {
+    Written out;
+    out.status = ruvok_range_breakdown(range, mask_of(board), dead, &out.combos, &out.weight, &out.total,
+                                       out.weights.data(), capacity);
+    return out;
+}
+
+TEST(BreakdownWaist, BreaksAnyHandDownOnARainbowFlop) {
+    Owned range;
+    ASSERT_EQ(ruvok_range_create_all(&range.handle, 0), RUVOK_OK);
+    const Written out = breakdown_of(range.handle, "AsKd2c", 0, RUVOK_BREAKDOWN_CLASS_COUNT);
+    ASSERT_EQ(out.status, RUVOK_OK);
+    EXPECT_EQ(out.combos, 1176);
+    EXPECT_EQ(out.weight, 1176.0);
+    EXPECT_EQ(out.total, RUVOK_BREAKDOWN_CLASS_COUNT);
+    EXPECT_EQ(std::accumulate(out.weights.begin(), out.weights.begin() + 23, 0.0), 1176.0);
+    EXPECT_EQ(out.weights[10], 9.0);    // sets: AA, KK, 22
+    EXPECT_EQ(out.weights[13], 27.0);   // two pair: AK, A2, K2
+    EXPECT_EQ(out.weights[23], 0.0);    // no flush draw on a rainbow flop
+    EXPECT_EQ(out.weights[27], 198.0);  // backdoor flush draws: C(12, 2) in each board suit
 }
 
 TEST(BreakdownWaist, LeavesOutDeadCardsAndListsTheRiversMadeClassesOnly) {
     Owned range;
     ASSERT_EQ(ruvok_range_create_from_string(&range.handle, "AA, KK:0.5", 0), RUVOK_OK);
-    int32_t combos = 0;
-    double weight = 0;
-    int32_t total = 0;
-    std::vector<double> weights(RUVOK_BREAKDOWN_CLASS_COUNT, -1.0);
-    ASSERT_EQ(ruvok_range_breakdown(range.handle, mask_of("Ks7d2c9h3s"), mask_of("Ah"), &combos, &weight, &total,
-                                    weights.data(), 1),
-              RUVOK_OK);
-    EXPECT_EQ(combos, 6);
-    EXPECT_EQ(weight, 4.5);
-    EXPECT_EQ(total, 23);
-    EXPECT_EQ(weights[0], 0.0);   // the one entry there was room for
-    EXPECT_EQ(weights[1], -1.0);  // untouched
+    const Written out = breakdown_of(range.handle, "Ks7d2c9h3s", mask_of("Ah"), 1);
+    ASSERT_EQ(out.status, RUVOK_OK);
+    EXPECT_EQ(out.combos, 6);
+    EXPECT_EQ(out.weight, 4.5);
+    EXPECT_EQ(out.total, 23);
+    EXPECT_EQ(out.weights[0], 0.0);   // the one entry there was room for
+    EXPECT_EQ(out.weights[1], -1.0);  // untouched
 }
 
 TEST(BreakdownWaist, RefusesBadBoardsAndArguments) {
     Owned range;
     ASSERT_EQ(ruvok_range_create_all(&range.handle, 0), RUVOK_OK);
+    EXPECT_EQ(breakdown_of(range.handle, "AsKd", 0, 0).status, RUVOK_INVALID_ARGUMENT);
+    EXPECT_STREQ(ruvok_last_error(), "range_breakdown: board must have 3 to 5 cards");
+    EXPECT_EQ(breakdown_of(range.handle, "AsKd2c", mask_of("2c"), 0).status, RUVOK_INVALID_ARGUMENT);
+    EXPECT_STREQ(ruvok_last_error(), "range_breakdown: dead cards must not be on the board");
     int32_t combos = 0;
     double weight = 0;
     int32_t total = 0;
-    EXPECT_EQ(ruvok_range_breakdown(range.handle, mask_of("AsKd"), 0, &combos, &weight, &total, nullptr, 0),
-              RUVOK_INVALID_ARGUMENT);
-    EXPECT_STREQ(ruvok_last_error(), "range_breakdown: board must have 3 to 5 cards");
-    EXPECT_EQ(ruvok_range_breakdown(range.handle, mask_of("AsKd2c"), mask_of("2c"), &combos, &weight, &total, nullptr,
-                                    0),
-              RUVOK_INVALID_ARGUMENT);
-    EXPECT_STREQ(ruvok_last_error(), "range_breakdown: dead cards must not be on the board");
     EXPECT_EQ(ruvok_range_breakdown(nullptr, mask_of("AsKd2c"), 0, &combos, &weight, &total, nullptr, 0),
               RUVOK_INVALID_ARGUMENT);
     EXPECT_STREQ(ruvok_last_error(), "ruvok_range_breakdown: range must not be NULL");
