@@ -60,6 +60,8 @@ BoardFacts board_facts(CardMask board, GameType game) noexcept {
     facts.top_rank = highest_rank(facts.ranks);
     facts.bottom_rank = std::countr_zero(facts.ranks) + 2;
     if (facts.size == 5) facts.own_value = evaluate_mask_unchecked(board);
+    // Draws are read on the flop and the turn only.
+    if (facts.size == 5) return facts;
     for (int a = 2; a <= 14; ++a) {
         for (int b = 2; b <= 14; ++b) {
             facts.straight_outs[static_cast<std::size_t>(a - 2)][static_cast<std::size_t>(b - 2)] =

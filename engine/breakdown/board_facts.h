@@ -29,7 +29,7 @@ struct BoardFacts {
     // b, indexed [a - 2][b - 2], a straight they do not hold yet: one that
     // uses a hole card and beats any straight of the board and that card
     // alone (Hold'em), or one made of both ranks and three board cards
-    // (PLO, whose two ranks must differ).
+    // (PLO, whose two ranks must differ). Left empty on a river.
     std::array<std::array<RankSet, RANK_COUNT>, RANK_COUNT> straight_outs{};
 
     int count_of(int rank) const noexcept { return rank_counts[static_cast<std::size_t>(rank - 2)]; }

@@ -1,6 +1,8 @@
 #include "engine/breakdown/draw_classes.h"
 
+#include <array>
 #include <bit>
+#include <cstddef>
 
 #include "engine/cards/suits.h"
 #include "engine/eval/hand_value.h"
@@ -41,16 +43,16 @@ FlushDraws flush_draws(CardMask hole, const BoardFacts& facts) noexcept {
 
 // The ranks whose card would give the hole a straight.
 RankSet straight_outs(CardMask hole, const BoardFacts& facts) noexcept {
-    int ranks[4];
-    int count = 0;
+    std::array<int, 4> ranks{};
+    std::size_t count = 0;
     for (int suit = 0; suit < SUIT_COUNT; ++suit) {
-        for (RankSet held = suit_ranks(hole, suit); held != 0 && count < 4; held &= held - 1)
+        for (RankSet held = suit_ranks(hole, suit); held != 0 && count < ranks.size(); held &= held - 1)
             ranks[count++] = std::countr_zero(held) + 2;
     }
     if (facts.game == GameType::Holdem) return count == 2 ? facts.outs_of(ranks[0], ranks[1]) : 0;
     RankSet outs = 0;
-    for (int a = 0; a < count; ++a)
-        for (int b = a + 1; b < count; ++b) outs |= facts.outs_of(ranks[a], ranks[b]);
+    for (std::size_t a = 0; a < count; ++a)
+        for (std::size_t b = a + 1; b < count; ++b) outs |= facts.outs_of(ranks[a], ranks[b]);
     return outs;
 }
 

@@ -40,7 +40,8 @@ RangeBreakdown range_breakdown(const Range& range, CardMask board, CardMask dead
     if (size < 3 || size > 5) throw std::invalid_argument("range_breakdown: board must have 3 to 5 cards");
     if ((dead & board) != 0) throw std::invalid_argument("range_breakdown: dead cards must not be on the board");
     const BoardFacts facts = board_facts(board, range.game());
-    const CardMask blocked = board | dead;
+    // A combo with a bit above 51 holds no real hand: it is left out with the blocked ones.
+    const CardMask blocked = board | dead | ~FULL_DECK_MASK;
     RangeBreakdown out;
     if (range.game() == GameType::Plo) {
         const PloBoard plo_board(board);

@@ -21,7 +21,7 @@ struct RangeBreakdown {
 };
 
 // Breaks range down on board (3 to 5 cards), leaving out every combo that
-// holds a board or dead card. Throws invalid_argument
+// holds a board or dead card (or a bit above 51). Throws invalid_argument
 // "range_breakdown: board must have 3 to 5 cards" (bits above 51 count as
 // none) and "range_breakdown: dead cards must not be on the board".
 RangeBreakdown range_breakdown(const Range& range, CardMask board, CardMask dead);

@@ -113,6 +113,16 @@ TEST(BreakdownWaist, LeavesOutDeadCardsAndListsTheRiversMadeClassesOnly) {
     EXPECT_EQ(out.weights[1], -1.0);  // untouched
 }
 
+TEST(BreakdownWaist, LeavesOutCombosWithBitsAbove51) {
+    const uint64_t masks[] = {mask_of("KhKd"), mask_of("Ah") | (uint64_t{1} << 60)};
+    Owned range;
+    ASSERT_EQ(ruvok_range_create_from_combos(&range.handle, 2, masks, 0, nullptr), RUVOK_OK);
+    const Written out = breakdown_of(range.handle, "AsKs2c", 0, RUVOK_BREAKDOWN_CLASS_COUNT);
+    ASSERT_EQ(out.status, RUVOK_OK);
+    EXPECT_EQ(out.combos, 1);
+    EXPECT_EQ(out.weights[10], 1.0);  // the set of kings
+}
+
 TEST(BreakdownWaist, RefusesBadBoardsAndArguments) {
     Owned range;
     ASSERT_EQ(ruvok_range_create_all(&range.handle, 0), RUVOK_OK);
