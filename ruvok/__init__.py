@@ -16,7 +16,7 @@ from _ruvok.card import Card
 from _ruvok.eval import HandCategory
 from _ruvok.simulation import GameType
 
-from .breakdown import Breakdown, ClassShare, FlopBreakdown, breakdown, flop_breakdowns
+from .breakdown import Breakdown, ClassShare, FlopBreakdown, average_breakdown, breakdown, flop_breakdowns
 from .canonical import CanonicalForm, Street, canonical, canonical_situations, hand_class
 from .cards import CardsLike, cards_mask, cards_text, parse_cards, read_cards
 from .equity import (
@@ -59,6 +59,7 @@ __all__ = [
     "Showdown",
     "Street",
     "__version__",
+    "average_breakdown",
     "breakdown",
     "canonical",
     "canonical_situations",

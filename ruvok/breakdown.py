@@ -96,12 +96,9 @@ class Breakdown:
 
     def __str__(self) -> str:
         """The classes that hold a combo, as a table, under a line that says what was broken down."""
-        from .cli import percent, render_table
-
-        rows = [[line.name, line.kind, f"{line.combos:g}", percent(line.share)] for line in self.classes if line.combos]
         dead = f", dead {self.dead}" if self.dead else ""
         head = f"{self.range} on {self.board}{dead} ({self.game}): {self.combos} combos, weight {self.weight:g}"
-        return head + "\n" + render_table(["class", "kind", "combos", "share"], rows)
+        return head + "\n" + share_table(self.classes)
 
 
 @dataclass(frozen=True)
@@ -172,7 +169,39 @@ def flop_breakdowns(range: RangeLike, *, game: Game = "holdem") -> list[FlopBrea
         result = _breakdown(chosen, (flop, flop_text), (0, ""))
         if result is not None:
             rows.append(FlopBreakdown(flop_text, members, result))
+    if not rows:
+        raise ValueError(f"range {chosen.label} has no combo of weight above 0 on any flop")
     return rows
+
+
+def average_breakdown(rows: list[FlopBreakdown]) -> tuple[ClassShare, ...]:
+    """Each class's combos and share averaged over every flop, each row
+    counted as often as the flops it stands for.
+
+    Examples:
+        >>> ruvok.average_breakdown(ruvok.flop_breakdowns("AA"))[10]
+        ClassShare(name='set', kind='made', combos=0.573..., share=0.191...)
+    """
+    if not rows:
+        raise ValueError("no flops to average: give the rows of flop_breakdowns")
+    flops = sum(row.weight for row in rows)
+    return tuple(
+        ClassShare(
+            column[0].name,
+            column[0].kind,
+            sum(row.weight * line.combos for row, line in zip(rows, column, strict=True)) / flops,
+            sum(row.weight * line.share for row, line in zip(rows, column, strict=True)) / flops,
+        )
+        for column in zip(*(row.breakdown.classes for row in rows), strict=True)
+    )
+
+
+def share_table(classes: tuple[ClassShare, ...]) -> str:
+    """The classes that hold a combo as a table of name, kind, combos and share."""
+    from .cli import percent, render_table
+
+    rows = [[line.name, line.kind, f"{line.combos:.4g}", percent(line.share)] for line in classes if line.combos]
+    return render_table(["class", "kind", "combos", "share"], rows)
 
 
 def _breakdown(chosen: Range, board: tuple[int, str], dead: tuple[int, str]) -> Breakdown | None:

@@ -12,7 +12,7 @@ from contextlib import contextmanager
 from importlib import metadata
 from typing import NoReturn
 
-from .breakdown import breakdown
+from .breakdown import average_breakdown, breakdown, flop_breakdowns, share_table
 from .canonical import BOARD_SIZES, Street, canonical, canonical_situations
 from .cards import cards_text
 from .equity import equity, range_equity
@@ -173,8 +173,27 @@ def _flops(args: argparse.Namespace) -> tuple[str, object]:
 
 
 def _breakdown(args: argparse.Namespace) -> tuple[str, object]:
+    if args.flops:
+        if args.dead:
+            raise ValueError("--dead goes with --board, not with --flops")
+        return _flop_breakdowns(args)
     result = breakdown(args.range, args.board, dead=args.dead, game=args.game)
     return str(result), result.to_dict()
+
+
+def _flop_breakdowns(args: argparse.Namespace) -> tuple[str, object]:
+    rows = flop_breakdowns(args.range, game=args.game)
+    average = average_breakdown(rows)
+    flops = sum(row.weight for row in rows)
+    head = f"{args.range} ({args.game}) over {len(rows)} flops standing for {flops}, the average of every flop"
+    data = {
+        "range": args.range,
+        "game": args.game,
+        "flops": len(rows),
+        "classes": [line.to_dict() for line in average],
+        "rows": [row.to_dict() for row in rows],
+    }
+    return head + "\n" + share_table(average), data
 
 
 def _canonical(args: argparse.Namespace) -> tuple[str, object]:
@@ -349,7 +368,13 @@ def _build_parser() -> argparse.ArgumentParser:
         'ruvok breakdown "QQ+, AK, 87s" --board Js8s2c',
     )
     bd.add_argument("range", metavar="RANGE", help='range text, such as "QQ+, AK" or "random"')
-    bd.add_argument("--board", required=True, help="3 to 5 board cards, such as Js8s2c")
+    where = bd.add_mutually_exclusive_group(required=True)
+    where.add_argument("--board", help="3 to 5 board cards, such as Js8s2c")
+    where.add_argument(
+        "--flops",
+        action="store_true",
+        help="every flop up to suit relabelling: each class's average over the flops, and each flop's in JSON",
+    )
     bd.add_argument("--dead", default="", help="cards known to be out of the range's reach, such as AhKh")
     _add_game(bd)
 

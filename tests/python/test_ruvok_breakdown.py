@@ -166,6 +166,23 @@ def test_flop_breakdowns_cover_every_flop_once() -> None:
     assert sum(row.weight * row.breakdown["set"].combos for row in rows) == 18 * 2112
 
 
+def test_the_average_over_flops_counts_each_flop_alike() -> None:
+    rows = ruvok.flop_breakdowns("AA")
+    # Three aces on the flop leave no pair of aces: those 4 flops are left out.
+    assert sum(row.weight for row in rows) == 22100 - 4
+    average = ruvok.average_breakdown(rows)
+    assert [line.name for line in average] == [line.name for line in rows[0].breakdown.classes]
+    flops = 22100 - 4
+    expected = sum(row.weight * row.breakdown["set"].share for row in rows) / flops
+    assert average[10].name == "set"
+    assert average[10].share == pytest.approx(expected)
+    assert sum(line.share for line in average if line.kind == "made") == pytest.approx(1.0)
+    with pytest.raises(ValueError, match="^range '' has no combo of weight above 0 on any flop$"):
+        ruvok.flop_breakdowns("")
+    with pytest.raises(ValueError, match="^no flops to average: give the rows of flop_breakdowns$"):
+        ruvok.average_breakdown([])
+
+
 def run(*args: str) -> subprocess.CompletedProcess[str]:
     return subprocess.run(
         [sys.executable, "-m", "ruvok", "breakdown", *args], capture_output=True, text=True, timeout=120, check=False
@@ -179,6 +196,16 @@ def test_command_line_json_holds_each_class() -> None:
     assert data == breakdown("QQ+, AK, 87s", "Js8s2c").to_dict()
     assert data["classes"][16] == {"class": "overpair", "kind": "made", "combos": 18.0, "share": 18 / 37}
     assert all(set(line) == {"class", "kind", "combos", "share"} for line in data["classes"])
+
+
+def test_command_line_flops_give_the_average_and_each_flop() -> None:
+    data = json.loads(run("QQ+, AK", "--flops", "--json").stdout)
+    rows = ruvok.flop_breakdowns("QQ+, AK")
+    assert data["flops"] == len(data["rows"]) == 1755
+    assert data["classes"] == [line.to_dict() for line in ruvok.average_breakdown(rows)]
+    assert data["rows"][0] == rows[0].to_dict()
+    text = run("QQ+, AK", "--flops").stdout.splitlines()
+    assert text[0] == "QQ+, AK (holdem) over 1755 flops standing for 22100, the average of every flop"
 
 
 def test_command_line_table_lists_the_classes_that_hold_combos() -> None:
@@ -196,6 +223,11 @@ def test_command_line_table_lists_the_classes_that_hold_combos() -> None:
             ["QQ+ AK", "--board", "Js8s2c"],
             'ruvok breakdown: error: Hold\'em range item "QQ+ AK": items are separated by \',\'; did you mean "QQ+, AK"?',
         ),
+        (
+            ["random"],
+            "ruvok breakdown: error: one of the arguments --board --flops is required (see 'ruvok breakdown --help')",
+        ),
+        (["random", "--flops", "--dead", "Js"], "ruvok breakdown: error: --dead goes with --board, not with --flops"),
         (
             ["random", "--board", "Js8s2c", "--dead", "Js"],
             "ruvok breakdown: error: card Js is in both the board ('Js8s2c') and the dead cards ('Js')",
