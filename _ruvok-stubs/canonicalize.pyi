@@ -21,9 +21,9 @@ def canonicalize_hero_and_board(hero_hand: collections.abc.Sequence[_ruvok.card.
     ...
 def canonicalize_hero_and_board_masks(hero_mask: typing.SupportsInt | typing.SupportsIndex, board_mask: typing.SupportsInt | typing.SupportsIndex, *, strict: bool = False) -> tuple[int, int]:
     ...
-def flop_classes(hero: _ruvok.range.Range, villain: _ruvok.range.Range) -> list[tuple[int, int]]:
+def flop_classes(hero: _ruvok.range.Range, villain: _ruvok.range.Range, *, dead: typing.SupportsInt | typing.SupportsIndex = 0) -> list[tuple[int, int]]:
     """
-    Every flop up to the suit relabellings that leave both ranges as they are, made of swaps of two suits that each do so (those range equity plays by): (least flop mask, flops in the class), ascending.
+    Every flop up to the suit relabellings that leave both ranges as they are, made of swaps of two suits that each do so (those range equity plays by): (least flop mask, flops in the class), ascending. With dead cards (a mask), flops holding one are left out and the relabellings keep the dead cards too.
     """
 def generate_canonical_situations(board_size: typing.SupportsInt | typing.SupportsIndex, *, progress: collections.abc.Callable[[int, int], None] | None = None) -> list:
     ...

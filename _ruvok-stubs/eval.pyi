@@ -70,6 +70,10 @@ class HandCategory:
     @typing.overload
     def __ne__(self, other: typing.Any) -> bool:
         ...
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     def __repr__(self) -> str:
         ...
     def __setstate__(self, state: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -83,6 +87,10 @@ class HandCategory:
     def value(self) -> int:
         ...
 class HandValue:
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     def __repr__(self) -> str:
         ...
     @property

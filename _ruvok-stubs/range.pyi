@@ -9,6 +9,10 @@ __all__: list[str] = ['Combo', 'Range', 'generate_top_percent_range', 'rank_star
 class Combo:
     def __init__(self) -> None:
         ...
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     @property
     def mask(self) -> int:
         ...
@@ -38,6 +42,10 @@ class Range:
         ...
     def __or__(self, arg0: Range) -> Range:
         ...
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     def __sub__(self, arg0: Range) -> Range:
         ...
     def combo_lines(self) -> list[tuple[str, int, float]]:

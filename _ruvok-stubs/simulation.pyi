@@ -46,6 +46,10 @@ class GameType:
     @typing.overload
     def __ne__(self, other: typing.Any) -> bool:
         ...
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     def __repr__(self) -> str:
         ...
     def __setstate__(self, state: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -94,6 +98,10 @@ class SimulationMode:
     @typing.overload
     def __ne__(self, other: typing.Any) -> bool:
         ...
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     def __repr__(self) -> str:
         ...
     def __setstate__(self, state: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -119,6 +127,10 @@ class SimulationOptions:
         ...
     def __init__(self) -> None:
         ...
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     def effective_mode(self) -> SimulationMode:
         ...
     @property
@@ -140,6 +152,10 @@ class SimulationOptions:
     def threads(self, arg0: typing.SupportsInt | typing.SupportsIndex) -> None:
         ...
 class PlayerEquity:
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     @property
     def equity(self) -> float:
         ...
@@ -150,6 +166,10 @@ class PlayerEquity:
     def winrate(self) -> float:
         ...
 class EquityResult:
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     @property
     def chop_rate(self) -> float:
         ...
@@ -201,6 +221,10 @@ class RangeEquityMode:
     @typing.overload
     def __ne__(self, other: typing.Any) -> bool:
         ...
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     def __repr__(self) -> str:
         ...
     def __setstate__(self, state: typing.SupportsInt | typing.SupportsIndex) -> None:
@@ -214,6 +238,10 @@ class RangeEquityMode:
     def value(self) -> int:
         ...
 class RangeEquityEntry:
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     @property
     def combo_mask(self) -> int:
         ...
@@ -224,6 +252,10 @@ class RangeEquityEntry:
     def weight(self) -> float:
         ...
 class RangeEquityResult:
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
     def combo_lines(self) -> tuple[list[tuple[str, float, float]], list[tuple[str, float, float]]]:
         ...
     @property
@@ -247,11 +279,11 @@ class RangeEquityResult:
     @property
     def villain_aggregate_equity(self) -> float:
         ...
-def calculate_equity(hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, *, game: GameType = GameType.Holdem, progress: collections.abc.Callable[[int, int], None] | None = None, target_std_error: typing.SupportsFloat | typing.SupportsIndex | None = None) -> EquityResult:
+def calculate_equity(hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, *, game: GameType = GameType.Holdem, progress: collections.abc.Callable[[int, int], None] | None = None, target_std_error: typing.SupportsFloat | typing.SupportsIndex | None = None, dead: typing.SupportsInt | typing.SupportsIndex = 0) -> EquityResult:
     ...
-def calculate_range_equity(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, mode: RangeEquityMode = RangeEquityMode.PerCombo, *, progress: collections.abc.Callable[[int, int], None] | None = None, target_std_error: typing.SupportsFloat | typing.SupportsIndex | None = None, any_size: bool = False) -> RangeEquityResult:
+def calculate_range_equity(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, mode: RangeEquityMode = RangeEquityMode.PerCombo, *, progress: collections.abc.Callable[[int, int], None] | None = None, target_std_error: typing.SupportsFloat | typing.SupportsIndex | None = None, any_size: bool = False, dead: typing.SupportsInt | typing.SupportsIndex = 0) -> RangeEquityResult:
     ...
-def equity_figures(hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, game: GameType = GameType.Holdem) -> tuple[tuple[tuple[float, float, float], ...], float, int, bool]:
+def equity_figures(hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, game: GameType = GameType.Holdem, *, dead: typing.SupportsInt | typing.SupportsIndex = 0) -> tuple[tuple[tuple[float, float, float], ...], float, int, bool]:
     ...
 def hole_card_count(game: GameType) -> int:
     """

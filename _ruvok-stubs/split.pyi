@@ -8,9 +8,13 @@ import collections.abc
 import typing
 __all__: list[str] = ['EquityPart', 'RangeBlocksPart', 'RangeEquityPart', 'equity_chunks', 'equity_part', 'merge_equity', 'merge_range_equity', 'merge_range_equity_blocks', 'range_equity_block_part', 'range_equity_blocks', 'range_equity_chunks', 'range_equity_part']
 class EquityPart:
-    def __getstate__(self) -> tuple[list[int], int, int, int, int, int, int, int, list[int], list[float], list[float], list[int], list[int]]:
+    def __getstate__(self) -> tuple[list[int], int, int, int, int, int, int, int, list[int], list[float], list[float], list[int], list[int], int]:
         ...
-    def __setstate__(self, arg0: tuple[collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]]) -> None:
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
+    def __setstate__(self, arg0: tuple[collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
     @property
     def chunks(self) -> int:
@@ -37,9 +41,13 @@ class EquityPart:
     def wins(self) -> list[int]:
         ...
 class RangeEquityPart:
-    def __getstate__(self) -> tuple[int, int, int, int, int, int, list[float], list[float], list[int]]:
+    def __getstate__(self) -> tuple[int, int, int, int, int, int, list[float], list[float], list[int], int]:
         ...
-    def __setstate__(self, arg0: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex]]) -> None:
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
+    def __setstate__(self, arg0: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
     @property
     def chunks(self) -> int:
@@ -60,9 +68,13 @@ class RangeEquityPart:
     def trials(self) -> list[int]:
         ...
 class RangeBlocksPart:
-    def __getstate__(self) -> tuple[int, int, int, int, int, int, list[int], list[float], list[float], list[float], list[float]]:
+    def __getstate__(self) -> tuple[int, int, int, int, int, int, list[int], list[float], list[float], list[float], list[float], int]:
         ...
-    def __setstate__(self, arg0: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex]]) -> None:
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
+    def __setstate__(self, arg0: tuple[typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, typing.SupportsInt | typing.SupportsIndex, collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], collections.abc.Sequence[typing.SupportsFloat | typing.SupportsIndex], typing.SupportsInt | typing.SupportsIndex]) -> None:
         ...
     @property
     def blocks(self) -> int:
@@ -88,21 +100,21 @@ class RangeBlocksPart:
     @property
     def weights(self) -> list[float]:
         ...
-def equity_chunks(hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, options: _ruvok.simulation.SimulationOptions, *, game: _ruvok.simulation.GameType = _ruvok.simulation.GameType.Holdem) -> int:
+def equity_chunks(hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, options: _ruvok.simulation.SimulationOptions, *, game: _ruvok.simulation.GameType = _ruvok.simulation.GameType.Holdem, dead: typing.SupportsInt | typing.SupportsIndex = 0) -> int:
     ...
-def equity_part(hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, options: _ruvok.simulation.SimulationOptions, first_chunk: typing.SupportsInt | typing.SupportsIndex, last_chunk: typing.SupportsInt | typing.SupportsIndex, *, game: _ruvok.simulation.GameType = _ruvok.simulation.GameType.Holdem) -> EquityPart:
+def equity_part(hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, options: _ruvok.simulation.SimulationOptions, first_chunk: typing.SupportsInt | typing.SupportsIndex, last_chunk: typing.SupportsInt | typing.SupportsIndex, *, game: _ruvok.simulation.GameType = _ruvok.simulation.GameType.Holdem, dead: typing.SupportsInt | typing.SupportsIndex = 0) -> EquityPart:
     ...
 def merge_equity(parts: collections.abc.Sequence[EquityPart]) -> _ruvok.simulation.EquityResult:
     ...
 def merge_range_equity(parts: collections.abc.Sequence[RangeEquityPart]) -> _ruvok.simulation.RangeEquityResult:
     ...
-def merge_range_equity_blocks(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: _ruvok.simulation.SimulationOptions, parts: collections.abc.Sequence[RangeBlocksPart], mode: _ruvok.simulation.RangeEquityMode = _ruvok.simulation.RangeEquityMode.PerCombo) -> _ruvok.simulation.RangeEquityResult:
+def merge_range_equity_blocks(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: _ruvok.simulation.SimulationOptions, parts: collections.abc.Sequence[RangeBlocksPart], mode: _ruvok.simulation.RangeEquityMode = _ruvok.simulation.RangeEquityMode.PerCombo, *, dead: typing.SupportsInt | typing.SupportsIndex = 0) -> _ruvok.simulation.RangeEquityResult:
     ...
-def range_equity_block_part(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: _ruvok.simulation.SimulationOptions, first_block: typing.SupportsInt | typing.SupportsIndex, last_block: typing.SupportsInt | typing.SupportsIndex, *, any_size: bool = False) -> RangeBlocksPart:
+def range_equity_block_part(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: _ruvok.simulation.SimulationOptions, first_block: typing.SupportsInt | typing.SupportsIndex, last_block: typing.SupportsInt | typing.SupportsIndex, *, any_size: bool = False, dead: typing.SupportsInt | typing.SupportsIndex = 0) -> RangeBlocksPart:
     ...
-def range_equity_blocks(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: _ruvok.simulation.SimulationOptions, mode: _ruvok.simulation.RangeEquityMode = _ruvok.simulation.RangeEquityMode.PerCombo) -> int:
+def range_equity_blocks(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: _ruvok.simulation.SimulationOptions, mode: _ruvok.simulation.RangeEquityMode = _ruvok.simulation.RangeEquityMode.PerCombo, *, dead: typing.SupportsInt | typing.SupportsIndex = 0) -> int:
     ...
-def range_equity_chunks(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: _ruvok.simulation.SimulationOptions, mode: _ruvok.simulation.RangeEquityMode = _ruvok.simulation.RangeEquityMode.PerCombo) -> int:
+def range_equity_chunks(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: _ruvok.simulation.SimulationOptions, mode: _ruvok.simulation.RangeEquityMode = _ruvok.simulation.RangeEquityMode.PerCombo, *, dead: typing.SupportsInt | typing.SupportsIndex = 0) -> int:
     ...
-def range_equity_part(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: _ruvok.simulation.SimulationOptions, first_chunk: typing.SupportsInt | typing.SupportsIndex, last_chunk: typing.SupportsInt | typing.SupportsIndex) -> RangeEquityPart:
+def range_equity_part(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: _ruvok.simulation.SimulationOptions, first_chunk: typing.SupportsInt | typing.SupportsIndex, last_chunk: typing.SupportsInt | typing.SupportsIndex, *, dead: typing.SupportsInt | typing.SupportsIndex = 0) -> RangeEquityPart:
     ...

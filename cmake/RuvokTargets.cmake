@@ -19,9 +19,7 @@ function(ruvok_apply_flags target)
     target_compile_options(${target} PRIVATE -mcpu=native)
   endif()
   if(RUVOK_SANITIZE OR RUVOK_FUZZ)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined
-                                             -fno-omit-frame-pointer)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    ruvok_sanitize_address(${target})
   endif()
   if(RUVOK_FUZZ)
     # Coverage for the fuzzer everywhere; only fuzz targets link its main.
@@ -31,11 +29,23 @@ function(ruvok_apply_flags target)
     target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=thread)
   endif()
-  if(RUVOK_SANITIZE OR RUVOK_TSAN OR RUVOK_FUZZ)
-    # Line tables are all the sanitizers' reports read; full debug
-    # information made an instrumented engine file compile 12% longer.
-    target_compile_options(${target} PRIVATE -g1)
+  if(RUVOK_TSAN)
+    ruvok_sanitizer_line_tables(${target})
   endif()
+endfunction()
+
+# AddressSanitizer and UndefinedBehaviorSanitizer, any undefined behaviour fatal.
+function(ruvok_sanitize_address target)
+  target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                                           -fno-omit-frame-pointer)
+  target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  ruvok_sanitizer_line_tables(${target})
+endfunction()
+
+# Line tables are all the sanitizers' reports read; full debug information
+# made an instrumented engine file compile 12% longer.
+function(ruvok_sanitizer_line_tables target)
+  target_compile_options(${target} PRIVATE -g1)
 endfunction()
 
 # A static library of the engine or the waist; sources are included from the project root.

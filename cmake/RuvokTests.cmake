@@ -62,15 +62,27 @@ endfunction()
 # Registers the test binary with CTest: the threaded suites, and the rest in
 # two GoogleTest shards (they take five times as long), so that ctest -j 2
 # keeps two cores busy. The ThreadSanitizer build registers the threaded
-# suites only.
+# suites only. ruvok_add_tests(target SANITIZED) registers a binary linked
+# with the sanitized engine: its tests are labelled "sanitized" and stop at
+# the first undefined behaviour.
 function(ruvok_add_tests target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SANITIZED" "" "")
   list(JOIN RUVOK_THREADED_TESTS ":" threaded)
-  add_test(NAME threaded COMMAND ${target} --gtest_brief=1 "--gtest_filter=${threaded}")
-  set_tests_properties(threaded PROPERTIES LABELS threaded)
+  set(prefix)
+  set(labels)
+  set(environment)
+  if(arg_SANITIZED)
+    set(prefix sanitized_)
+    set(labels sanitized)
+    set(environment "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
+  add_test(NAME ${prefix}threaded COMMAND ${target} --gtest_brief=1 "--gtest_filter=${threaded}")
+  set_tests_properties(${prefix}threaded PROPERTIES LABELS "threaded;${labels}" ENVIRONMENT "${environment}")
   if(NOT RUVOK_TSAN)
     foreach(shard 0 1)
-      add_test(NAME unthreaded_${shard} COMMAND ${target} --gtest_brief=1 "--gtest_filter=-${threaded}")
-      set_tests_properties(unthreaded_${shard} PROPERTIES ENVIRONMENT "GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${shard}")
+      add_test(NAME ${prefix}unthreaded_${shard} COMMAND ${target} --gtest_brief=1 "--gtest_filter=-${threaded}")
+      set_tests_properties(${prefix}unthreaded_${shard} PROPERTIES LABELS "${labels}" ENVIRONMENT
+                           "GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${shard};${environment}")
     endforeach()
   endif()
 endfunction()

@@ -38,6 +38,10 @@ void register_canonicalize(py::module_& m);
 void register_split(py::module_& m);
 void register_breakdown(py::module_& m);
 
+// Gives every bound class of m and its submodules that has no reduction of
+// its own the one of python/pickling.cpp; called once every class is bound.
+void settle_pickling(py::module_& m);
+
 }  // namespace ruvok_py
 
 RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyCard);

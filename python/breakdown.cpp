@@ -61,7 +61,7 @@ void register_breakdown(py::module_& m) {
           "The classes a board of board_size cards is broken into, in order, as (name, 'made' or 'draw'): every "
           "class on the flop, all but the backdoor flush draw on the turn, made hands on the river.");
     m.def("range_breakdown", &range_breakdown, py::arg("range"), py::arg("board_mask"), py::kw_only(),
-          py::arg("dead_mask") = 0,
+          py::arg("dead") = 0,
           "(combos left, their weight, the weight in each class of board_classes) of the range on the board, "
           "combos holding a board or dead card left out.");
 }

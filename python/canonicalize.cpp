@@ -119,11 +119,13 @@ py::array_t<std::uint64_t> canonical_situation_rows(std::int32_t board_size,
 
 // The flop classes of hero against villain as (least flop mask, flops in the
 // class), ascending by mask.
-std::vector<std::pair<std::uint64_t, std::int32_t>> flop_classes(const PyRange& hero, const PyRange& villain) {
+std::vector<std::pair<std::uint64_t, std::int32_t>> flop_classes(const PyRange& hero, const PyRange& villain,
+                                                                 std::uint64_t dead) {
     std::int32_t total = 0;
     std::vector<std::uint64_t> flops(FLOP_COUNT);
     std::vector<std::int32_t> members(FLOP_COUNT);
-    check_status(ruvok_flop_classes(hero.handle(), villain.handle(), &total, flops.data(), members.data(), FLOP_COUNT));
+    check_status(ruvok_flop_classes_dead(hero.handle(), villain.handle(), dead, &total, flops.data(), members.data(),
+                                         FLOP_COUNT));
     std::vector<std::pair<std::uint64_t, std::int32_t>> classes(static_cast<std::size_t>(total));
     for (std::size_t i = 0; i < classes.size(); ++i) classes[i] = {flops[i], members[i]};
     return classes;
@@ -166,9 +168,10 @@ void register_canonicalize(py::module_& m) {
         py::arg("hero_mask"));
     m.def("generate_canonical_situations", &canonical_situations, py::arg("board_size"), py::kw_only(),
           py::arg("progress") = py::none());
-    m.def("flop_classes", &flop_classes, py::arg("hero"), py::arg("villain"),
+    m.def("flop_classes", &flop_classes, py::arg("hero"), py::arg("villain"), py::kw_only(), py::arg("dead") = 0,
           "Every flop up to the suit relabellings that leave both ranges as they are, made of swaps of two suits "
-          "that each do so (those range equity plays by): (least flop mask, flops in the class), ascending.");
+          "that each do so (those range equity plays by): (least flop mask, flops in the class), ascending. With "
+          "dead cards (a mask), flops holding one are left out and the relabellings keep the dead cards too.");
     m.def("generate_canonical_situations_array", &canonical_situation_rows, py::arg("board_size"), py::kw_only(),
           py::arg("progress") = py::none());
 }

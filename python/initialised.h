@@ -14,6 +14,11 @@
 
 namespace ruvok_py {
 
+// The TypeError for an object of the bound type type_name made without __init__.
+inline pybind11::type_error uninitialised_error(const char* type_name) {
+    return pybind11::type_error(std::string(type_name) + " object is not initialised: it was made without __init__");
+}
+
 template <class T>
 class initialised_caster : public pybind11::detail::type_caster_base<T> {
 public:
@@ -27,8 +32,7 @@ public:
     // holder of their own, so the holder cannot tell).
     void load_value(pybind11::detail::value_and_holder&& v_h) {
         if (v_h.value_ptr() == nullptr) {
-            throw pybind11::type_error(std::string(this->typeinfo->type->tp_name) +
-                                       " object is not initialised: it was made without __init__");
+            throw uninitialised_error(this->typeinfo->type->tp_name);
         }
         pybind11::detail::type_caster_base<T>::load_value(std::move(v_h));
     }

@@ -33,4 +33,5 @@ PYBIND11_MODULE(_ruvok, m) {
     register_split(split);
     py::module_ breakdown = m.def_submodule("breakdown", "Range breakdown: made hands and draws of a range on a board");
     register_breakdown(breakdown);
+    settle_pickling(m);
 }

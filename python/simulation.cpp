@@ -56,8 +56,8 @@ double equity_work(std::size_t players, std::uint64_t board_mask, std::int32_t i
 
 PyEquityResult calculate_equity(const std::vector<std::uint64_t>& hole_masks, std::uint64_t board_mask,
                                 const PySimOptions& options, PyGame game,
-                                const std::optional<ProgressCallback>& progress,
-                                std::optional<double> target_std_error) {
+                                const std::optional<ProgressCallback>& progress, std::optional<double> target_std_error,
+                                std::uint64_t dead) {
     // The options object belongs to Python and another thread may change it,
     // so it is copied while the lock is still held.
     const ruvok_sim_options_t waist = waist_options(options);
@@ -69,9 +69,9 @@ PyEquityResult calculate_equity(const std::vector<std::uint64_t>& hole_masks, st
     // Only plain values are touched by the call.
     run_observed(
         [&](ruvok_observer_t observer) {
-            return ruvok_calculate_equity_observed(&waist, players, hole_masks.data(), game == PyGame::Plo ? 1 : 0,
-                                                   winrate.data(), equity.data(), std_error.data(), players, board_mask,
-                                                   &summary, target_std_error.value_or(0.0), observer);
+            return ruvok_calculate_equity_dead(&waist, players, hole_masks.data(), game == PyGame::Plo ? 1 : 0,
+                                               winrate.data(), equity.data(), std_error.data(), players, board_mask,
+                                               dead, &summary, target_std_error.value_or(0.0), observer);
         },
         equity_work(hole_masks.size(), board_mask, waist.iterations, game) >= WATCH_MIN_WORK, progress);
     return equity_result_of(hole_masks.size(), winrate, equity, std_error, summary);
@@ -85,8 +85,9 @@ using EquityFigures =
 // plain values, ((equity, winrate, std_error) per player, chop_rate, trials,
 // exact), so that a caller reads it without an attribute lookup per figure.
 EquityFigures equity_figures(const std::vector<std::uint64_t>& hole_masks, std::uint64_t board_mask,
-                             const PySimOptions& options, PyGame game) {
-    const PyEquityResult result = calculate_equity(hole_masks, board_mask, options, game, std::nullopt, std::nullopt);
+                             const PySimOptions& options, PyGame game, std::uint64_t dead) {
+    const PyEquityResult result =
+        calculate_equity(hole_masks, board_mask, options, game, std::nullopt, std::nullopt, dead);
     py::tuple players(result.players.size());
     for (std::size_t i = 0; i < result.players.size(); ++i) {
         const PyPlayerEquity& player = result.players[i];
@@ -104,6 +105,7 @@ struct RangeEquityRequest {
     std::uint64_t board_mask;
     double target_std_error;
     bool any_size;
+    std::uint64_t dead_mask;
 };
 
 // Runs the calculation and copies the result out; the first failing status stops it.
@@ -111,9 +113,10 @@ std::int32_t range_equity_into(PyRangeEquityResult& result, const RangeEquityReq
                                ruvok_observer_t observer) {
     ruvok_range_equity_result_t raw = nullptr;
     const std::int32_t status =
-        ruvok_calculate_range_equity_with_limit(&raw, request.hero, request.villain, &request.options,
-                                                static_cast<std::int32_t>(request.mode), request.board_mask,
-                                                request.target_std_error, observer, request.any_size ? 1 : 0);
+        ruvok_calculate_range_equity_dead(&raw, request.hero, request.villain, &request.options,
+                                          static_cast<std::int32_t>(request.mode), request.board_mask,
+                                          request.dead_mask, request.target_std_error, observer,
+                                          request.any_size ? 1 : 0);
     const RangeEquityHandle handle(raw);
     if (status != 0) return status;
     return read_range_equity(handle.get(), result);
@@ -139,15 +142,20 @@ double range_equity_work(const RangeEquityRequest& request, std::int32_t heroes,
 PyRangeEquityResult calculate_range_equity(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,
                                            const PySimOptions& options, PyRangeEquityMode mode,
                                            const std::optional<ProgressCallback>& progress,
-                                           std::optional<double> target_std_error, bool any_size) {
+                                           std::optional<double> target_std_error, bool any_size, std::uint64_t dead) {
     if (hero.game() != villain.game()) {
         raise_value_error(std::string("calculate_range_equity: hero range is ") + game_name(hero.game()) +
                           " but villain range is " + game_name(villain.game()) + "; both ranges must be the same game");
     }
     // Copied under the lock, as another thread may change the options object.
-    const RangeEquityRequest request{hero.handle(), villain.handle(), waist_options(options),
-                                     mode,          board_mask,       target_std_error.value_or(0.0),
-                                     any_size};
+    const RangeEquityRequest request{hero.handle(),
+                                     villain.handle(),
+                                     waist_options(options),
+                                     mode,
+                                     board_mask,
+                                     target_std_error.value_or(0.0),
+                                     any_size,
+                                     dead};
     const bool watch = range_equity_work(request, range_size(hero), range_size(villain)) >= WATCH_MIN_WORK;
     PyRangeEquityResult result;
     // Only plain values are touched by the call.
@@ -209,9 +217,10 @@ void register_equity_results(py::module_& simulation) {
 void register_calculate_equity(py::module_& simulation) {
     simulation.def("calculate_equity", &calculate_equity, py::arg("hole_masks"), py::arg("board_mask"),
                    py::arg("options").none(false), py::kw_only(), py::arg("game") = PyGame::Holdem,
-                   py::arg("progress") = py::none(), py::arg("target_std_error") = py::none());
+                   py::arg("progress") = py::none(), py::arg("target_std_error") = py::none(), py::arg("dead") = 0);
     simulation.def("equity_figures", &equity_figures, py::arg("hole_masks"), py::arg("board_mask"),
-                   py::arg("options").none(false), py::arg("game") = PyGame::Holdem);
+                   py::arg("options").none(false), py::arg("game") = PyGame::Holdem, py::kw_only(),
+                   py::arg("dead") = 0);
 }
 
 void register_range_equity_results(py::module_& simulation) {
@@ -242,7 +251,7 @@ void register_calculate_range_equity(py::module_& simulation) {
     simulation.def("calculate_range_equity", &calculate_range_equity, py::arg("hero_range"), py::arg("villain_range"),
                    py::arg("board_mask"), py::arg("options").none(false), py::arg("mode") = PyRangeEquityMode::PerCombo,
                    py::kw_only(), py::arg("progress") = py::none(), py::arg("target_std_error") = py::none(),
-                   py::arg("any_size") = false);
+                   py::arg("any_size") = false, py::arg("dead") = 0);
 }
 
 // The waist's limits of a game: (most players, hole cards each).

@@ -27,6 +27,7 @@ struct EquityQuestion {
     std::int32_t iterations = 0;
     std::uint64_t seed = 0;
     std::int64_t pieces = 0;  // chunks of the run
+    std::uint64_t dead_mask = 0;
 
     bool operator==(const EquityQuestion&) const = default;
 };
@@ -49,6 +50,7 @@ struct RangeQuestion {
     std::uint64_t seed = 0;
     std::uint64_t board_mask = 0;
     std::int64_t pieces = 0;  // chunks or blocks of the run
+    std::uint64_t dead_mask = 0;
 
     bool operator==(const RangeQuestion&) const = default;
 };
@@ -94,11 +96,11 @@ using CombosBlocksHandle = std::unique_ptr<ruvok_combo_blocks, CombosBlocksDelet
 std::int32_t game_code(PyGame game) noexcept { return game == PyGame::Plo ? 1 : 0; }
 
 std::int64_t equity_chunks(const std::vector<std::uint64_t>& hole_masks, std::uint64_t board_mask,
-                           const PySimOptions& options, PyGame game) {
+                           const PySimOptions& options, PyGame game, std::uint64_t dead) {
     const ruvok_sim_options_t waist = waist_options(options);
     std::int64_t chunks = 0;
-    check_status(ruvok_equity_split_chunks(&waist, static_cast<std::int32_t>(hole_masks.size()), hole_masks.data(),
-                                           game_code(game), board_mask, &chunks));
+    check_status(ruvok_equity_split_chunks_dead(&waist, static_cast<std::int32_t>(hole_masks.size()), hole_masks.data(),
+                                                game_code(game), board_mask, dead, &chunks));
     return chunks;
 }
 
@@ -111,11 +113,17 @@ std::size_t buffer_chunks(std::int64_t first, std::int64_t last, std::int64_t ch
 }
 
 EquityPart equity_part(const std::vector<std::uint64_t>& hole_masks, std::uint64_t board_mask,
-                       const PySimOptions& options, std::int64_t first_chunk, std::int64_t last_chunk, PyGame game) {
+                       const PySimOptions& options, std::int64_t first_chunk, std::int64_t last_chunk, PyGame game,
+                       std::uint64_t dead) {
     const ruvok_sim_options_t waist = waist_options(options);
     EquityPart part;
-    part.question = {hole_masks,       board_mask, game_code(game),
-                     waist.iterations, waist.seed, equity_chunks(hole_masks, board_mask, options, game)};
+    part.question = {hole_masks,
+                     board_mask,
+                     game_code(game),
+                     waist.iterations,
+                     waist.seed,
+                     equity_chunks(hole_masks, board_mask, options, game, dead),
+                     dead};
     part.first = first_chunk;
     part.last = last_chunk;
     const auto players = static_cast<std::int32_t>(hole_masks.size());
@@ -129,7 +137,8 @@ EquityPart equity_part(const std::vector<std::uint64_t>& hole_masks, std::uint64
     {
         const CallInFlight in_flight;
         py::gil_scoped_release release;
-        status = ruvok_equity_chunk_tallies(&waist, players, hole_masks.data(), part.question.game, board_mask,
+        status =
+            ruvok_equity_chunk_tallies_dead(&waist, players, hole_masks.data(), part.question.game, board_mask, dead,
                                             first_chunk, last_chunk, part.wins.data(), part.equity_sum.data(),
                                             part.equity_sq_sum.data(), part.ties.data(), part.trials.data());
     }
@@ -278,21 +287,23 @@ void check_same_game(const char* function, const PyRange& hero, const PyRange& v
 }
 
 std::int64_t range_equity_chunks(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,
-                                 const PySimOptions& options, PyRangeEquityMode mode) {
+                                 const PySimOptions& options, PyRangeEquityMode mode, std::uint64_t dead) {
     check_same_game("range_equity_chunks", hero, villain);
     const ruvok_sim_options_t waist = waist_options(options);
     std::int64_t chunks = 0;
-    check_status(ruvok_range_equity_split_chunks(hero.handle(), villain.handle(), &waist,
-                                                 static_cast<std::int32_t>(mode), board_mask, &chunks));
+    check_status(ruvok_range_equity_split_chunks_dead(hero.handle(), villain.handle(), &waist,
+                                                      static_cast<std::int32_t>(mode), board_mask, dead, &chunks));
     return chunks;
 }
 
 RangeEquityPart range_equity_part(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,
-                                  const PySimOptions& options, std::int64_t first_chunk, std::int64_t last_chunk) {
+                                  const PySimOptions& options, std::int64_t first_chunk, std::int64_t last_chunk,
+                                  std::uint64_t dead) {
     const ruvok_sim_options_t waist = waist_options(options);
     RangeEquityPart part;
     part.question = {waist.iterations, waist.seed, board_mask,
-                     range_equity_chunks(hero, villain, board_mask, options, PyRangeEquityMode::AggregateOnly)};
+                     range_equity_chunks(hero, villain, board_mask, options, PyRangeEquityMode::AggregateOnly, dead),
+                     dead};
     part.first = first_chunk;
     part.last = last_chunk;
     const std::size_t count = buffer_chunks(first_chunk, last_chunk, part.question.pieces);
@@ -303,7 +314,8 @@ RangeEquityPart range_equity_part(const PyRange& hero, const PyRange& villain, s
     {
         const CallInFlight in_flight;
         py::gil_scoped_release release;
-        status = ruvok_range_equity_chunk_sums(hero.handle(), villain.handle(), &waist, board_mask, first_chunk,
+        status =
+            ruvok_range_equity_chunk_sums_dead(hero.handle(), villain.handle(), &waist, board_mask, dead, first_chunk,
                                                last_chunk, part.sum.data(), part.sum_sq.data(), part.trials.data());
     }
     check_status(status);
@@ -329,12 +341,12 @@ PyRangeEquityResult merge_range_equity(const std::vector<const RangeEquityPart*>
 }
 
 std::int64_t range_equity_blocks(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,
-                                 const PySimOptions& options, PyRangeEquityMode mode) {
+                                 const PySimOptions& options, PyRangeEquityMode mode, std::uint64_t dead) {
     check_same_game("range_equity_blocks", hero, villain);
     const ruvok_sim_options_t waist = waist_options(options);
     std::int64_t blocks = 0;
-    check_status(ruvok_range_equity_split_blocks(hero.handle(), villain.handle(), &waist,
-                                                 static_cast<std::int32_t>(mode), board_mask, &blocks));
+    check_status(ruvok_range_equity_split_blocks_dead(hero.handle(), villain.handle(), &waist,
+                                                      static_cast<std::int32_t>(mode), board_mask, dead, &blocks));
     return blocks;
 }
 
@@ -366,11 +378,11 @@ std::int32_t read_blocks(ruvok_combo_blocks_t handle, RangeBlocksPart& part) {
 
 RangeBlocksPart range_equity_block_part(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,
                                         const PySimOptions& options, std::int64_t first_block, std::int64_t last_block,
-                                        bool any_size) {
+                                        bool any_size, std::uint64_t dead) {
     const ruvok_sim_options_t waist = waist_options(options);
     RangeBlocksPart part;
     part.question = {waist.iterations, waist.seed, board_mask,
-                     range_equity_blocks(hero, villain, board_mask, options, PyRangeEquityMode::PerCombo)};
+                     range_equity_blocks(hero, villain, board_mask, options, PyRangeEquityMode::PerCombo, dead), dead};
     part.first = first_block;
     part.last = last_block;
     std::int32_t status = 0;
@@ -378,8 +390,8 @@ RangeBlocksPart range_equity_block_part(const PyRange& hero, const PyRange& vill
         const CallInFlight in_flight;
         py::gil_scoped_release release;
         ruvok_combo_blocks_t raw = nullptr;
-        status = ruvok_range_equity_block_figures_with_limit(&raw, hero.handle(), villain.handle(), &waist, board_mask,
-                                                             first_block, last_block, any_size ? 1 : 0);
+        status = ruvok_range_equity_block_figures_dead(&raw, hero.handle(), villain.handle(), &waist, board_mask, dead,
+                                                       first_block, last_block, any_size ? 1 : 0);
         const CombosBlocksHandle handle(raw);
         if (status == 0) status = read_blocks(handle.get(), part);
     }
@@ -389,13 +401,13 @@ RangeBlocksPart range_equity_block_part(const PyRange& hero, const PyRange& vill
 
 PyRangeEquityResult merge_range_equity_blocks(const PyRange& hero, const PyRange& villain, std::uint64_t board_mask,
                                               const PySimOptions& options,
-                                              const std::vector<const RangeBlocksPart*>& parts,
-                                              PyRangeEquityMode mode) {
+                                              const std::vector<const RangeBlocksPart*>& parts, PyRangeEquityMode mode,
+                                              std::uint64_t dead) {
     check_same_game("merge_range_equity_blocks", hero, villain);
     const std::vector<const RangeBlocksPart*> ordered = in_order("merge_range_equity_blocks", "block", parts);
     const ruvok_sim_options_t waist = waist_options(options);
     if (ordered.front()->question !=
-        RangeQuestion{waist.iterations, waist.seed, board_mask, ordered.front()->question.pieces}) {
+        RangeQuestion{waist.iterations, waist.seed, board_mask, ordered.front()->question.pieces, dead}) {
         raise_value_error("merge_range_equity_blocks: the parts come from a different calculation");
     }
     RangeBlocksPart all;
@@ -412,11 +424,11 @@ PyRangeEquityResult merge_range_equity_blocks(const PyRange& hero, const PyRange
         const CallInFlight in_flight;
         py::gil_scoped_release release;
         ruvok_range_equity_result_t raw = nullptr;
-        status = ruvok_range_equity_merge_blocks(&raw, hero.handle(), villain.handle(), &waist,
-                                                 static_cast<std::int32_t>(mode), board_mask,
-                                                 static_cast<std::int64_t>(all.combos.size()), all.combos.data(),
-                                                 all.sums.data(), all.weights.data(), all.equity_sums.data(),
-                                                 all.weight_sums.data());
+        status = ruvok_range_equity_merge_blocks_dead(&raw, hero.handle(), villain.handle(), &waist,
+                                                      static_cast<std::int32_t>(mode), board_mask, dead,
+                                                      static_cast<std::int64_t>(all.combos.size()), all.combos.data(),
+                                                      all.sums.data(), all.weights.data(), all.equity_sums.data(),
+                                                      all.weight_sums.data());
         const RangeEquityHandle handle(raw);
         if (status == 0) status = read_range_equity(handle.get(), result);
     }
@@ -425,9 +437,10 @@ PyRangeEquityResult merge_range_equity_blocks(const PyRange& hero, const PyRange
 }
 
 void register_equity_part(py::module_& m) {
-    using State = std::tuple<std::vector<std::uint64_t>, std::uint64_t, std::int32_t, std::int32_t, std::uint64_t,
-                             std::int64_t, std::int64_t, std::int64_t, std::vector<std::uint64_t>, std::vector<double>,
-                             std::vector<double>, std::vector<std::uint64_t>, std::vector<std::uint64_t>>;
+    using State =
+        std::tuple<std::vector<std::uint64_t>, std::uint64_t, std::int32_t, std::int32_t, std::uint64_t, std::int64_t,
+                   std::int64_t, std::int64_t, std::vector<std::uint64_t>, std::vector<double>, std::vector<double>,
+                   std::vector<std::uint64_t>, std::vector<std::uint64_t>, std::uint64_t>;
     py::class_<EquityPart>(m, "EquityPart", py::release_gil_before_calling_cpp_dtor())
         .def_readonly("first_chunk", &EquityPart::first)
         .def_readonly("last_chunk", &EquityPart::last)
@@ -441,11 +454,11 @@ void register_equity_part(py::module_& m) {
             [](const EquityPart& p) {
                 const EquityQuestion& q = p.question;
                 return State{q.hole_masks, q.board_mask, q.game,       q.iterations,    q.seed, q.pieces, p.first,
-                             p.last,       p.wins,       p.equity_sum, p.equity_sq_sum, p.ties, p.trials};
+                             p.last,       p.wins,       p.equity_sum, p.equity_sq_sum, p.ties, p.trials, q.dead_mask};
             },
             [](const State& s) {
                 return EquityPart{{std::get<0>(s), std::get<1>(s), std::get<2>(s), std::get<3>(s), std::get<4>(s),
-                                   std::get<5>(s)},
+                                   std::get<5>(s), std::get<13>(s)},
                                   std::get<6>(s),
                                   std::get<7>(s),
                                   std::get<8>(s),
@@ -458,7 +471,7 @@ void register_equity_part(py::module_& m) {
 
 void register_range_equity_part(py::module_& m) {
     using State = std::tuple<std::int32_t, std::uint64_t, std::uint64_t, std::int64_t, std::int64_t, std::int64_t,
-                             std::vector<double>, std::vector<double>, std::vector<std::uint64_t>>;
+                             std::vector<double>, std::vector<double>, std::vector<std::uint64_t>, std::uint64_t>;
     py::class_<RangeEquityPart>(m, "RangeEquityPart", py::release_gil_before_calling_cpp_dtor())
         .def_readonly("first_chunk", &RangeEquityPart::first)
         .def_readonly("last_chunk", &RangeEquityPart::last)
@@ -469,10 +482,11 @@ void register_range_equity_part(py::module_& m) {
         .def(py::pickle(
             [](const RangeEquityPart& p) {
                 const RangeQuestion& q = p.question;
-                return State{q.iterations, q.seed, q.board_mask, q.pieces, p.first, p.last, p.sum, p.sum_sq, p.trials};
+                return State{q.iterations, q.seed, q.board_mask, q.pieces, p.first,
+                             p.last,       p.sum,  p.sum_sq,     p.trials, q.dead_mask};
             },
             [](const State& s) {
-                return RangeEquityPart{{std::get<0>(s), std::get<1>(s), std::get<2>(s), std::get<3>(s)},
+                return RangeEquityPart{{std::get<0>(s), std::get<1>(s), std::get<2>(s), std::get<3>(s), std::get<9>(s)},
                                        std::get<4>(s),
                                        std::get<5>(s),
                                        std::get<6>(s),
@@ -484,7 +498,7 @@ void register_range_equity_part(py::module_& m) {
 void register_range_blocks_part(py::module_& m) {
     using State = std::tuple<std::int32_t, std::uint64_t, std::uint64_t, std::int64_t, std::int64_t, std::int64_t,
                              std::vector<std::int32_t>, std::vector<double>, std::vector<double>, std::vector<double>,
-                             std::vector<double>>;
+                             std::vector<double>, std::uint64_t>;
     py::class_<RangeBlocksPart>(m, "RangeBlocksPart", py::release_gil_before_calling_cpp_dtor())
         .def_readonly("first_block", &RangeBlocksPart::first)
         .def_readonly("last_block", &RangeBlocksPart::last)
@@ -497,11 +511,12 @@ void register_range_blocks_part(py::module_& m) {
         .def(py::pickle(
             [](const RangeBlocksPart& p) {
                 const RangeQuestion& q = p.question;
-                return State{q.iterations, q.seed, q.board_mask, q.pieces,      p.first,      p.last,
-                             p.combos,     p.sums, p.weights,    p.equity_sums, p.weight_sums};
+                return State{q.iterations, q.seed, q.board_mask, q.pieces,      p.first,       p.last,
+                             p.combos,     p.sums, p.weights,    p.equity_sums, p.weight_sums, q.dead_mask};
             },
             [](const State& s) {
-                return RangeBlocksPart{{std::get<0>(s), std::get<1>(s), std::get<2>(s), std::get<3>(s)},
+                return RangeBlocksPart{{std::get<0>(s), std::get<1>(s), std::get<2>(s), std::get<3>(s),
+                                        std::get<11>(s)},
                                        std::get<4>(s),
                                        std::get<5>(s),
                                        std::get<6>(s),
@@ -519,23 +534,27 @@ void register_split(py::module_& m) {
     register_range_equity_part(m);
     register_range_blocks_part(m);
     m.def("equity_chunks", &equity_chunks, py::arg("hole_masks"), py::arg("board_mask"), py::arg("options").none(false),
-          py::kw_only(), py::arg("game") = PyGame::Holdem);
+          py::kw_only(), py::arg("game") = PyGame::Holdem, py::arg("dead") = 0);
     m.def("equity_part", &equity_part, py::arg("hole_masks"), py::arg("board_mask"), py::arg("options").none(false),
-          py::arg("first_chunk"), py::arg("last_chunk"), py::kw_only(), py::arg("game") = PyGame::Holdem);
+          py::arg("first_chunk"), py::arg("last_chunk"), py::kw_only(), py::arg("game") = PyGame::Holdem,
+          py::arg("dead") = 0);
     m.def("merge_equity", &merge_equity, py::arg("parts"));
     m.def("range_equity_chunks", &range_equity_chunks, py::arg("hero_range"), py::arg("villain_range"),
-          py::arg("board_mask"), py::arg("options").none(false), py::arg("mode") = PyRangeEquityMode::PerCombo);
+          py::arg("board_mask"), py::arg("options").none(false), py::arg("mode") = PyRangeEquityMode::PerCombo,
+          py::kw_only(), py::arg("dead") = 0);
     m.def("range_equity_part", &range_equity_part, py::arg("hero_range"), py::arg("villain_range"),
-          py::arg("board_mask"), py::arg("options").none(false), py::arg("first_chunk"), py::arg("last_chunk"));
+          py::arg("board_mask"), py::arg("options").none(false), py::arg("first_chunk"), py::arg("last_chunk"),
+          py::kw_only(), py::arg("dead") = 0);
     m.def("merge_range_equity", &merge_range_equity, py::arg("parts"));
     m.def("range_equity_blocks", &range_equity_blocks, py::arg("hero_range"), py::arg("villain_range"),
-          py::arg("board_mask"), py::arg("options").none(false), py::arg("mode") = PyRangeEquityMode::PerCombo);
+          py::arg("board_mask"), py::arg("options").none(false), py::arg("mode") = PyRangeEquityMode::PerCombo,
+          py::kw_only(), py::arg("dead") = 0);
     m.def("range_equity_block_part", &range_equity_block_part, py::arg("hero_range"), py::arg("villain_range"),
           py::arg("board_mask"), py::arg("options").none(false), py::arg("first_block"), py::arg("last_block"),
-          py::kw_only(), py::arg("any_size") = false);
+          py::kw_only(), py::arg("any_size") = false, py::arg("dead") = 0);
     m.def("merge_range_equity_blocks", &merge_range_equity_blocks, py::arg("hero_range"), py::arg("villain_range"),
           py::arg("board_mask"), py::arg("options").none(false), py::arg("parts"),
-          py::arg("mode") = PyRangeEquityMode::PerCombo);
+          py::arg("mode") = PyRangeEquityMode::PerCombo, py::kw_only(), py::arg("dead") = 0);
 }
 
 }  // namespace ruvok_py

@@ -19,6 +19,7 @@ from _ruvok.simulation import GameType
 from .breakdown import Breakdown, ClassShare, FlopBreakdown, average_breakdown, breakdown, flop_breakdowns
 from .canonical import CanonicalForm, Street, canonical, canonical_situations, hand_class
 from .cards import CardsLike, cards_mask, cards_text, parse_cards, read_cards
+from .distribution import EquityDistribution
 from .equity import (
     ComboEquity,
     EquityResult,
@@ -29,7 +30,7 @@ from .equity import (
     range_equity,
     simulation_options,
 )
-from .flops import FlopEquity, flop_report, write_flop_report
+from .flops import FlopEquity, FlopReport, flop_report, write_flop_report
 from .games import Game
 from .hands import HandValue, Showdown, describe, evaluate, evaluate_many, showdown
 from .progress import Progress, progress_bar
@@ -43,9 +44,11 @@ __all__ = [
     "ClassShare",
     "Combo",
     "ComboEquity",
+    "EquityDistribution",
     "EquityResult",
     "FlopBreakdown",
     "FlopEquity",
+    "FlopReport",
     "Game",
     "GameType",
     "HandCategory",

@@ -206,7 +206,7 @@ def share_table(classes: tuple[ClassShare, ...]) -> str:
 
 def _breakdown(chosen: Range, board: tuple[int, str], dead: tuple[int, str]) -> Breakdown | None:
     """The breakdown of a checked question; None when no weight is left."""
-    combos, weight, weights = range_breakdown(chosen.raw, board[0], dead_mask=dead[0])
+    combos, weight, weights = range_breakdown(chosen.raw, board[0], dead=dead[0])
     if combos == 0 or weight <= 0:
         return None
     shares = tuple(

@@ -106,9 +106,34 @@ def check_hands(
         )
 
 
-def check_ranges(hero: Range, villain: Range, board_mask: int, board_text: str) -> None:
+def check_dead(dead: tuple[int, str], board: tuple[int, str], holes: Sequence[tuple[int, str]] = ()) -> None:
+    """ValueError for a dead card on the board or in a hand, or dead cards
+    that leave too few cards to complete the board."""
+    dead_mask, _ = dead
+    if not dead_mask:
+        return
+    board_mask, board_text = board
+    if shared := dead_mask & board_mask:
+        raise ValueError(f"dead card {_first_card(shared)} is on the board ({board_text!r})")
+    held = board_mask
+    for seat, (mask, text) in enumerate(holes, 1):
+        if shared := dead_mask & mask:
+            raise ValueError(f"dead card {_first_card(shared)} is in hand {seat} ({text!r})")
+        held |= mask
+    out = (held | dead_mask).bit_count()
+    to_come = 5 - board_mask.bit_count()
+    if _DECK - out < to_come:
+        raise ValueError(
+            f"no board left to deal: the hands, the board and the dead cards hold {out} cards, "
+            f"leaving {_DECK - out} for the {to_come} board cards to come"
+        )
+
+
+def check_ranges(
+    hero: Range, villain: Range, board_mask: int, board_text: str, dead: tuple[int, str] = (0, "")
+) -> None:
     """ValueError for an empty range, one with every combo blocked by the
-    board, or ranges no two combos of which can meet."""
+    board or the dead cards, or ranges no two combos of which can meet."""
     import numpy as np
 
     if hero.raw.game != villain.raw.game:
@@ -116,14 +141,19 @@ def check_ranges(hero: Range, villain: Range, board_mask: int, board_text: str) 
             f"hero range {hero.label} is {game_label(hero.raw.game)} but villain range {villain.label} is "
             f"{game_label(villain.raw.game)}; both ranges must be of one game"
         )
+    dead_mask, dead_text = dead
+    blockers = " or ".join(
+        [f"the board {board_text!r}"] * (board_mask != 0 or dead_mask == 0)
+        + [f"the dead cards {dead_text!r}"] * (dead_mask != 0)
+    )
     masks = []
     for side, side_range in (("hero", hero), ("villain", villain)):
         every = combo_masks(side_range)
         if every.size == 0:
             raise ValueError(f"{side} range {side_range.label} is empty")
-        live = every[(every & np.uint64(board_mask)) == 0]
+        live = every[(every & np.uint64(board_mask | dead_mask)) == 0]
         if live.size == 0:
-            raise ValueError(f"{side} range {side_range.label} has no combo without a card of the board {board_text!r}")
+            raise ValueError(f"{side} range {side_range.label} has no combo without a card of {blockers}")
         masks.append(live)
     if not _any_disjoint(masks[0], masks[1]):
         raise ValueError(

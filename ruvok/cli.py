@@ -92,14 +92,17 @@ def _equity(args: argparse.Namespace) -> tuple[str, object]:
             game=args.game,
             progress=progress,
             target_std_error=args.target_std_error,
+            dead=args.dead,
         )
     rows = [
         [player.hand, percent(player.equity), percent(player.win_rate), _std_error(player.std_error, result.exact)]
         for player in result.players
     ]
     how = f"exact over {result.trials} boards" if result.exact else f"{result.trials} sampled boards"
+    dead = cards_text(args.dead)
     footer = f"board {result.board or '(none)'}, {result.game}, {how}, chop rate {percent(result.chop_rate)}"
-    return render_table(["hand", "equity", "win rate", "std error"], rows) + "\n" + footer, result.to_dict()
+    text = render_table(["hand", "equity", "win rate", "std error"], rows) + "\n" + footer + _dead_note(dead)
+    return text, {**result.to_dict(), **_dead_data(dead)}
 
 
 def _range(args: argparse.Namespace) -> tuple[str, object]:
@@ -133,6 +136,7 @@ def _range_equity(args: argparse.Namespace) -> tuple[str, object]:
             game=args.game,
             progress=progress,
             target_std_error=args.target_std_error,
+            dead=args.dead,
         )
     rows = [
         ["hero", args.hero, percent(result.hero_equity), _std_error(result.std_error, result.exact)],
@@ -141,26 +145,32 @@ def _range_equity(args: argparse.Namespace) -> tuple[str, object]:
     how = f"exact over {result.trials} boards" if result.exact else f"{result.trials} sampled trials"
     text = render_table(["side", "range", "equity", "std error"], rows)
     board = cards_text(args.board)
-    text += f"\nboard {board or '(none)'}, {args.game}, {how}"
+    dead = cards_text(args.dead)
+    text += f"\nboard {board or '(none)'}, {args.game}, {how}" + _dead_note(dead)
     if not args.aggregate:
         for side, lines in (("hero", result.hero), ("villain", result.villain)):
             table = [[line.cards, percent(line.equity), f"{line.weight:g}"] for line in lines]
             text += "\n\n" + render_table([f"{side} combo", "equity", "weight"], table)
     data = {"hero_range": args.hero, "villain_range": args.villain, "board": board, "game": args.game}
-    return text, {**data, **result.to_dict()}
+    return text, {**data, **_dead_data(dead), **result.to_dict()}
 
 
 def _flops(args: argparse.Namespace) -> tuple[str, object]:
     with _progress("flops") as progress:
-        rows = flop_report(args.hero, args.villain, threads=args.threads, game=args.game, progress=progress)
+        rows = flop_report(
+            args.hero, args.villain, threads=args.threads, game=args.game, progress=progress, dead=args.dead
+        )
     flops = sum(row.weight for row in rows)
     # Weighted by the hand pairs each row stands for, as range equity weighs them.
     overall = sum(row.pairs * row.hero_equity for row in rows) / sum(row.pairs for row in rows)
+    dead = cards_text(args.dead)
     summary = f"{len(rows)} flops standing for {flops}, hero's equity over all flops {percent(overall)}"
+    summary += _dead_note(dead)
     data: dict[str, object] = {
         "hero_range": args.hero,
         "villain_range": args.villain,
         "game": args.game,
+        **_dead_data(dead),
         "flops": len(rows),
         "hero_equity": overall,
     }
@@ -274,6 +284,15 @@ def render_pairs(pairs: Sequence[tuple[str, str]]) -> str:
     return "\n".join(f"{name.ljust(width)}  {value}" for name, value in pairs)
 
 
+def _dead_note(dead: str) -> str:
+    return f", dead {dead}" if dead else ""
+
+
+def _dead_data(dead: str) -> dict[str, object]:
+    # Only questions with dead cards name them, so that other answers keep their keys.
+    return {"dead": dead} if dead else {}
+
+
 def _std_error(value: float | None, exact: bool) -> str:
     # Exact answers have no error, and per-combo Monte Carlo runs measure none.
     return "-" if exact or value is None else percent(value)
@@ -359,6 +378,7 @@ def _build_parser() -> argparse.ArgumentParser:
         help="write one row per flop to FILE: Parquet (.parquet) or CSV",
     )
     fl.add_argument("--threads", type=int, default=0, help="flops run side by side (0: one per core)")
+    _add_dead(fl)
     _add_game(fl)
 
     bd = command(
@@ -431,7 +451,12 @@ def _add_calculation_options(sub: argparse.ArgumentParser) -> None:
         metavar="ERROR",
         help="with --trials, stop at the first chunk of 65536 trials whose standard error is at or below ERROR",
     )
+    _add_dead(sub)
     _add_game(sub)
+
+
+def _add_dead(sub: argparse.ArgumentParser) -> None:
+    sub.add_argument("--dead", default="", help="cards out of the deck (folded or seen), such as JcKd")
 
 
 def _add_game(sub: argparse.ArgumentParser) -> None:

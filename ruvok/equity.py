@@ -4,7 +4,7 @@ from __future__ import annotations
 
 from collections.abc import Sequence
 from dataclasses import dataclass
-from typing import Literal, NamedTuple, TypeAlias
+from typing import TYPE_CHECKING, Literal, NamedTuple, TypeAlias
 
 from _ruvok import simulation
 from _ruvok.simulation import (
@@ -18,11 +18,18 @@ from _ruvok.simulation import (
 from _ruvok.utils import try_cards_texts_to_masks
 
 from .cards import CardsLike, printed_text, read_cards
-from .checks import INT32_MAX, check_board, check_hands, check_int, check_ranges, hand_list
+from .checks import INT32_MAX, check_board, check_dead, check_hands, check_int, check_ranges, hand_list
+from .displays.markup import number, percent
+from .displays.range_views import range_equity_figure, range_equity_html
+from .displays.seats import Seat, seats_figure, seats_html
+from .distribution import EquityDistribution, Side, equity_distribution
 from .games import Game, game_name, game_type
 from .progress import Progress, check_progress
 from .ranges import RangeLike, as_range
 from .records import BoardResult
+
+if TYPE_CHECKING:
+    from matplotlib.figure import Figure
 
 Mode: TypeAlias = Literal["per_combo", "aggregate"]
 """How range against range reports: "per_combo" (a line per combo and the
@@ -141,6 +148,31 @@ class EquityResult(BoardResult):
             "exact": self.exact,
         }
 
+    def _repr_html_(self) -> str:
+        figures = [
+            ("game", "PLO" if self.game == "plo" else "Hold'em"),
+            ("boards", f"exact over {self.trials:,}" if self.exact else f"{self.trials:,} trials (Monte Carlo)"),
+            ("split pots", percent(self.chop_rate)),
+        ]
+        return seats_html(self._title(), self._seats(), figures)
+
+    def plot(self) -> Figure:
+        """A bar a seat, its wins and its share of split pots (a matplotlib
+        figure; needs the ``plot`` extra).
+
+        Examples:
+            >>> figure = ruvok.equity(["AsKs", "QhQd"], board="Js8s2c").plot()
+            >>> [text.get_text() for text in figure.axes[0].get_yticklabels()]
+            ['1: AsKs', '2: QhQd']
+        """
+        return seats_figure(self._title(), self._seats())
+
+    def _title(self) -> str:
+        return f"Equity on {self.board}" if self.board else "Equity before the flop"
+
+    def _seats(self) -> list[Seat]:
+        return [Seat(player.hand, player.equity, player.win_rate, player.std_error) for player in self.players]
+
 
 @dataclass(frozen=True)
 class ComboEquity:
@@ -185,6 +217,50 @@ class RangeEquityResult:
             f"std_error={self.std_error!r}, trials={self.trials}, exact={self.exact}, "
             f"hero=<{len(self.hero)} combos>, villain=<{len(self.villain)} combos>)"
         )
+
+    def distribution(self, *, bins: int = 10, side: Side = "hero") -> EquityDistribution:
+        """How the equities of one side's combos spread, weights counted: the
+        sorted curve and a histogram of ``bins`` equal bins over 0 to 1.
+        Needs per-combo figures: a result of mode="aggregate" is a ValueError.
+
+        Examples:
+            >>> distribution = ruvok.range_equity("QQ+, AKs", "TT+, AQs+", board="Js8s2c").distribution()
+            >>> round(distribution.shares[0], 4), distribution.shares[-1], sum(distribution.counts)
+            (0.0455, 1.0, 22.0)
+        """
+        if side not in ("hero", "villain"):
+            raise ValueError(f"side must be 'hero' or 'villain', got {side!r}")
+        return equity_distribution(side, self._lines(side), bins)
+
+    def _repr_html_(self) -> str:
+        figures = [
+            ("hero equity", percent(self.hero_equity)),
+            ("villain equity", percent(self.villain_equity)),
+            ("boards", f"exact over {self.trials:,}" if self.exact else f"{self.trials:,} trials (Monte Carlo)"),
+        ]
+        if self.std_error:
+            figures.append(("std error", percent(self.std_error, 2)))
+        if self.hero:
+            figures.append(
+                ("hero combos", f"{len(self.hero):,} (weight {number(sum(line.weight for line in self.hero))})")
+            )
+            figures.append(("villain combos", f"{len(self.villain):,}"))
+        return range_equity_html("Range against range", self._lines("hero"), figures)
+
+    def plot(self) -> Figure:
+        """The hero's grid of starting-hand classes coloured by equity (for PLO,
+        bars of its heaviest patterns), a matplotlib figure; needs per-combo
+        figures and the ``plot`` extra.
+
+        Examples:
+            >>> figure = ruvok.range_equity("QQ+, AKs", "TT+, AQs+", board="Js8s2c").plot()
+            >>> figure.axes[0].get_title()
+            "Hero's equity"
+        """
+        return range_equity_figure("Hero's equity", self._lines("hero"))
+
+    def _lines(self, side: Side) -> list[tuple[str, float, float]]:
+        return [(line.cards, line.weight, line.equity) for line in (self.hero if side == "hero" else self.villain)]
 
     def to_dict(self) -> dict[str, object]:
         return {
@@ -233,9 +309,12 @@ def equity(
     game: Game = "holdem",
     progress: Progress | None = None,
     target_std_error: float | None = None,
+    dead: CardsLike = "",
 ) -> EquityResult:
     """Equity of fixed hands on a board of 0 or 3 to 5 cards: exact when
     ``trials`` is None, else Monte Carlo (``threads`` 0 picks automatically).
+    ``dead`` cards (as the board is written) are out of the deck: no board
+    draws them, and none may be on the board or in a hand.
     ``target_std_error`` ends a Monte Carlo run at the first whole chunk of
     65536 trials at which every player's standard error is at or below it
     (``trials`` is then the most); ``progress`` as in ``ruvok.progress``.
@@ -258,6 +337,8 @@ def equity(
         and threads == 0
         and progress is None
         and target_std_error is None
+        and type(dead) is str
+        and not dead
     ):
         masks = try_cards_texts_to_masks([*hands, board])
         if masks is not None:
@@ -276,9 +357,17 @@ def equity(
     holes = [read_cards(hand) for hand in hand_list(hands)]
     board_mask, board_text = read_cards(board)
     check_hands(holes, (board_mask, board_text), kind)
+    dead_mask, dead_text = read_cards(dead)
+    check_dead((dead_mask, dead_text), (board_mask, board_text), holes)
     masks = [mask for mask, _ in holes]
     result = calculate_equity(
-        masks, board_mask, options, game=kind, progress=progress, target_std_error=_target(target_std_error)
+        masks,
+        board_mask,
+        options,
+        game=kind,
+        progress=progress,
+        target_std_error=_target(target_std_error),
+        dead=dead_mask,
     )
     return equity_result([text for _, text in holes], board_text, kind, result)
 
@@ -303,11 +392,14 @@ def range_equity(
     game: Game = "holdem",
     progress: Progress | None = None,
     target_std_error: float | None = None,
+    dead: CardsLike = "",
 ) -> RangeEquityResult:
     """Hero range against villain range (text in ``game``'s notation or ``Range``
     objects). "per_combo" reports every combo; "aggregate" with ``trials`` samples
     (hand, hand, board) triples by weight and scales to wide PLO ranges, and
-    may stop at ``target_std_error`` as ``equity`` does. ``progress`` as in
+    may stop at ``target_std_error`` as ``equity`` does. ``dead`` cards are
+    out of the deck: combos holding one are left out, as those the board
+    blocks are, and no board draws them. ``progress`` as in
     ``ruvok.progress``; Ctrl-C interrupts a long call with ``KeyboardInterrupt``.
 
     Examples:
@@ -325,7 +417,9 @@ def range_equity(
     # boards a block at a time, so the old memory limit does not apply.
     board_mask, board_text = read_cards(board)
     check_board(board_mask, board_text)
-    check_ranges(hero_range, villain_range, board_mask, board_text)
+    dead_cards = read_cards(dead)
+    check_dead(dead_cards, (board_mask, board_text))
+    check_ranges(hero_range, villain_range, board_mask, board_text, dead_cards)
     result = calculate_range_equity(
         hero_range.raw,
         villain_range.raw,
@@ -335,6 +429,7 @@ def range_equity(
         progress=progress,
         target_std_error=_target(target_std_error),
         any_size=True,
+        dead=dead_cards[0],
     )
     return range_equity_result(result, per_combo=mode == "per_combo")
 

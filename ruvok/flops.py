@@ -5,21 +5,27 @@ from __future__ import annotations
 
 import csv
 import os
+from collections.abc import Iterable
 from concurrent.futures import ThreadPoolExecutor
 from dataclasses import astuple, dataclass, fields
 from pathlib import Path
+from typing import TYPE_CHECKING
 
 import _ruvok.range as _range
 from _ruvok.canonicalize import flop_classes as _flop_classes
 
-from .cards import cards_mask, cards_text
-from .checks import INT32_MAX, check_int, hand_mask
+from .cards import CardsLike, cards_mask, cards_text, read_cards
+from .checks import INT32_MAX, check_int, check_ranges, hand_mask
+from .displays.flop_map import flop_map_figure, flop_map_html
 from .equity import range_equity
 from .games import Game, game_type
 from .outputs import FLOP_REPORT_FORMATS, output_format
 from .pairs import PairWeights
 from .progress import Progress, check_progress
-from .ranges import RangeLike, as_range
+from .ranges import Range, RangeLike, as_range
+
+if TYPE_CHECKING:
+    from matplotlib.figure import Figure
 
 
 @dataclass(frozen=True)
@@ -50,6 +56,37 @@ class FlopEquity:
         }
 
 
+class FlopReport(list[FlopEquity]):
+    """The rows of ``flop_report``, a list that also knows which sides played
+    (``hero`` and ``villain``, as text), shows a heat map of the hero's equity
+    in a notebook and draws it with ``plot()``.
+
+    Examples:
+        >>> report = ruvok.flop_report("AA", "KK")
+        >>> len(report), report.hero, report.villain
+        (1753, 'AA', 'KK')
+        >>> report.plot().axes[0].get_title()
+        'AA against KK: hero equity by flop'
+    """
+
+    def __init__(self, rows: Iterable[FlopEquity] = (), hero: str = "", villain: str = "") -> None:
+        super().__init__(rows)
+        self.hero = hero
+        self.villain = villain
+
+    def _repr_html_(self) -> str:
+        return flop_map_html(self._title(), self, (self.hero, self.villain))
+
+    def plot(self) -> Figure:
+        """The heat map of the hero's equity: the flop's high card down, its
+        texture across, each cell weighted as the ranges' equity weighs flops (a
+        matplotlib figure; needs the ``plot`` extra)."""
+        return flop_map_figure(self._title(), self)
+
+    def _title(self) -> str:
+        return f"{self.hero} against {self.villain}: hero equity by flop"
+
+
 def flop_report(
     hero: RangeLike,
     villain: RangeLike,
@@ -57,7 +94,8 @@ def flop_report(
     threads: int = 0,
     game: Game = "holdem",
     progress: Progress | None = None,
-) -> list[FlopEquity]:
+    dead: CardsLike = "",
+) -> FlopReport:
     """``hero`` (a hand or a range) against ``villain`` on every flop up to the
     relabellings of suits that leave both sides as they are (1,755 flops for
     ranges written by class, such as "QQ+" or "AKs"; more beside a hand such
@@ -65,7 +103,8 @@ def flop_report(
     and weighted by the flops it stands for. The weights sum to the flops on
     which both sides have a hand left. Flops run side by side on ``threads``
     threads (0: one per core); ``progress(done, total)`` counts flops.
-    Either side may also be a ``Range``.
+    Either side may also be a ``Range``. ``dead`` cards are out of the deck:
+    no flop, turn or river holds one, and hands holding one are left out.
 
     Examples:
         >>> rows = ruvok.flop_report("AsAh", "KdKc")
@@ -76,9 +115,12 @@ def flop_report(
     """
     check_int("threads", threads, -INT32_MAX - 1, INT32_MAX)
     check_progress(progress)
-    flops = flop_classes(hero, villain, game)
+    dead_mask, dead_text = read_cards(dead)
     # Read once: every flop's call then checks the same ranges cheaply.
     hero_range, villain_range = as_range(hero, game), as_range(villain, game)
+    if dead_mask:
+        check_ranges(hero_range, villain_range, 0, "", (dead_mask, dead_text))
+    flops = flop_classes(hero, villain, game, dead=dead_mask)
     if not flops:
         raise ValueError(
             f"no flop leaves a hand of hero {hero_range.label} that can meet a hand of villain {villain_range.label}"
@@ -88,11 +130,12 @@ def flop_report(
 
     def run(index: int) -> FlopEquity:
         flop, weight = flops[index]
-        result = range_equity(hero_range, villain_range, flop, mode="aggregate", threads=-1, game=game)
+        result = range_equity(hero_range, villain_range, flop, mode="aggregate", threads=-1, game=game, dead=dead_mask)
         # Every flop of a class has as many pairs as the one shown.
-        return FlopEquity(flop, weight, result.hero_equity, result.villain_equity, weight * pairs.on(cards_mask(flop)))
+        live_pairs = pairs.on(cards_mask(flop) | dead_mask)
+        return FlopEquity(flop, weight, result.hero_equity, result.villain_equity, weight * live_pairs)
 
-    rows: list[FlopEquity] = []
+    rows = FlopReport(hero=_side_text(hero, hero_range), villain=_side_text(villain, villain_range))
     with ThreadPoolExecutor(max_workers=workers) as pool:
         for row in pool.map(run, range(len(flops))):
             rows.append(row)
@@ -101,19 +144,23 @@ def flop_report(
     return rows
 
 
-def flop_classes(hero: RangeLike, villain: RangeLike, game: Game = "holdem") -> list[tuple[str, int]]:
+def flop_classes(
+    hero: RangeLike, villain: RangeLike, game: Game = "holdem", *, dead: CardsLike = ""
+) -> list[tuple[str, int]]:
     """Each flop of the report and the number of flops it stands for: every
     flop up to the suit relabellings that leave both sides as they are (the
     engine's, those range equity plays by), at the least card mask of its
     class, in ascending order of masks. ``hero`` and ``villain`` are exact
     hole cards ("AsKs"), range text or ranges. Flops on which either side has no hand
-    left, or no two hands can meet, are left out."""
+    left, or no two hands can meet, are left out; so are flops holding a
+    ``dead`` card, and the relabellings keep the dead cards as they are too."""
+    dead_mask = read_cards(dead)[0]
     sides = [_side_range(side, game) for side in (hero, villain)]
     hero_masks, villain_masks = ([combo.mask for combo in side.combos()] for side in sides)
     return [
         (cards_text(flop), members)
-        for flop, members in _flop_classes(*sides)
-        if _can_meet(hero_masks, villain_masks, flop)
+        for flop, members in _flop_classes(*sides, dead=dead_mask)
+        if _can_meet(hero_masks, villain_masks, flop | dead_mask)
     ]
 
 
@@ -125,6 +172,11 @@ def _side_range(side: RangeLike, game: Game) -> _range.Range:
     combo = _range.Combo()
     combo.mask = mask
     return _range.Range([combo], game_type(game))
+
+
+def _side_text(side: RangeLike, as_read: Range) -> str:
+    """How the report names a side: the text it was given, else its size."""
+    return side if isinstance(side, str) else as_read.notation or f"{len(as_read):,} combos"
 
 
 def _can_meet(hero: list[int], villain: list[int], board: int) -> bool:

@@ -23,12 +23,12 @@ class MissingExtraError(ImportError):
     """A module of an optional extra is not installed; the message says which extra to install."""
 
 
-def require_modules(what: str, modules: Sequence[str]) -> None:
-    """MissingExtraError when one of ``modules`` (all of the ``distributed`` extra) is missing."""
+def require_modules(what: str, modules: Sequence[str], extra: str = "distributed") -> None:
+    """MissingExtraError when one of ``modules`` (all of the optional ``extra``) is missing."""
     for module in modules:
         if importlib.util.find_spec(module) is None:
             raise MissingExtraError(
-                f'{what} needs {module}, which comes with the distributed extra: pip install "ruvok[distributed]"'
+                f'{what} needs {module}, which comes with the {extra} extra: pip install "ruvok[{extra}]"'
             )
 
 

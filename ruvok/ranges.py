@@ -8,12 +8,14 @@ from typing import TYPE_CHECKING, TypeAlias
 
 import _ruvok.range as _range
 
-from .games import Game, game_name, game_type
+from .displays.range_views import range_figure, range_html
+from .games import Game, game_label, game_name, game_type
 from .range_text import read_range_text, top_range
 
 if TYPE_CHECKING:
     import numpy as np
     import numpy.typing as npt
+    from matplotlib.figure import Figure
 
 
 @dataclass(frozen=True)
@@ -145,6 +147,27 @@ class Range:
     def __repr__(self) -> str:
         shown = "" if self._notation is None else f"{self._notation!r}, "
         return f"Range({shown}game={self.game!r}, combos={len(self)}, total_weight={self.total_weight!r})"
+
+    def _repr_html_(self) -> str:
+        return range_html(self._title(), self._lines(), self.total_weight, plo=self.game == "plo")
+
+    def plot(self) -> Figure:
+        """The 13x13 grid of starting-hand classes, each coloured by the share of
+        its combos in the range, weights counted (for PLO, bars of the heaviest
+        patterns), a matplotlib figure; needs the ``plot`` extra.
+
+        Examples:
+            >>> ruvok.Range("QQ+, AKs").plot().axes[0].get_title()
+            "Hold'em range QQ+, AKs"
+        """
+        return range_figure(self._title(), self._lines(), self.total_weight, plo=self.game == "plo")
+
+    def _title(self) -> str:
+        shown = self._notation if self._notation is not None else f"of {len(self):,} combos"
+        return f"{game_label(self._raw.game)} range {shown}"
+
+    def _lines(self) -> list[tuple[str, float, float]]:
+        return [(cards, weight, 0.0) for cards, _, weight in self._raw.combo_lines()]
 
     def to_dict(self, *, listed: bool = True) -> dict[str, object]:
         """The range as plain data: ``combos`` counts them, as ``len`` and the repr

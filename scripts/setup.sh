@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine: system packages (clang for the fuzz targets, ccache
-# for compiling shared work once, clang-format), a Python 3.13 virtual
+# for compiling shared work once, clang-format, Chromium for the screenshot
+# of the tour notebook), a Python 3.13 virtual
 # environment in .venv, the build and check tools, the distributions in dist/
 # (scripts/dist.sh), and the ruvok package with the _ruvok extension installed
 # from their wheel (with the plotting, progress and distributed extras).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-apt_packages=(g++ libgtest-dev libbenchmark-dev clang libclang-rt-dev ccache clang-format)
+apt_packages=(g++ libgtest-dev libbenchmark-dev clang libclang-rt-dev ccache clang-format chromium)
 missing=()
 for package in "${apt_packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets everything up (the distributions included: their wheel is the package
 # every later step uses), then runs every check: the formatting, the C++ tests
-# in a release build and in a sanitizer build, the threaded C++ suites under
+# in a release build and against a sanitized engine, the threaded C++ suites under
 # ThreadSanitizer, the benchmarks compiled (not run), each fuzz target for a
 # short fixed time, the stubs check, mypy, the reference docs, and the Python
-# tests (drawing examples included) against the wheel installed in a fresh
+# tests (drawing examples and the tour notebook, run and drawn in headless
+# Chromium, included) against the wheel installed in a fresh
 # environment. Each build compiles only what its step runs; steps that only
 # run tests go side by side. The time of each step is printed at the end.
 set -euo pipefail
@@ -32,17 +33,27 @@ check_format() {
 }
 step "Formatting: clang-format, ruff" check_format
 
-build_cpp() {
+configure_cpp() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -G Ninja -DRUVOK_BUILD_MODULE=OFF -DRUVOK_BUILD_TESTS=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+}
+build_cpp() {
+  configure_cpp "$@"
+  cmake --build "$1" -j "$jobs"
 }
 
-step "Release build: C++ tests and benchmarks" \
-  build_cpp build/release -DCMAKE_BUILD_TYPE=Release -DRUVOK_BUILD_BENCH=ON
+# The release build also links the same test objects with an engine built
+# with AddressSanitizer and UndefinedBehaviorSanitizer (label "sanitized"),
+# built in a later step.
+release=(build/release -DCMAKE_BUILD_TYPE=Release -DRUVOK_BUILD_BENCH=ON -DRUVOK_SANITIZED_TESTS=ON)
+release_build() {
+  configure_cpp "${release[@]}"
+  cmake --build build/release -j "$jobs" --target ruvok_cpp_tests ruvok_benchmarks
+}
+step "Release build: C++ tests and benchmarks" release_build
 # CTest runs the threaded suites beside the others.
-step "C++ tests, release build" ctest --test-dir build/release --output-on-failure -j 2
+step "C++ tests, release build" ctest --test-dir build/release --output-on-failure -j 2 -LE sanitized
 
 # The kernels with a form per instruction set run in the widest form the
 # processor has; the suites run again with each narrower set it has forced
@@ -52,14 +63,13 @@ grep -qw avx2 /proc/cpuinfo && forced_sets+=(portable)
 grep -qw avx512f /proc/cpuinfo && forced_sets+=(avx2)
 for set in "${forced_sets[@]}"; do
   step "C++ tests, release build, RUVOK_ISA=$set" env RUVOK_ISA="$set" \
-    ctest --test-dir build/release --output-on-failure -j 2
+    ctest --test-dir build/release --output-on-failure -j 2 -LE sanitized
 done
 step "AVX registers only in the wider forms" python scripts/wide_instructions.py build/release/ruvok_cpp_tests
 
-step "AddressSanitizer and UndefinedBehaviorSanitizer build" \
-  build_cpp build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUVOK_SANITIZE=ON
-step "C++ tests, sanitizer build" env UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/sanitize --output-on-failure -j 2
+step "Engine and waist with AddressSanitizer and UndefinedBehaviorSanitizer" \
+  cmake --build build/release -j "$jobs" --target ruvok_cpp_tests_sanitized
+step "C++ tests, sanitized engine" ctest --test-dir build/release --output-on-failure -j 2 -L sanitized
 
 # The build holds only the files of the threaded suites (label "threaded").
 step "ThreadSanitizer build: threaded suites" \
@@ -118,13 +128,17 @@ step_join fuzz
 
 # Nothing that builds is on the path (a dependency that needed compiling
 # would fail), and the tests run from outside the checkout, so that only the
-# installation can be imported; nm stays for the exported-symbols test.
+# installation can be imported; nm stays for the exported-symbols test, and
+# Chromium for the screenshot of the tour notebook.
 python_tests() {
   local root=$PWD installed=$PWD/build/installed wheel
   rm -rf "$installed"
   python -m venv "$installed"
   mkdir -p "$installed/tools"
   ln -s "$(command -v nm)" "$installed/tools/nm"
+  # Chromium's launcher is a shell script that calls the system's tools.
+  printf '#!/bin/sh\nPATH=/usr/bin:/bin exec %s "$@"\n' "$(command -v chromium)" >"$installed/tools/chromium"
+  chmod +x "$installed/tools/chromium"
   wheel=$(echo dist/*.whl)
   (
     cd "$installed"

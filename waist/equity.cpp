@@ -23,12 +23,13 @@ void write_options(ruvok_sim_options_t* out, const SimulationOptions& options) n
     out->threads = options.threads;
 }
 
-// The plain call passes no target and no observer; each passes its own name
-// for argument messages.
+// The plain call passes no target, no observer and no dead cards; each
+// passes its own name for argument messages.
 int32_t equity_call(std::string_view fn, const ruvok_sim_options_t* options, int32_t num_players,
                     const uint64_t* hole_masks, int32_t game, double* out_winrate, double* out_equity,
                     double* out_std_error, int32_t players_capacity, uint64_t board_mask,
-                    ruvok_equity_summary_t* out_summary, double target_std_error, Observer* observer) noexcept {
+                    ruvok_equity_summary_t* out_summary, double target_std_error, Observer* observer,
+                    uint64_t dead_mask = 0) noexcept {
     if (const int32_t status = check_equity_question(fn, options, num_players, hole_masks, game)) return status;
     const bool any_output = out_winrate != nullptr || out_equity != nullptr || out_std_error != nullptr;
     if (any_output && players_capacity < num_players)
@@ -36,7 +37,7 @@ int32_t equity_call(std::string_view fn, const ruvok_sim_options_t* options, int
     return guarded_call([&] {
         const EquityResult result =
             calculate_equity(hole_span(num_players, hole_masks), board_mask, engine_options(*options),
-                             static_cast<GameType>(game), target_std_error, observer);
+                             static_cast<GameType>(game), target_std_error, observer, dead_mask);
         write_equity_result(result, out_winrate, out_equity, out_std_error, players_capacity, out_summary);
     });
 }
@@ -86,6 +87,16 @@ int32_t ruvok_calculate_equity_observed(const ruvok_sim_options_t* options, int3
     return equity_call("ruvok_calculate_equity_observed", options, num_players, hole_masks, game, out_winrate,
                        out_equity, out_std_error, players_capacity, board_mask, out_summary, target_std_error,
                        engine_observer(observer));
+}
+
+int32_t ruvok_calculate_equity_dead(const ruvok_sim_options_t* options, int32_t num_players, const uint64_t* hole_masks,
+                                    int32_t game, double* out_winrate, double* out_equity, double* out_std_error,
+                                    int32_t players_capacity, uint64_t board_mask, uint64_t dead_mask,
+                                    ruvok_equity_summary_t* out_summary, double target_std_error,
+                                    ruvok_observer_t observer) {
+    return equity_call("ruvok_calculate_equity_dead", options, num_players, hole_masks, game, out_winrate, out_equity,
+                       out_std_error, players_capacity, board_mask, out_summary, target_std_error,
+                       engine_observer(observer), dead_mask);
 }
 
 }  // extern "C"

@@ -34,11 +34,12 @@ int32_t write_lines(std::string_view function, const ruvok_range_equity_result* 
     return RUVOK_OK;
 }
 
-// The plain call passes no target and no observer; each passes its own name
-// for argument messages.
+// The plain call passes no target, no observer and no dead cards; each
+// passes its own name for argument messages.
 int32_t range_equity_call(std::string_view fn, ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
                           ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask,
-                          double target_std_error, Observer* observer, CacheLimit limit = CacheLimit::Refuse) noexcept {
+                          double target_std_error, Observer* observer, CacheLimit limit = CacheLimit::Refuse,
+                          uint64_t dead_mask = 0) noexcept {
     if (out_result == nullptr) return null_argument(fn, "out_result");
     *out_result = nullptr;
     if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
@@ -46,10 +47,24 @@ int32_t range_equity_call(std::string_view fn, ruvok_range_equity_result_t* out_
     if (mode != 0 && mode != 1) return argument_error(fn, "unknown mode");
     return guarded_call([&] {
         auto handle = std::make_unique<ruvok_range_equity_result>();
-        handle->result = calculate_range_equity(hero->range, villain->range, board_mask, engine_options(*options),
-                                                static_cast<RangeEquityMode>(mode), target_std_error, observer, limit);
+        handle->result =
+            calculate_range_equity(hero->range, villain->range, board_mask, engine_options(*options),
+                                   static_cast<RangeEquityMode>(mode), target_std_error, observer, limit, dead_mask);
         *out_result = handle.release();
     });
+}
+
+// The calls that take the cache limit as a choice check it first.
+int32_t limited_call(std::string_view fn, ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
+                     ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask,
+                     uint64_t dead_mask, double target_std_error, ruvok_observer_t observer,
+                     int32_t cache_limit) noexcept {
+    if (cache_limit != 0 && cache_limit != 1) {
+        if (out_result != nullptr) *out_result = nullptr;
+        return argument_error(fn, "unknown cache_limit");
+    }
+    return range_equity_call(fn, out_result, hero, villain, options, mode, board_mask, target_std_error,
+                             engine_observer(observer), static_cast<CacheLimit>(cache_limit), dead_mask);
 }
 
 }  // namespace
@@ -73,13 +88,16 @@ int32_t ruvok_calculate_range_equity_with_limit(ruvok_range_equity_result_t* out
                                                 ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode,
                                                 uint64_t board_mask, double target_std_error, ruvok_observer_t observer,
                                                 int32_t cache_limit) {
-    constexpr std::string_view fn = "ruvok_calculate_range_equity_with_limit";
-    if (cache_limit != 0 && cache_limit != 1) {
-        if (out_result != nullptr) *out_result = nullptr;
-        return argument_error(fn, "unknown cache_limit");
-    }
-    return range_equity_call(fn, out_result, hero, villain, options, mode, board_mask, target_std_error,
-                             engine_observer(observer), static_cast<CacheLimit>(cache_limit));
+    return limited_call("ruvok_calculate_range_equity_with_limit", out_result, hero, villain, options, mode, board_mask,
+                        0, target_std_error, observer, cache_limit);
+}
+
+int32_t ruvok_calculate_range_equity_dead(ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
+                                          ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode,
+                                          uint64_t board_mask, uint64_t dead_mask, double target_std_error,
+                                          ruvok_observer_t observer, int32_t cache_limit) {
+    return limited_call("ruvok_calculate_range_equity_dead", out_result, hero, villain, options, mode, board_mask,
+                        dead_mask, target_std_error, observer, cache_limit);
 }
 
 int32_t ruvok_range_equity_summary(ruvok_range_equity_result_t result, ruvok_range_equity_summary_t* out_summary) {

@@ -586,6 +586,70 @@ int32_t ruvok_generate_canonical_situations_observed(ruvok_canonical_situations_
 int32_t ruvok_write_canonical_situations_observed(int64_t* out_total, uint64_t* out_rows, int64_t row_capacity,
                                                   int32_t board_size, int32_t version, ruvok_observer_t observer);
 
+/* ---- Dead cards ----------------------------------------------------------
+ * The calls above that take a board, with dead cards: dead_mask (bits 0-51;
+ * higher bits are ignored) is out of the deck. No hand holds a dead card and
+ * no board draws one. Each _dead variant checks and fails as the call it
+ * extends, with its own name in argument messages; dead_mask 0 gives that
+ * call's results bit for bit. A dead card on the board or in a fixed hand is
+ * -1 "calculate_equity: dead card Jc is on the board" / "...: dead card Ah
+ * is in hand 2" (hands from 1), checked after the other inputs; in range
+ * equity, combos holding a dead card are dropped like those the board
+ * blocks ("calculate_range_equity: dead card Jc is on the board" for the
+ * board).
+ */
+
+/* ruvok_calculate_equity_observed with dead cards. */
+int32_t ruvok_calculate_equity_dead(const ruvok_sim_options_t* options, int32_t num_players, const uint64_t* hole_masks,
+                                    int32_t game, double* out_winrate, double* out_equity, double* out_std_error,
+                                    int32_t players_capacity, uint64_t board_mask, uint64_t dead_mask,
+                                    ruvok_equity_summary_t* out_summary, double target_std_error,
+                                    ruvok_observer_t observer);
+/* ruvok_calculate_range_equity_with_limit with dead cards. */
+int32_t ruvok_calculate_range_equity_dead(ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
+                                          ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode,
+                                          uint64_t board_mask, uint64_t dead_mask, double target_std_error,
+                                          ruvok_observer_t observer, int32_t cache_limit);
+/* ruvok_flop_classes with dead cards: flops holding one are left out, the
+ * relabellings keep the dead cards too, and the members add up to C(52 -
+ * dead cards, 3). */
+int32_t ruvok_flop_classes_dead(ruvok_range_t hero, ruvok_range_t villain, uint64_t dead_mask, int32_t* out_total,
+                                uint64_t* out_flops, int32_t* out_members, int32_t capacity);
+/* ruvok_equity_split_chunks with dead cards. */
+int32_t ruvok_equity_split_chunks_dead(const ruvok_sim_options_t* options, int32_t num_players,
+                                       const uint64_t* hole_masks, int32_t game, uint64_t board_mask,
+                                       uint64_t dead_mask, int64_t* out_chunks);
+/* ruvok_equity_chunk_tallies with dead cards. */
+int32_t ruvok_equity_chunk_tallies_dead(const ruvok_sim_options_t* options, int32_t num_players,
+                                        const uint64_t* hole_masks, int32_t game, uint64_t board_mask,
+                                        uint64_t dead_mask, int64_t first_chunk, int64_t last_chunk, uint64_t* out_wins,
+                                        double* out_equity_sum, double* out_equity_sq_sum, uint64_t* out_ties,
+                                        uint64_t* out_trials);
+/* ruvok_range_equity_split_chunks with dead cards. */
+int32_t ruvok_range_equity_split_chunks_dead(ruvok_range_t hero, ruvok_range_t villain,
+                                             const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask,
+                                             uint64_t dead_mask, int64_t* out_chunks);
+/* ruvok_range_equity_chunk_sums with dead cards. */
+int32_t ruvok_range_equity_chunk_sums_dead(ruvok_range_t hero, ruvok_range_t villain,
+                                           const ruvok_sim_options_t* options, uint64_t board_mask, uint64_t dead_mask,
+                                           int64_t first_chunk, int64_t last_chunk, double* out_sum, double* out_sum_sq,
+                                           uint64_t* out_trials);
+/* ruvok_range_equity_split_blocks with dead cards. */
+int32_t ruvok_range_equity_split_blocks_dead(ruvok_range_t hero, ruvok_range_t villain,
+                                             const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask,
+                                             uint64_t dead_mask, int64_t* out_blocks);
+/* ruvok_range_equity_block_figures_with_limit with dead cards. */
+int32_t ruvok_range_equity_block_figures_dead(ruvok_combo_blocks_t* out_blocks, ruvok_range_t hero,
+                                              ruvok_range_t villain, const ruvok_sim_options_t* options,
+                                              uint64_t board_mask, uint64_t dead_mask, int64_t first_block,
+                                              int64_t last_block, int32_t cache_limit);
+/* ruvok_range_equity_merge_blocks with dead cards. */
+int32_t ruvok_range_equity_merge_blocks_dead(ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
+                                             ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode,
+                                             uint64_t board_mask, uint64_t dead_mask, int64_t num_blocks,
+                                             const int32_t* block_combos, const double* sums, const double* weights,
+                                             const double* equity_sums, const double* weight_sums);
+
 #ifdef __cplusplus
 }
 #endif

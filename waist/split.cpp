@@ -32,7 +32,7 @@ int32_t bad_chunk_range(std::string_view function) noexcept {
 
 int32_t block_figures_call(std::string_view fn, ruvok_combo_blocks_t* out_blocks, ruvok_range_t hero,
                            ruvok_range_t villain, const ruvok_sim_options_t* options, uint64_t board_mask,
-                           int64_t first_block, int64_t last_block, CacheLimit limit) noexcept {
+                           int64_t first_block, int64_t last_block, CacheLimit limit, uint64_t dead_mask = 0) noexcept {
     if (out_blocks == nullptr) return null_argument(fn, "out_blocks");
     *out_blocks = nullptr;
     if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
@@ -42,33 +42,45 @@ int32_t block_figures_call(std::string_view fn, ruvok_combo_blocks_t* out_blocks
     }
     return guarded_call([&] {
         auto handle = std::make_unique<ruvok_combo_blocks>();
-        handle->blocks =
-            per_combo_block_figures(hero->range, villain->range, board_mask, engine_options(*options),
-                                    static_cast<std::size_t>(first_block), static_cast<std::size_t>(last_block), limit);
+        handle->blocks = per_combo_block_figures(hero->range, villain->range, board_mask, engine_options(*options),
+                                                 static_cast<std::size_t>(first_block),
+                                                 static_cast<std::size_t>(last_block), limit, dead_mask);
         *out_blocks = handle.release();
     });
 }
 
-}  // namespace
+// Checks the cache limit first, then as block_figures_call.
+int32_t limited_block_figures_call(std::string_view fn, ruvok_combo_blocks_t* out_blocks, ruvok_range_t hero,
+                                   ruvok_range_t villain, const ruvok_sim_options_t* options, uint64_t board_mask,
+                                   uint64_t dead_mask, int64_t first_block, int64_t last_block,
+                                   int32_t cache_limit) noexcept {
+    if (cache_limit != 0 && cache_limit != 1) {
+        if (out_blocks != nullptr) *out_blocks = nullptr;
+        return argument_error(fn, "unknown cache_limit");
+    }
+    return block_figures_call(fn, out_blocks, hero, villain, options, board_mask, first_block, last_block,
+                              static_cast<CacheLimit>(cache_limit), dead_mask);
+}
 
-extern "C" {
-
-int32_t ruvok_equity_split_chunks(const ruvok_sim_options_t* options, int32_t num_players, const uint64_t* hole_masks,
-                                  int32_t game, uint64_t board_mask, int64_t* out_chunks) {
-    constexpr std::string_view fn = "ruvok_equity_split_chunks";
+// Each of the calls below passes its own name for argument messages and
+// no dead cards (0) unless it is a dead-card variant.
+int32_t equity_split_chunks_call(std::string_view fn, const ruvok_sim_options_t* options, int32_t num_players,
+                                 const uint64_t* hole_masks, int32_t game, uint64_t board_mask, int64_t* out_chunks,
+                                 uint64_t dead_mask) noexcept {
     if (const int32_t status = check_equity_question(fn, options, num_players, hole_masks, game)) return status;
     if (out_chunks == nullptr) return null_argument(fn, "out_chunks");
     return guarded_call([&] {
-        *out_chunks = static_cast<int64_t>(equity_split_chunks(hole_span(num_players, hole_masks), board_mask,
-                                                               engine_options(*options), static_cast<GameType>(game)));
+        *out_chunks =
+            static_cast<int64_t>(equity_split_chunks(hole_span(num_players, hole_masks), board_mask,
+                                                     engine_options(*options), static_cast<GameType>(game), dead_mask));
     });
 }
 
-int32_t ruvok_equity_chunk_tallies(const ruvok_sim_options_t* options, int32_t num_players, const uint64_t* hole_masks,
-                                   int32_t game, uint64_t board_mask, int64_t first_chunk, int64_t last_chunk,
-                                   uint64_t* out_wins, double* out_equity_sum, double* out_equity_sq_sum,
-                                   uint64_t* out_ties, uint64_t* out_trials) {
-    constexpr std::string_view fn = "ruvok_equity_chunk_tallies";
+int32_t equity_chunk_tallies_call(std::string_view fn, const ruvok_sim_options_t* options, int32_t num_players,
+                                  const uint64_t* hole_masks, int32_t game, uint64_t board_mask, int64_t first_chunk,
+                                  int64_t last_chunk, uint64_t* out_wins, double* out_equity_sum,
+                                  double* out_equity_sq_sum, uint64_t* out_ties, uint64_t* out_trials,
+                                  uint64_t dead_mask) noexcept {
     if (const int32_t status = check_equity_question(fn, options, num_players, hole_masks, game)) return status;
     if (out_wins == nullptr || out_equity_sum == nullptr || out_equity_sq_sum == nullptr || out_ties == nullptr ||
         out_trials == nullptr) {
@@ -79,7 +91,7 @@ int32_t ruvok_equity_chunk_tallies(const ruvok_sim_options_t* options, int32_t n
         const std::vector<EquityTally> tallies =
             equity_chunk_tallies(hole_span(num_players, hole_masks), board_mask, engine_options(*options),
                                  static_cast<GameType>(game), static_cast<std::size_t>(first_chunk),
-                                 static_cast<std::size_t>(last_chunk));
+                                 static_cast<std::size_t>(last_chunk), dead_mask);
         const auto players = static_cast<std::size_t>(num_players);
         for (std::size_t c = 0; c < tallies.size(); ++c) {
             for (std::size_t seat = 0; seat < players; ++seat) {
@@ -91,6 +103,125 @@ int32_t ruvok_equity_chunk_tallies(const ruvok_sim_options_t* options, int32_t n
             out_trials[c] = tallies[c].trials;
         }
     });
+}
+
+int32_t range_split_chunks_call(std::string_view fn, ruvok_range_t hero, ruvok_range_t villain,
+                                const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask,
+                                int64_t* out_chunks, uint64_t dead_mask) noexcept {
+    if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
+    if (options == nullptr) return null_argument(fn, "options");
+    if (mode != 0 && mode != 1) return argument_error(fn, "unknown mode");
+    if (out_chunks == nullptr) return null_argument(fn, "out_chunks");
+    return guarded_call([&] {
+        *out_chunks = static_cast<int64_t>(range_equity_split_chunks(hero->range, villain->range, board_mask,
+                                                                     engine_options(*options),
+                                                                     static_cast<RangeEquityMode>(mode), dead_mask));
+    });
+}
+
+int32_t range_chunk_sums_call(std::string_view fn, ruvok_range_t hero, ruvok_range_t villain,
+                              const ruvok_sim_options_t* options, uint64_t board_mask, int64_t first_chunk,
+                              int64_t last_chunk, double* out_sum, double* out_sum_sq, uint64_t* out_trials,
+                              uint64_t dead_mask) noexcept {
+    if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
+    if (options == nullptr) return null_argument(fn, "options");
+    if (out_sum == nullptr || out_sum_sq == nullptr || out_trials == nullptr) return null_argument(fn, "output arrays");
+    if (!chunk_range_fits(first_chunk, last_chunk)) return bad_chunk_range(fn);
+    return guarded_call([&] {
+        const std::vector<ScoreSums> sums =
+            range_equity_chunk_sums(hero->range, villain->range, board_mask, engine_options(*options),
+                                    static_cast<std::size_t>(first_chunk), static_cast<std::size_t>(last_chunk),
+                                    dead_mask);
+        for (std::size_t c = 0; c < sums.size(); ++c) {
+            out_sum[c] = sums[c].sum;
+            out_sum_sq[c] = sums[c].sum_sq;
+            out_trials[c] = sums[c].trials;
+        }
+    });
+}
+
+int32_t split_blocks_call(std::string_view fn, ruvok_range_t hero, ruvok_range_t villain,
+                          const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask, int64_t* out_blocks,
+                          uint64_t dead_mask) noexcept {
+    if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
+    if (options == nullptr) return null_argument(fn, "options");
+    if (mode != 0 && mode != 1) return argument_error(fn, "unknown mode");
+    if (out_blocks == nullptr) return null_argument(fn, "out_blocks");
+    return guarded_call([&] {
+        *out_blocks = static_cast<int64_t>(per_combo_split_blocks(hero->range, villain->range, board_mask,
+                                                                  engine_options(*options),
+                                                                  static_cast<RangeEquityMode>(mode), dead_mask));
+    });
+}
+
+int32_t merge_blocks_call(std::string_view fn, ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
+                          ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask,
+                          int64_t num_blocks, const int32_t* block_combos, const double* sums, const double* weights,
+                          const double* equity_sums, const double* weight_sums, uint64_t dead_mask) noexcept {
+    if (out_result == nullptr) return null_argument(fn, "out_result");
+    *out_result = nullptr;
+    if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
+    if (options == nullptr) return null_argument(fn, "options");
+    if (mode != 0 && mode != 1) return argument_error(fn, "unknown mode");
+    if (num_blocks < 1) return argument_error(fn, "num_blocks must be at least 1");
+    if (block_combos == nullptr || sums == nullptr || weights == nullptr || equity_sums == nullptr ||
+        weight_sums == nullptr) {
+        return null_argument(fn, "input arrays");
+    }
+    return guarded_call([&] {
+        std::vector<ComboBlock> blocks(static_cast<std::size_t>(num_blocks));
+        std::size_t at = 0;
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            if (block_combos[b] < 0)
+                throw std::invalid_argument("ruvok_range_equity_merge_blocks: negative combo count");
+            const auto combos = static_cast<std::size_t>(block_combos[b]);
+            blocks[b].sum.assign(sums + at, sums + at + combos);
+            blocks[b].weight.assign(weights + at, weights + at + combos);
+            blocks[b].equity_sum = equity_sums[b];
+            blocks[b].weight_sum = weight_sums[b];
+            at += combos;
+        }
+        auto handle = std::make_unique<ruvok_range_equity_result>();
+        handle->result = merge_per_combo_blocks(hero->range, villain->range, board_mask, engine_options(*options),
+                                                static_cast<RangeEquityMode>(mode), blocks, dead_mask);
+        *out_result = handle.release();
+    });
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t ruvok_equity_split_chunks(const ruvok_sim_options_t* options, int32_t num_players, const uint64_t* hole_masks,
+                                  int32_t game, uint64_t board_mask, int64_t* out_chunks) {
+    return equity_split_chunks_call("ruvok_equity_split_chunks", options, num_players, hole_masks, game, board_mask,
+                                    out_chunks, 0);
+}
+
+int32_t ruvok_equity_split_chunks_dead(const ruvok_sim_options_t* options, int32_t num_players,
+                                       const uint64_t* hole_masks, int32_t game, uint64_t board_mask,
+                                       uint64_t dead_mask, int64_t* out_chunks) {
+    return equity_split_chunks_call("ruvok_equity_split_chunks_dead", options, num_players, hole_masks, game,
+                                    board_mask, out_chunks, dead_mask);
+}
+
+int32_t ruvok_equity_chunk_tallies(const ruvok_sim_options_t* options, int32_t num_players, const uint64_t* hole_masks,
+                                   int32_t game, uint64_t board_mask, int64_t first_chunk, int64_t last_chunk,
+                                   uint64_t* out_wins, double* out_equity_sum, double* out_equity_sq_sum,
+                                   uint64_t* out_ties, uint64_t* out_trials) {
+    return equity_chunk_tallies_call("ruvok_equity_chunk_tallies", options, num_players, hole_masks, game, board_mask,
+                                     first_chunk, last_chunk, out_wins, out_equity_sum, out_equity_sq_sum, out_ties,
+                                     out_trials, 0);
+}
+
+int32_t ruvok_equity_chunk_tallies_dead(const ruvok_sim_options_t* options, int32_t num_players,
+                                        const uint64_t* hole_masks, int32_t game, uint64_t board_mask,
+                                        uint64_t dead_mask, int64_t first_chunk, int64_t last_chunk, uint64_t* out_wins,
+                                        double* out_equity_sum, double* out_equity_sq_sum, uint64_t* out_ties,
+                                        uint64_t* out_trials) {
+    return equity_chunk_tallies_call("ruvok_equity_chunk_tallies_dead", options, num_players, hole_masks, game,
+                                     board_mask, first_chunk, last_chunk, out_wins, out_equity_sum, out_equity_sq_sum,
+                                     out_ties, out_trials, dead_mask);
 }
 
 int32_t ruvok_equity_merge_chunks(int32_t num_players, int32_t game, int64_t num_chunks, const uint64_t* wins,
@@ -127,36 +258,30 @@ int32_t ruvok_equity_merge_chunks(int32_t num_players, int32_t game, int64_t num
 
 int32_t ruvok_range_equity_split_chunks(ruvok_range_t hero, ruvok_range_t villain, const ruvok_sim_options_t* options,
                                         int32_t mode, uint64_t board_mask, int64_t* out_chunks) {
-    constexpr std::string_view fn = "ruvok_range_equity_split_chunks";
-    if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
-    if (options == nullptr) return null_argument(fn, "options");
-    if (mode != 0 && mode != 1) return argument_error(fn, "unknown mode");
-    if (out_chunks == nullptr) return null_argument(fn, "out_chunks");
-    return guarded_call([&] {
-        *out_chunks = static_cast<int64_t>(range_equity_split_chunks(hero->range, villain->range, board_mask,
-                                                                     engine_options(*options),
-                                                                     static_cast<RangeEquityMode>(mode)));
-    });
+    return range_split_chunks_call("ruvok_range_equity_split_chunks", hero, villain, options, mode, board_mask,
+                                   out_chunks, 0);
+}
+
+int32_t ruvok_range_equity_split_chunks_dead(ruvok_range_t hero, ruvok_range_t villain,
+                                             const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask,
+                                             uint64_t dead_mask, int64_t* out_chunks) {
+    return range_split_chunks_call("ruvok_range_equity_split_chunks_dead", hero, villain, options, mode, board_mask,
+                                   out_chunks, dead_mask);
 }
 
 int32_t ruvok_range_equity_chunk_sums(ruvok_range_t hero, ruvok_range_t villain, const ruvok_sim_options_t* options,
                                       uint64_t board_mask, int64_t first_chunk, int64_t last_chunk, double* out_sum,
                                       double* out_sum_sq, uint64_t* out_trials) {
-    constexpr std::string_view fn = "ruvok_range_equity_chunk_sums";
-    if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
-    if (options == nullptr) return null_argument(fn, "options");
-    if (out_sum == nullptr || out_sum_sq == nullptr || out_trials == nullptr) return null_argument(fn, "output arrays");
-    if (!chunk_range_fits(first_chunk, last_chunk)) return bad_chunk_range(fn);
-    return guarded_call([&] {
-        const std::vector<ScoreSums> sums =
-            range_equity_chunk_sums(hero->range, villain->range, board_mask, engine_options(*options),
-                                    static_cast<std::size_t>(first_chunk), static_cast<std::size_t>(last_chunk));
-        for (std::size_t c = 0; c < sums.size(); ++c) {
-            out_sum[c] = sums[c].sum;
-            out_sum_sq[c] = sums[c].sum_sq;
-            out_trials[c] = sums[c].trials;
-        }
-    });
+    return range_chunk_sums_call("ruvok_range_equity_chunk_sums", hero, villain, options, board_mask, first_chunk,
+                                 last_chunk, out_sum, out_sum_sq, out_trials, 0);
+}
+
+int32_t ruvok_range_equity_chunk_sums_dead(ruvok_range_t hero, ruvok_range_t villain,
+                                           const ruvok_sim_options_t* options, uint64_t board_mask, uint64_t dead_mask,
+                                           int64_t first_chunk, int64_t last_chunk, double* out_sum, double* out_sum_sq,
+                                           uint64_t* out_trials) {
+    return range_chunk_sums_call("ruvok_range_equity_chunk_sums_dead", hero, villain, options, board_mask, first_chunk,
+                                 last_chunk, out_sum, out_sum_sq, out_trials, dead_mask);
 }
 
 int32_t ruvok_range_equity_merge_chunks(ruvok_range_equity_result_t* out_result, int64_t num_chunks, const double* sum,
@@ -177,16 +302,15 @@ int32_t ruvok_range_equity_merge_chunks(ruvok_range_equity_result_t* out_result,
 
 int32_t ruvok_range_equity_split_blocks(ruvok_range_t hero, ruvok_range_t villain, const ruvok_sim_options_t* options,
                                         int32_t mode, uint64_t board_mask, int64_t* out_blocks) {
-    constexpr std::string_view fn = "ruvok_range_equity_split_blocks";
-    if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
-    if (options == nullptr) return null_argument(fn, "options");
-    if (mode != 0 && mode != 1) return argument_error(fn, "unknown mode");
-    if (out_blocks == nullptr) return null_argument(fn, "out_blocks");
-    return guarded_call([&] {
-        *out_blocks =
-            static_cast<int64_t>(per_combo_split_blocks(hero->range, villain->range, board_mask,
-                                                        engine_options(*options), static_cast<RangeEquityMode>(mode)));
-    });
+    return split_blocks_call("ruvok_range_equity_split_blocks", hero, villain, options, mode, board_mask, out_blocks,
+                             0);
+}
+
+int32_t ruvok_range_equity_split_blocks_dead(ruvok_range_t hero, ruvok_range_t villain,
+                                             const ruvok_sim_options_t* options, int32_t mode, uint64_t board_mask,
+                                             uint64_t dead_mask, int64_t* out_blocks) {
+    return split_blocks_call("ruvok_range_equity_split_blocks_dead", hero, villain, options, mode, board_mask,
+                             out_blocks, dead_mask);
 }
 
 int32_t ruvok_range_equity_block_figures(ruvok_combo_blocks_t* out_blocks, ruvok_range_t hero, ruvok_range_t villain,
@@ -200,13 +324,16 @@ int32_t ruvok_range_equity_block_figures_with_limit(ruvok_combo_blocks_t* out_bl
                                                     ruvok_range_t villain, const ruvok_sim_options_t* options,
                                                     uint64_t board_mask, int64_t first_block, int64_t last_block,
                                                     int32_t cache_limit) {
-    constexpr std::string_view fn = "ruvok_range_equity_block_figures_with_limit";
-    if (cache_limit != 0 && cache_limit != 1) {
-        if (out_blocks != nullptr) *out_blocks = nullptr;
-        return argument_error(fn, "unknown cache_limit");
-    }
-    return block_figures_call(fn, out_blocks, hero, villain, options, board_mask, first_block, last_block,
-                              static_cast<CacheLimit>(cache_limit));
+    return limited_block_figures_call("ruvok_range_equity_block_figures_with_limit", out_blocks, hero, villain, options,
+                                      board_mask, 0, first_block, last_block, cache_limit);
+}
+
+int32_t ruvok_range_equity_block_figures_dead(ruvok_combo_blocks_t* out_blocks, ruvok_range_t hero,
+                                              ruvok_range_t villain, const ruvok_sim_options_t* options,
+                                              uint64_t board_mask, uint64_t dead_mask, int64_t first_block,
+                                              int64_t last_block, int32_t cache_limit) {
+    return limited_block_figures_call("ruvok_range_equity_block_figures_dead", out_blocks, hero, villain, options,
+                                      board_mask, dead_mask, first_block, last_block, cache_limit);
 }
 
 int32_t ruvok_combo_blocks_count(ruvok_combo_blocks_t blocks, int64_t* out_count) {
@@ -241,35 +368,17 @@ int32_t ruvok_range_equity_merge_blocks(ruvok_range_equity_result_t* out_result,
                                         uint64_t board_mask, int64_t num_blocks, const int32_t* block_combos,
                                         const double* sums, const double* weights, const double* equity_sums,
                                         const double* weight_sums) {
-    constexpr std::string_view fn = "ruvok_range_equity_merge_blocks";
-    if (out_result == nullptr) return null_argument(fn, "out_result");
-    *out_result = nullptr;
-    if (hero == nullptr || villain == nullptr) return null_argument(fn, "ranges");
-    if (options == nullptr) return null_argument(fn, "options");
-    if (mode != 0 && mode != 1) return argument_error(fn, "unknown mode");
-    if (num_blocks < 1) return argument_error(fn, "num_blocks must be at least 1");
-    if (block_combos == nullptr || sums == nullptr || weights == nullptr || equity_sums == nullptr ||
-        weight_sums == nullptr) {
-        return null_argument(fn, "input arrays");
-    }
-    return guarded_call([&] {
-        std::vector<ComboBlock> blocks(static_cast<std::size_t>(num_blocks));
-        std::size_t at = 0;
-        for (std::size_t b = 0; b < blocks.size(); ++b) {
-            if (block_combos[b] < 0)
-                throw std::invalid_argument("ruvok_range_equity_merge_blocks: negative combo count");
-            const auto combos = static_cast<std::size_t>(block_combos[b]);
-            blocks[b].sum.assign(sums + at, sums + at + combos);
-            blocks[b].weight.assign(weights + at, weights + at + combos);
-            blocks[b].equity_sum = equity_sums[b];
-            blocks[b].weight_sum = weight_sums[b];
-            at += combos;
-        }
-        auto handle = std::make_unique<ruvok_range_equity_result>();
-        handle->result = merge_per_combo_blocks(hero->range, villain->range, board_mask, engine_options(*options),
-                                                static_cast<RangeEquityMode>(mode), blocks);
-        *out_result = handle.release();
-    });
+    return merge_blocks_call("ruvok_range_equity_merge_blocks", out_result, hero, villain, options, mode, board_mask,
+                             num_blocks, block_combos, sums, weights, equity_sums, weight_sums, 0);
+}
+
+int32_t ruvok_range_equity_merge_blocks_dead(ruvok_range_equity_result_t* out_result, ruvok_range_t hero,
+                                             ruvok_range_t villain, const ruvok_sim_options_t* options, int32_t mode,
+                                             uint64_t board_mask, uint64_t dead_mask, int64_t num_blocks,
+                                             const int32_t* block_combos, const double* sums, const double* weights,
+                                             const double* equity_sums, const double* weight_sums) {
+    return merge_blocks_call("ruvok_range_equity_merge_blocks_dead", out_result, hero, villain, options, mode,
+                             board_mask, num_blocks, block_combos, sums, weights, equity_sums, weight_sums, dead_mask);
 }
 
 }  // extern "C"

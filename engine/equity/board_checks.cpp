@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/cards/card.h"
+
 namespace ruvok {
 namespace {
 
@@ -11,6 +13,14 @@ namespace {
     std::string message(operation);
     message += detail;
     throw std::runtime_error(message);
+}
+
+[[noreturn]] void dead_card_held(std::string_view operation, CardMask shared, std::string_view where) {
+    std::string message(operation);
+    message += ": dead card ";
+    message += card_to_string(static_cast<std::uint8_t>(std::countr_zero(shared)));
+    message += where;
+    throw std::invalid_argument(message);
 }
 
 }  // namespace
@@ -31,6 +41,15 @@ CardMask check_hole_masks(std::span<const CardMask> holes, CardMask board, std::
         dead |= cards;
     }
     return dead;
+}
+
+void check_dead_cards(CardMask dead, CardMask board, std::span<const CardMask> holes, std::string_view operation) {
+    dead &= FULL_DECK_MASK;
+    if ((dead & board & FULL_DECK_MASK) != 0) dead_card_held(operation, dead & board, " is on the board");
+    for (std::size_t seat = 0; seat < holes.size(); ++seat) {
+        const CardMask shared = dead & holes[seat] & FULL_DECK_MASK;
+        if (shared != 0) dead_card_held(operation, shared, " is in hand " + std::to_string(seat + 1));
+    }
 }
 
 }  // namespace ruvok

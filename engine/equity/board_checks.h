@@ -20,4 +20,10 @@ void check_board(CardMask board, std::string_view operation);
 // players or board"). Returns the board and every hole card.
 CardMask check_hole_masks(std::span<const CardMask> holes, CardMask board, std::string_view operation, int hole_cards);
 
+// Dead cards are out of the deck: none may be on the board or in a hole.
+// Throws invalid_argument "<operation>: dead card Jc is on the board" or
+// "<operation>: dead card Ah is in hand 2" (hands numbered from 1) for the
+// lowest such card, the board first. Bits above 51 are ignored.
+void check_dead_cards(CardMask dead, CardMask board, std::span<const CardMask> holes, std::string_view operation);
+
 }  // namespace ruvok

@@ -29,9 +29,10 @@ struct Tally {
 };
 
 // Two evaluator calls per board for heads-up Hold'em, one value per seat
-// and the best of them otherwise.
-inline Tally tally(std::span<const ruvok::CardMask> holes, ruvok::CardMask board, ruvok::GameType game) {
-    ruvok::CardMask dead = board;
+// and the best of them otherwise; no board holds a card of dead_cards.
+inline Tally tally(std::span<const ruvok::CardMask> holes, ruvok::CardMask board, ruvok::GameType game,
+                   ruvok::CardMask dead_cards = 0) {
+    ruvok::CardMask dead = board | dead_cards;
     for (const ruvok::CardMask hole : holes) dead |= hole;
     const std::size_t seats = holes.size();
     Tally t{std::vector<std::uint64_t>(seats), std::vector<double>(seats),

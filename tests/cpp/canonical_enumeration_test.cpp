@@ -20,6 +20,7 @@
 #include "engine/canonical/situations.h"
 #include "engine/random/generator.h"
 #include "tests/cpp/canonical_support.h"
+#include "tests/cpp/sanitized_build.h"
 #include "tests/cpp/situations_reference.h"
 
 namespace ruvok {
@@ -43,14 +44,6 @@ bool strictly_ascending(const std::vector<CanonicalSituation>& situations) {
                               [](const auto& a, const auto& b) { return !board_then_hero(a, b); }) == situations.end();
 }
 
-bool sanitized_build() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
-
 TEST(CanonicalEnumeration, FlopEqualsTheReferenceInTheDocumentedOrder) {
     const std::vector<CanonicalSituation> flop = generate_canonical_situations(3, STRICT);
     EXPECT_TRUE(strictly_ascending(flop));
@@ -58,7 +51,7 @@ TEST(CanonicalEnumeration, FlopEqualsTheReferenceInTheDocumentedOrder) {
 }
 
 TEST(CanonicalEnumeration, TurnEqualsTheReferenceInTheDocumentedOrder) {
-    if (sanitized_build())
+    if (test::sanitized_build())
         GTEST_SKIP() << "the reference canonicalizes 305 million pairs; checked in the release build";
     const std::vector<CanonicalSituation> turn = generate_canonical_situations(4, STRICT);
     EXPECT_TRUE(strictly_ascending(turn));
@@ -66,7 +59,7 @@ TEST(CanonicalEnumeration, TurnEqualsTheReferenceInTheDocumentedOrder) {
 }
 
 TEST(CanonicalEnumeration, RiverHoldsEachRandomDealOnceInStrictForm) {
-    if (sanitized_build()) GTEST_SKIP() << "2 GB of output; checked in the release build";
+    if (test::sanitized_build()) GTEST_SKIP() << "2 GB of output; checked in the release build";
     const std::vector<CanonicalSituation> river = generate_canonical_situations(5, STRICT);
     ASSERT_EQ(river.size(), 123'156'254u);
     ASSERT_TRUE(strictly_ascending(river));

@@ -15,6 +15,7 @@
 #include "engine/canonical/situations.h"
 #include "engine/random/generator.h"
 #include "tests/cpp/canonical_support.h"
+#include "tests/cpp/sanitized_build.h"
 #include "tests/cpp/situations_reference.h"
 
 namespace ruvok {
@@ -117,11 +118,8 @@ TEST(CanonicalSituations, OrderIsReproducibleForOneThreadCount) {
 }
 
 TEST(CanonicalSituations, TurnCount) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "about 300 million canonicalizations; checked in the release build";
-#else
+    if (test::sanitized_build()) GTEST_SKIP() << "about 300 million canonicalizations; checked in the release build";
     EXPECT_EQ(generate_canonical_situations(4, STRICT).size(), TURN_SITUATIONS);
-#endif
 }
 
 // Starts threads normally until start number fail_at, which fails as the

@@ -11,17 +11,14 @@
 #include "tests/cpp/bitmask_evaluator.h"
 #include "tests/cpp/eval_reference.h"
 #include "tests/cpp/hand_enumeration.h"
+#include "tests/cpp/sanitized_build.h"
 
 namespace ruvok {
 namespace {
 
 // The sanitizer build checks every stride-th hand of the long enumerations;
 // the release build checks them all.
-#ifdef RUVOK_TESTS_SAMPLE_ENUMERATIONS
-constexpr std::uint64_t kStride = 97;
-#else
-constexpr std::uint64_t kStride = 1;
-#endif
+const std::uint64_t kStride = test::sanitized_build() ? 97 : 1;
 
 class TableEvaluatorEqualsBitmaskEvaluator : public ::testing::TestWithParam<int> {};
 

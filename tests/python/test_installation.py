@@ -24,7 +24,7 @@ def installed_files() -> set[str]:
 
 def expected_files() -> set[str]:
     """The checkout's package sources, the typing marker and the stubs."""
-    sources = [*CHECKOUT.glob("ruvok/*.py"), CHECKOUT / "ruvok/py.typed", *CHECKOUT.glob("_ruvok-stubs/*.pyi")]
+    sources = [*CHECKOUT.glob("ruvok/**/*.py"), CHECKOUT / "ruvok/py.typed", *CHECKOUT.glob("_ruvok-stubs/*.pyi")]
     return {path.relative_to(CHECKOUT).as_posix() for path in sources}
 
 

@@ -46,6 +46,7 @@ def seeded(iterations, threads):
     options.threads = threads
     return options
 everything = Range.all()
+every_plo_hand = Range.all(GameType.Plo)
 """
 
 # Each runs for seconds when left alone.
@@ -55,6 +56,8 @@ LONG_CALLS = {
     "range_equity_aggregate": "calculate_range_equity(everything, everything, 0, seeded(2_000_000_000, 2), "
     "RangeEquityMode.AggregateOnly)",
     "range_equity_per_combo": "calculate_range_equity(everything, everything, 0, seeded(4_000, 2))",
+    "range_equity_plo_every_hand_exact": "calculate_range_equity(every_plo_hand, every_plo_hand, 0, "
+    "SimulationOptions.exact(), any_size=True)",
     "range_equity_with_progress": "calculate_range_equity(everything, everything, 0, seeded(2_000_000_000, 1), "
     "RangeEquityMode.AggregateOnly, progress=lambda done, total: None, target_std_error=1e-9)",
     "canonical_situations_turn": "generate_canonical_situations_array(4)",

@@ -24,7 +24,8 @@ namespace {
 }  // namespace
 
 bool prepare_equity_job(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                        GameType game, std::vector<CardMask>& seats, EquityJob& job, double target_std_error) {
+                        GameType game, std::vector<CardMask>& seats, EquityJob& job, double target_std_error,
+                        CardMask dead) {
     if (options.iterations < 0) throw std::runtime_error("calculate_equity: iterations must be >= 0");
     check_target_std_error(target_std_error, options, "calculate_equity");
     const std::uint64_t seed = options.iterations == 0 ? 0 : resolve_seed(options);
@@ -32,13 +33,15 @@ bool prepare_equity_job(std::span<const CardMask> holes, CardMask board, const S
     check_board(board, "calculate_equity");
     const std::size_t limit = max_players(game);
     if (holes.size() > limit) too_many_players(limit, game, holes.size());
-    const CardMask dead = check_hole_masks(holes, board, "calculate_equity", hole_card_count(game));
+    const CardMask held = check_hole_masks(holes, board, "calculate_equity", hole_card_count(game));
+    check_dead_cards(dead, board, holes, "calculate_equity");
 
     seats.assign(holes.begin(), holes.end());
     for (CardMask& seat : seats) seat &= FULL_DECK_MASK;
     job.holes = seats;
     job.board = board & FULL_DECK_MASK;
-    job.live = live_cards(dead);
+    job.dead = dead & FULL_DECK_MASK;
+    job.live = live_cards(held | job.dead);
     job.missing = 5 - std::popcount(job.board);
     // With fewer live cards than missing ones there is no completion: an
     // exact run over nothing, which reports zero trials.

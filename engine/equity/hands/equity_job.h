@@ -19,7 +19,8 @@ namespace ruvok {
 struct EquityJob {
     std::span<const CardMask> holes;  // low 52 bits only, distinct cards
     CardMask board = 0;               // low 52 bits only
-    LiveCards live;                   // cards neither on the board nor held
+    CardMask dead = 0;                // low 52 bits only: out of the deck, neither held nor on the board
+    LiveCards live;                   // cards neither on the board, held nor dead
     int missing = 0;                  // board cards still to come
     bool exact = true;                // visit every completion instead of sampling
     std::int32_t iterations = 0;      // sampled boards when not exact
@@ -32,8 +33,9 @@ struct EquityJob {
 
 // Checks the question (and a target precision) as calculate_equity does and
 // fills job, whose holes view seats; false when there are no players
-// (nothing to calculate).
+// (nothing to calculate). Dead cards are checked after every other input.
 bool prepare_equity_job(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                        GameType game, std::vector<CardMask>& seats, EquityJob& job, double target_std_error = 0.0);
+                        GameType game, std::vector<CardMask>& seats, EquityJob& job, double target_std_error = 0.0,
+                        CardMask dead = 0);
 
 }  // namespace ruvok

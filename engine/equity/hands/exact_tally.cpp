@@ -40,7 +40,7 @@ struct Seat {
 };
 
 // A suit and the suits that play exactly like it: swapping them leaves
-// every hole and the given board as they are, so their flush boards have
+// every hole, the given board and the dead cards as they are, so their flush boards have
 // the same outcomes and counts.
 struct SuitClass {
     int suit = 0;
@@ -116,6 +116,7 @@ private:
 
     bool same_profile(int a, int b) const noexcept {
         if (suit_ranks(job_.board, a) != suit_ranks(job_.board, b)) return false;
+        if (suit_ranks(job_.dead, a) != suit_ranks(job_.dead, b)) return false;
         for (std::size_t p = 0; p < seat_count_; ++p) {
             if (seats_[p].suited[a] != seats_[p].suited[b]) return false;
         }

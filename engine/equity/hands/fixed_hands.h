@@ -33,8 +33,11 @@ EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, c
 // chunk order, at which every seat's standard error is at or below it (or
 // at iterations); trials tells how many were run. target_std_error is
 // checked after iterations: invalid_argument when it is negative or not a
-// number, or positive with iterations 0.
+// number, or positive with iterations 0. Dead cards are out of the deck:
+// no completion draws them; one on the board or in a hole is
+// invalid_argument "calculate_equity: dead card Jc is on the board" or
+// "...: dead card Ah is in hand 2", checked after every other input.
 EquityResult calculate_equity(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                              GameType game, double target_std_error, Observer* observer);
+                              GameType game, double target_std_error, Observer* observer, CardMask dead = 0);
 
 }  // namespace ruvok

@@ -19,8 +19,8 @@ struct SplitJob {
 };
 
 void prepare_split(SplitJob& split, std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                   GameType game) {
-    if (!prepare_equity_job(holes, board, options, game, split.seats, split.job) || split.job.exact) return;
+                   GameType game, CardMask dead) {
+    if (!prepare_equity_job(holes, board, options, game, split.seats, split.job, 0.0, dead) || split.job.exact) return;
     if (!options.deterministic) {
         throw std::invalid_argument(
             "calculate_equity: a split run needs a seed (deterministic options), or its parts would draw different "
@@ -32,17 +32,17 @@ void prepare_split(SplitJob& split, std::span<const CardMask> holes, CardMask bo
 }  // namespace
 
 std::size_t equity_split_chunks(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                                GameType game) {
+                                GameType game, CardMask dead) {
     SplitJob split;
-    prepare_split(split, holes, board, options, game);
+    prepare_split(split, holes, board, options, game, dead);
     return split.chunks;
 }
 
 std::vector<EquityTally> equity_chunk_tallies(std::span<const CardMask> holes, CardMask board,
                                               const SimulationOptions& options, GameType game, std::size_t first,
-                                              std::size_t last) {
+                                              std::size_t last, CardMask dead) {
     SplitJob split;
-    prepare_split(split, holes, board, options, game);
+    prepare_split(split, holes, board, options, game, dead);
     if (first >= last || last > split.chunks) {
         throw std::out_of_range("calculate_equity: chunks " + std::to_string(first) + " to " + std::to_string(last) +
                                 " are not a non-empty range within the run's " + std::to_string(split.chunks) +

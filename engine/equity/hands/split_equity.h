@@ -17,12 +17,13 @@
 
 namespace ruvok {
 
-// Chunks of the sampled run calculate_equity makes of the question; 0 when
+// Chunks of the sampled run calculate_equity makes of the question (dead
+// cards as calculate_equity takes them); 0 when
 // the question has no players or is answered exactly, and so runs whole.
 // Throws calculate_equity's errors in its order, then invalid_argument when
 // a sampled run is not seeded (its parts would draw different boards).
 std::size_t equity_split_chunks(std::span<const CardMask> holes, CardMask board, const SimulationOptions& options,
-                                GameType game);
+                                GameType game, CardMask dead = 0);
 
 // The counts of chunks [first, last), one tally per chunk in chunk order.
 // Heads-up Hold'em counts hero wins, ties and trials only (the villain's
@@ -30,7 +31,7 @@ std::size_t equity_split_chunks(std::span<const CardMask> holes, CardMask board,
 // equity_split_chunks throws, and out_of_range unless first < last <= chunks.
 std::vector<EquityTally> equity_chunk_tallies(std::span<const CardMask> holes, CardMask board,
                                               const SimulationOptions& options, GameType game, std::size_t first,
-                                              std::size_t last);
+                                              std::size_t last, CardMask dead = 0);
 
 // The result of the whole run from the tallies of all its chunks in chunk
 // order. Throws invalid_argument for no chunks, or tallies of different

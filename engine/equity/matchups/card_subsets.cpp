@@ -24,10 +24,14 @@ void append_subsets(CardMask mask, int cards, std::vector<CardMask>& out) {
 }
 
 // The distinct non-empty subsets of the masks, ascending.
-std::vector<CardMask> distinct_subsets(std::span<const CardMask> masks, int cards) {
+std::vector<CardMask> distinct_subsets(std::span<const CardMask> masks, int cards, const Observer* observer) {
     std::vector<CardMask> subsets;
     subsets.reserve(masks.size() * ((std::size_t{1} << cards) - 1));
-    for (const CardMask mask : masks) append_subsets(mask, cards, subsets);
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        if (i % STOP_CHECK_STEPS == 0) stop_if_requested(observer);
+        append_subsets(masks[i], cards, subsets);
+    }
+    stop_if_requested(observer);
     std::sort(subsets.begin(), subsets.end());
     subsets.erase(std::unique(subsets.begin(), subsets.end()), subsets.end());
     return subsets;
@@ -40,11 +44,13 @@ struct SlotOf {
     friend bool operator<(const SlotOf& a, const SlotOf& b) noexcept { return a.subset < b.subset; }
 };
 
-std::vector<std::uint32_t> terms_of(std::span<const CardMask> masks, int cards, const std::vector<SlotOf>& shared) {
+std::vector<std::uint32_t> terms_of(std::span<const CardMask> masks, int cards, const std::vector<SlotOf>& shared,
+                                    const Observer* observer) {
     const auto stride = std::size_t{1} << cards;
     std::vector<std::uint32_t> terms(masks.size() * stride, 0);
     std::vector<CardMask> subsets;
     for (std::size_t i = 0; i < masks.size(); ++i) {
+        if (i % STOP_CHECK_STEPS == 0) stop_if_requested(observer);
         subsets.clear();
         append_subsets(masks[i], cards, subsets);
         std::uint32_t* out = terms.data() + i * stride;
@@ -66,9 +72,10 @@ std::vector<std::uint32_t> terms_of(std::span<const CardMask> masks, int cards, 
 
 }  // namespace
 
-SubsetTerms subset_terms(std::span<const CardMask> hero, std::span<const CardMask> villain, int cards) {
-    const std::vector<CardMask> hero_subsets = distinct_subsets(hero, cards);
-    const std::vector<CardMask> villain_subsets = distinct_subsets(villain, cards);
+SubsetTerms subset_terms(std::span<const CardMask> hero, std::span<const CardMask> villain, int cards,
+                         const Observer* observer) {
+    const std::vector<CardMask> hero_subsets = distinct_subsets(hero, cards, observer);
+    const std::vector<CardMask> villain_subsets = distinct_subsets(villain, cards, observer);
     std::vector<CardMask> both;
     std::set_intersection(hero_subsets.begin(), hero_subsets.end(), villain_subsets.begin(), villain_subsets.end(),
                           std::back_inserter(both));
@@ -82,8 +89,8 @@ SubsetTerms subset_terms(std::span<const CardMask> hero, std::span<const CardMas
     std::sort(shared.begin(), shared.end());
     SubsetTerms terms;
     terms.stride = 1 << cards;
-    terms.hero = terms_of(hero, cards, shared);
-    terms.villain = terms_of(villain, cards, shared);
+    terms.hero = terms_of(hero, cards, shared, observer);
+    terms.villain = terms_of(villain, cards, shared, observer);
     terms.count = both.size();
     return terms;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/cards/mask.h"
+#include "engine/observe/observer.h"
 
 namespace ruvok {
 
@@ -31,7 +32,9 @@ inline constexpr std::uint32_t TERM_TAKEN_OUT_MASK = (1u << TERM_COUNT_SHIFT) - 
 inline std::uint32_t taken_out_terms(std::uint32_t header) noexcept { return header & TERM_TAKEN_OUT_MASK; }
 inline std::uint32_t all_terms(std::uint32_t header) noexcept { return header >> TERM_COUNT_SHIFT; }
 
-// Every mask holds exactly cards cards.
-SubsetTerms subset_terms(std::span<const CardMask> hero, std::span<const CardMask> villain, int cards);
+// Every mask holds exactly cards cards. Wide PLO lists take seconds: a stop
+// requested of observer (null for none) throws StopRequested.
+SubsetTerms subset_terms(std::span<const CardMask> hero, std::span<const CardMask> villain, int cards,
+                         const Observer* observer = nullptr);
 
 }  // namespace ruvok

@@ -11,7 +11,7 @@ constexpr std::size_t MAX_PERMUTATIONS = 24;  // 4!
 
 }  // namespace
 
-std::vector<FlopClass> flop_classes(const SuitSymmetry& symmetry) {
+std::vector<FlopClass> flop_classes(const SuitSymmetry& symmetry, CardMask dead) {
     std::vector<FlopClass> classes;
     // A flop is listed when it is the least of its images; listing in
     // ascending order of masks, as the loops below do, keeps the list sorted
@@ -21,6 +21,7 @@ std::vector<FlopClass> flop_classes(const SuitSymmetry& symmetry) {
         for (int b = 1; b < c; ++b) {
             for (int a = 0; a < b; ++a) {
                 const CardMask flop = CardMask{1} << a | CardMask{1} << b | CardMask{1} << c;
+                if ((flop & dead) != 0) continue;
                 std::size_t count = 0;
                 bool least = true;
                 for (const SuitPermutation& permutation : symmetry.permutations) {

@@ -17,8 +17,10 @@ struct FlopClass {
     std::uint32_t members;
 };
 
-// Every three-card flop up to the symmetry's permutations, each class once
-// at its least mask, ascending by that mask; the members add up to C(52, 3).
-std::vector<FlopClass> flop_classes(const SuitSymmetry& symmetry);
+// Every three-card flop without a dead card up to the symmetry's
+// permutations, each class once at its least mask, ascending by that mask;
+// the members add up to C(52 - dead cards, 3). The symmetry must keep the
+// dead cards (suit_symmetry given them does).
+std::vector<FlopClass> flop_classes(const SuitSymmetry& symmetry, CardMask dead = 0);
 
 }  // namespace ruvok

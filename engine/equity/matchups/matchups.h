@@ -94,6 +94,8 @@ struct MatchupInputs {
     // Boards per block of pair_matchups (0: as many as fit the processor's
     // cache); any split gives the same figures.
     std::size_t block_boards = 0;
+    // Cards out of the deck: on no board of the list and in no combo.
+    CardMask dead = 0;
 };
 
 inline std::size_t whole_heroes(const MatchupInputs& inputs) noexcept {
@@ -136,8 +138,9 @@ struct MatchupPlan {
     bool sweep = false;
     SuitSymmetry symmetry;
 };
+// The symmetry is looked for with observer (null for none) as in suit_symmetry.
 MatchupPlan plan_matchups(const ComboList& hero, const ComboList& villain, CardMask board, GameType game,
-                          bool every_completion);
+                          bool every_completion, CardMask dead = 0, const Observer* observer = nullptr);
 
 // The cheaper of the two on the board list: the sweep where every
 // completion is listed once, both ranges are wide enough that its fixed

@@ -34,7 +34,7 @@ bool sums_stay_exact(const ComboList& hero, const ComboList& villain) {
 }  // namespace
 
 MatchupPlan plan_matchups(const ComboList& hero, const ComboList& villain, CardMask board, GameType game,
-                          bool every_completion) {
+                          bool every_completion, CardMask dead, const Observer* observer) {
     MatchupPlan plan;
     if (!every_completion) return plan;
     const std::size_t cost = game == GameType::Plo ? PLO_SWEEP_COST_IN_PAIRS : HOLDEM_SWEEP_COST_IN_PAIRS;
@@ -42,13 +42,13 @@ MatchupPlan plan_matchups(const ComboList& hero, const ComboList& villain, CardM
     const auto villains = static_cast<double>(villain.size());
     // Pair tallies are whole numbers: exact whatever the weights.
     plan.sweep = heroes * villains > static_cast<double>(cost) * (heroes + villains) && sums_stay_exact(hero, villain);
-    plan.symmetry = suit_symmetry(hero, villain, board);
+    plan.symmetry = suit_symmetry(hero, villain, board, dead, observer);
     return plan;
 }
 
 MatchupTotals cheaper_matchups(const MatchupInputs& inputs, bool every_completion) {
-    return planned_matchups(inputs,
-                            plan_matchups(inputs.hero, inputs.villain, inputs.board, inputs.game, every_completion));
+    return planned_matchups(inputs, plan_matchups(inputs.hero, inputs.villain, inputs.board, inputs.game,
+                                                  every_completion, inputs.dead, inputs.observer));
 }
 
 MatchupTotals planned_matchups(const MatchupInputs& inputs, const MatchupPlan& plan) {

@@ -83,6 +83,8 @@ BlockShares<SweepShare<Number>> summed_shares(const MatchupInputs& inputs, const
         const std::span<const BoardClass> boards_of_block = local.boards;
         std::size_t at = 0;
         for (std::size_t item = first; item < end;) {
+            // A block of wide PLO ranges plays for seconds; a group or a batch for a fraction of one.
+            stop_if_requested(inputs.observer);
             if (plan.is_group(item)) {
                 const std::size_t size = plan.item(item).size();
                 if (!lanes) lanes.emplace(layout, inputs.game, width);
@@ -128,7 +130,7 @@ MatchupTotals sweep_boards(const MatchupInputs& inputs, std::span<const BoardCla
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
     const int cards = hole_card_count(inputs.game);
-    const SubsetTerms terms = subset_terms(inputs.hero.masks, inputs.villain.masks, cards);
+    const SubsetTerms terms = subset_terms(inputs.hero.masks, inputs.villain.masks, cards, inputs.observer);
     const double hero_unit = inputs.whole_hero_unit != 0.0 ? inputs.whole_hero_unit : smallest_weight(inputs.hero);
     const double villain_unit =
         inputs.whole_villain_unit != 0.0 ? inputs.whole_villain_unit : smallest_weight(inputs.villain);
@@ -150,7 +152,7 @@ MatchupTotals sweep_boards(const MatchupInputs& inputs, std::span<const BoardCla
 
     // Every compatible pair meets on the completions that avoid both hands.
     const int missing = 5 - std::popcount(inputs.board);
-    const std::uint64_t live = CARD_COUNT - static_cast<std::uint64_t>(std::popcount(inputs.board));
+    const std::uint64_t live = CARD_COUNT - static_cast<std::uint64_t>(std::popcount(inputs.board | inputs.dead));
     const double meetings = static_cast<double>(binomial(live - 2 * static_cast<std::uint64_t>(cards), missing));
     // Shares were added twice over, and once more per permutation when gathered.
     const double permutations = symmetry == nullptr ? 1.0 : static_cast<double>(symmetry->permutations.size());
@@ -192,7 +194,7 @@ MatchupTotals sweep_matchups(const MatchupInputs& inputs, LaneWidth width) {
 }
 
 MatchupTotals symmetric_sweep_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry) {
-    return sweep_boards(inputs, board_classes(symmetry, inputs.board), &symmetry);
+    return sweep_boards(inputs, board_classes(symmetry, inputs.board, inputs.dead), &symmetry);
 }
 
 }  // namespace ruvok

@@ -175,7 +175,7 @@ std::vector<std::uint64_t> tally_classes(const MatchupInputs& inputs, const Eval
 MatchupTotals symmetric_pair_matchups(const MatchupInputs& inputs, const SuitSymmetry& symmetry) {
     const std::size_t heroes = inputs.hero.size();
     const std::size_t villains = inputs.villain.size();
-    const std::vector<BoardClass> classes = listed_board_classes(symmetry, inputs.board);
+    const std::vector<BoardClass> classes = listed_board_classes(symmetry, inputs.board, inputs.dead);
     const std::span<const BoardClass> all = classes;
     const PairOrbits orbits = pair_orbits(inputs, symmetry);
     const std::size_t task_classes =
@@ -208,7 +208,7 @@ MatchupTotals symmetric_pair_matchups(const MatchupInputs& inputs, const SuitSym
     // one board per class shared out evenly; every compatible pair meets on
     // the same boards.
     const int missing = 5 - std::popcount(inputs.board);
-    const std::uint64_t live = CARD_COUNT - static_cast<std::uint64_t>(std::popcount(inputs.board));
+    const std::uint64_t live = CARD_COUNT - static_cast<std::uint64_t>(std::popcount(inputs.board | inputs.dead));
     const auto meetings = static_cast<std::uint32_t>(
         binomial(live - 2 * static_cast<std::uint64_t>(hole_card_count(inputs.game)), missing));
     std::vector<PairTally> tallies(heroes * villains);

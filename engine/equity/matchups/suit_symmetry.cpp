@@ -64,8 +64,10 @@ struct RankSetOrder {
 // additions.
 class ClassLister {
 public:
-    ClassLister(const SuitSymmetry& symmetry, CardMask board, std::vector<BoardClass>& out) : board_(board), out_(out) {
-        const LiveCards live = live_cards(board);
+    // Dead cards are out like the board's: never chosen, no place in the list.
+    ClassLister(const SuitSymmetry& symmetry, CardMask board, CardMask dead, std::vector<BoardClass>& out)
+        : out_cards_(board | dead), out_(out) {
+        const LiveCards live = live_cards(out_cards_);
         std::array<std::size_t, CARD_COUNT> live_place{};
         for (std::size_t i = 0; i < live.count; ++i) live_place[live.ids[i]] = i;
         missing_ = MAX_MISSING - std::popcount(board);
@@ -74,7 +76,7 @@ public:
         // among n is C(n, k) - 1 - sum_i C(n - 1 - p_i, k + 1 - i): each card
         // takes off a term fixed by its id and its index i among the chosen.
         for (std::size_t id = 0; id < CARD_COUNT; ++id) {
-            if ((board >> id & 1) != 0) continue;
+            if ((out_cards_ >> id & 1) != 0) continue;
             for (std::size_t i = 0; i < k; ++i) {
                 term_[id][i] = binomial(live.count - 1 - live_place[id], static_cast<std::int64_t>(k - i));
             }
@@ -104,7 +106,7 @@ public:
                 std::size_t index = chosen;
                 for (unsigned rest = order_.sets[i]; rest != 0; rest &= rest - 1) {
                     const auto id = static_cast<std::size_t>(RANK_COUNT * LAST + std::countr_zero(rest));
-                    // A rank the board holds is never chosen; its terms were left at 0.
+                    // A card out of the deck is never chosen; its terms were left at 0.
                     off += term_[id][index++];
                 }
                 last_terms_[chosen].push_back(off);
@@ -124,7 +126,7 @@ private:
 
     void choose(int suit, int remaining, Partial partial) {
         const auto s = static_cast<std::size_t>(suit);
-        const unsigned taken = suit_ranks(board_, suit);
+        const unsigned taken = suit_ranks(out_cards_, suit);
         const int prev = previous_[s];
         const unsigned prev_set = prev < 0 ? 0u : ranks_[static_cast<std::size_t>(prev)];
         const int floor_size = std::popcount(prev_set);
@@ -163,7 +165,7 @@ private:
         }
     }
 
-    CardMask board_;
+    CardMask out_cards_;  // the board and the dead cards
     std::vector<BoardClass>& out_;
     // The same for every listing: built once.
     static inline const RankSetOrder order_;
@@ -197,7 +199,8 @@ void sort_by_column(std::vector<BoardClass>& classes) {
 
 }  // namespace
 
-SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, CardMask board) {
+SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, CardMask board, CardMask dead,
+                           const Observer* observer) {
     const auto hero_entries = by_mask(hero);
     const auto villain_entries = by_mask(villain);
     SuitSymmetry symmetry;
@@ -205,9 +208,10 @@ SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, Card
         symmetry.suit_class[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(s);
     for (int a = 0; a < SUIT_COUNT; ++a) {
         for (int b = a + 1; b < SUIT_COUNT; ++b) {
+            stop_if_requested(observer);
             const SuitPermutation swap = swap_of(a, b);
-            if (suit_ranks(board, a) != suit_ranks(board, b) || !unchanged_by(hero_entries, swap) ||
-                !unchanged_by(villain_entries, swap)) {
+            if (suit_ranks(board, a) != suit_ranks(board, b) || suit_ranks(dead, a) != suit_ranks(dead, b) ||
+                !unchanged_by(hero_entries, swap) || !unchanged_by(villain_entries, swap)) {
                 continue;
             }
             // Swaps generate the whole symmetric group of each class.
@@ -233,19 +237,19 @@ SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, Card
     return symmetry;
 }
 
-std::vector<BoardClass> board_classes(const SuitSymmetry& symmetry, CardMask board) {
-    std::vector<BoardClass> classes = listed_board_classes(symmetry, board);
+std::vector<BoardClass> board_classes(const SuitSymmetry& symmetry, CardMask board, CardMask dead) {
+    std::vector<BoardClass> classes = listed_board_classes(symmetry, board, dead);
     sort_by_column(classes);
     return classes;
 }
 
-std::vector<BoardClass> listed_board_classes(const SuitSymmetry& symmetry, CardMask board) {
+std::vector<BoardClass> listed_board_classes(const SuitSymmetry& symmetry, CardMask board, CardMask dead) {
     std::vector<BoardClass> classes;
     // About one class per permutation's worth of completions; more when many boards are fixed by swaps.
-    const std::uint64_t completions =
-        binomial(static_cast<std::uint64_t>(CARD_COUNT - std::popcount(board)), MAX_MISSING - std::popcount(board));
+    const std::uint64_t completions = binomial(static_cast<std::uint64_t>(CARD_COUNT - std::popcount(board | dead)),
+                                               MAX_MISSING - std::popcount(board));
     classes.reserve(static_cast<std::size_t>(completions / symmetry.permutations.size() * 2 + 64));
-    ClassLister(symmetry, board, classes).list();
+    ClassLister(symmetry, board, dead, classes).list();
     return classes;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // Suit symmetry of a matchup on complete board lists. When swapping two
-// suits leaves both combo lists (weights included) and the fixed board as
-// they are, every board and its swapped twin give the same showdown up to
+// suits leaves both combo lists (weights included), the fixed board and the
+// dead cards as they are, every board and its swapped twin give the same showdown up to
 // relabelling the combos: one board per class is played, counted as often
 // as its class has members, and the per-combo results are spread back over
 // the relabellings.
@@ -16,6 +16,7 @@
 #include "engine/cards/mask.h"
 #include "engine/cards/suits.h"
 #include "engine/equity/matchups/combo_list.h"
+#include "engine/observe/observer.h"
 
 namespace ruvok {
 
@@ -29,11 +30,14 @@ struct SuitSymmetry {
     bool trivial() const noexcept { return permutations.size() <= 1; }
 };
 
-SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, CardMask board);
+// Wide PLO lists take a good part of a second: a stop requested of observer
+// (null for none) throws StopRequested.
+SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, CardMask board, CardMask dead = 0,
+                           const Observer* observer = nullptr);
 
 // One board of each class of completions of board: its column in the
-// lexicographic list of every completion and the number of completions in
-// its class.
+// lexicographic list of every completion (of the live cards: dead cards
+// never come) and the number of completions in its class.
 // Four bytes: a preflop question lists over a hundred thousand classes.
 struct BoardClass {
     std::uint32_t column : 22;   // every completion numbers below C(52, 5) < 2^22
@@ -51,13 +55,13 @@ inline std::uint64_t member_count(std::span<const BoardClass> classes) noexcept 
 // inside a suit class, grow in number and then in a fixed order of rank
 // sets: such members lie close together in the list, so that few cache lines
 // hold them.
-std::vector<BoardClass> board_classes(const SuitSymmetry& symmetry, CardMask board);
+std::vector<BoardClass> board_classes(const SuitSymmetry& symmetry, CardMask board, CardMask dead = 0);
 
 // The same classes in the order they are listed, before the sort: members
 // of neighbouring classes already lie close in the list, so that stages
 // whose sums do not depend on the order read rows nearly as well without
 // paying for the sort.
-std::vector<BoardClass> listed_board_classes(const SuitSymmetry& symmetry, CardMask board);
+std::vector<BoardClass> listed_board_classes(const SuitSymmetry& symmetry, CardMask board, CardMask dead = 0);
 
 // For every permutation p (in symmetry order) and combo i of list, the index
 // of p(combo i) in list: row p * list.size() + i.

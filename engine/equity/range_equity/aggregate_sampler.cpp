@@ -47,8 +47,8 @@ using LiveOrder = std::array<std::uint32_t, CARD_COUNT>;
 // The draws of one run, chunk by chunk: chunk i is the same wherever it runs.
 class TripleSampler {
 public:
-    TripleSampler(const ComboList& hero, const ComboList& villain, CardMask board, std::int32_t iterations,
-                  std::uint64_t seed, GameType game, Observer* observer)
+    TripleSampler(const ComboList& hero, const ComboList& villain, CardMask board, CardMask dead,
+                  std::int32_t iterations, std::uint64_t seed, GameType game, Observer* observer)
         : hero_picker_(hero.masks, hero.weights),
           villain_picker_(villain.masks, villain.weights),
           hero_hands_(game == GameType::Holdem ? hands_of(hero.masks) : std::vector<PartialHand>{}),
@@ -59,7 +59,8 @@ public:
           seed_(seed),
           game_(game),
           observer_(observer) {
-        const LiveCards live = live_cards(board);
+        // Dead cards are never drawn.
+        const LiveCards live = live_cards(board | dead);
         live_count_ = static_cast<std::uint32_t>(live.count);
         std::copy(live.ids.begin(), live.ids.end(), live_.begin());
     }
@@ -167,8 +168,8 @@ private:
 
 std::vector<ScoreSums> aggregate_chunk_sums(const ComboList& hero, const ComboList& villain, CardMask board,
                                             std::int32_t iterations, std::uint64_t seed, std::int32_t threads,
-                                            GameType game, std::size_t first, std::size_t last) {
-    const TripleSampler sampler(hero, villain, board, iterations, seed, game, nullptr);
+                                            GameType game, std::size_t first, std::size_t last, CardMask dead) {
+    const TripleSampler sampler(hero, villain, board, dead, iterations, seed, game, nullptr);
     const std::size_t workers = resolve_thread_count(threads, iterations, last - first);
     const auto chunk_sums =
         run_chunks(last - first, workers, [&](std::size_t slot) { return sampler.chunk(first + slot); });
@@ -188,8 +189,8 @@ AggregateEstimate aggregate_estimate(const ScoreSums& total) noexcept {
 
 AggregateEstimate sample_aggregate_equity(const ComboList& hero, const ComboList& villain, CardMask board,
                                           std::int32_t iterations, std::uint64_t seed, std::int32_t threads,
-                                          GameType game, double target_std_error, Observer* observer) {
-    const TripleSampler sampler(hero, villain, board, iterations, seed, game, observer);
+                                          GameType game, double target_std_error, Observer* observer, CardMask dead) {
+    const TripleSampler sampler(hero, villain, board, dead, iterations, seed, game, observer);
     const auto trials = static_cast<std::uint64_t>(iterations);
     const std::size_t chunks = chunk_count(trials);
     const std::size_t workers = resolve_thread_count(threads, iterations, chunks);

@@ -41,7 +41,7 @@ AggregateEstimate aggregate_estimate(const ScoreSums& total) noexcept;
 // The sums of chunks [first, last) of the run sample_aggregate_equity makes, by chunk index.
 std::vector<ScoreSums> aggregate_chunk_sums(const ComboList& hero, const ComboList& villain, CardMask board,
                                             std::int32_t iterations, std::uint64_t seed, std::int32_t threads,
-                                            GameType game, std::size_t first, std::size_t last);
+                                            GameType game, std::size_t first, std::size_t last, CardMask dead = 0);
 
 // Hero's equity over iterations (> 0) sampled triples on a checked board,
 // from non-empty combo lists; the same for any thread count. Throws
@@ -50,8 +50,10 @@ std::vector<ScoreSums> aggregate_chunk_sums(const ComboList& hero, const ComboLi
 // With target_std_error > 0 the run stops after the first chunk, in chunk
 // order, at which the standard error is at or below it. Progress goes to
 // observer (null for none) in trials; a requested stop throws StopRequested.
+// Boards never draw the dead cards (the lists hold none of them).
 AggregateEstimate sample_aggregate_equity(const ComboList& hero, const ComboList& villain, CardMask board,
                                           std::int32_t iterations, std::uint64_t seed, std::int32_t threads,
-                                          GameType game, double target_std_error = 0.0, Observer* observer = nullptr);
+                                          GameType game, double target_std_error = 0.0, Observer* observer = nullptr,
+                                          CardMask dead = 0);
 
 }  // namespace ruvok

@@ -6,20 +6,20 @@
 
 namespace ruvok {
 
-std::uint64_t completion_count(CardMask board) noexcept {
-    return binomial(static_cast<std::uint64_t>(CARD_COUNT - std::popcount(board)), 5 - std::popcount(board));
+std::uint64_t completion_count(CardMask board, CardMask dead) noexcept {
+    return binomial(static_cast<std::uint64_t>(CARD_COUNT - std::popcount(board | dead)), 5 - std::popcount(board));
 }
 
-bool lists_every_completion(CardMask board, std::int32_t iterations) noexcept {
-    return iterations == 0 || static_cast<std::uint64_t>(iterations) >= completion_count(board);
+bool lists_every_completion(CardMask board, std::int32_t iterations, CardMask dead) noexcept {
+    return iterations == 0 || static_cast<std::uint64_t>(iterations) >= completion_count(board, dead);
 }
 
-BoardList range_equity_boards(CardMask board, std::int32_t iterations, std::uint64_t seed) {
-    const LiveCards live = live_cards(board);
+BoardList range_equity_boards(CardMask board, std::int32_t iterations, std::uint64_t seed, CardMask dead) {
+    const LiveCards live = live_cards(board | dead);
     const int missing = 5 - std::popcount(board);
     const std::uint64_t completions = binomial(live.count, missing);
     BoardList list;
-    if (lists_every_completion(board, iterations)) {
+    if (lists_every_completion(board, iterations, dead)) {
         list.exact = true;
         list.boards.reserve(completions);
         for_each_completion(live, missing, board, [&](CardMask full) { list.boards.push_back(full); });

@@ -56,20 +56,20 @@ struct PairKeyHash {
     }
 };
 
-std::uint64_t pair_completions(CardMask board, GameType game) {
-    const auto live = static_cast<std::uint64_t>(CARD_COUNT - std::popcount(board) - 2 * hole_card_count(game));
+std::uint64_t pair_completions(CardMask board, CardMask dead, GameType game) {
+    const auto live = static_cast<std::uint64_t>(CARD_COUNT - std::popcount(board | dead) - 2 * hole_card_count(game));
     return binomial(live, 5 - std::popcount(board));
 }
 
-double deal_ns(CardMask board, GameType game) {
+double deal_ns(CardMask board, CardMask dead, GameType game) {
     const auto missing = static_cast<std::size_t>(5 - std::popcount(board));
     const double per_board = (game == GameType::Plo ? PLO_DEAL_NS_PER_BOARD : HOLDEM_DEAL_NS_PER_BOARD)[missing];
-    return DEAL_NS_FIXED + per_board * static_cast<double>(pair_completions(board, game));
+    return DEAL_NS_FIXED + per_board * static_cast<double>(pair_completions(board, dead, game));
 }
 
 double tally_ns(const ComboList& hero, const ComboList& villain, std::size_t distinct_combos, CardMask board,
-                GameType game, std::size_t symmetries) {
-    const auto completions = static_cast<double>(completion_count(board));
+                CardMask dead, GameType game, std::size_t symmetries) {
+    const auto completions = static_cast<double>(completion_count(board, dead));
     const double played = completions / static_cast<double>(symmetries);
     const double per_combo = game == GameType::Plo ? PLO_TALLY_NS_PER_COMBO : HOLDEM_TALLY_NS_PER_COMBO;
     const double per_pair = symmetries > 1 ? TALLY_NS_PER_SYMMETRIC_PAIR : TALLY_NS_PER_PLAIN_PAIR;
@@ -79,12 +79,13 @@ double tally_ns(const ComboList& hero, const ComboList& villain, std::size_t dis
 }
 
 // Twice the hero's pot share over every completion, and their number.
-PairTally deal_pair(CardMask hero, CardMask villain, CardMask board, GameType game) {
+PairTally deal_pair(CardMask hero, CardMask villain, CardMask board, CardMask dead, GameType game) {
     const std::array<CardMask, 2> holes{hero, villain};
     EquityJob job;
     job.holes = holes;
     job.board = board;
-    job.live = live_cards(board | hero | villain);
+    job.dead = dead;
+    job.live = live_cards(board | dead | hero | villain);
     job.missing = 5 - std::popcount(board);
     job.threads = 1;
     job.game = game;
@@ -96,10 +97,10 @@ PairTally deal_pair(CardMask hero, CardMask villain, CardMask board, GameType ga
 
 }  // namespace
 
-PairClasses pair_classes(const ComboList& hero, const ComboList& villain, CardMask board) {
-    // The relabellings that keep the board are those of a question without
-    // combos; the identity comes first.
-    const std::vector<SuitPermutation> permutations = suit_symmetry({}, {}, board).permutations;
+PairClasses pair_classes(const ComboList& hero, const ComboList& villain, CardMask board, CardMask dead) {
+    // The relabellings that keep the board and the dead cards are those of a
+    // question without combos; the identity comes first.
+    const std::vector<SuitPermutation> permutations = suit_symmetry({}, {}, board, dead).permutations;
     const std::vector<CardMask> hero_images = relabelled(hero, permutations);
     const std::vector<CardMask> villain_images = relabelled(villain, permutations);
     const std::size_t heroes = hero.size();
@@ -128,22 +129,22 @@ PairClasses pair_classes(const ComboList& hero, const ComboList& villain, CardMa
 }
 
 DealChoice choose_deals(const ComboList& hero, const ComboList& villain, std::size_t distinct_combos, CardMask board,
-                        GameType game, std::size_t symmetries) {
+                        GameType game, std::size_t symmetries, CardMask dead) {
     DealChoice choice;
-    const double tallies = tally_ns(hero, villain, distinct_combos, board, game, symmetries);
-    const double per_class = deal_ns(board, game);
+    const double tallies = tally_ns(hero, villain, distinct_combos, board, dead, game, symmetries);
+    const double per_class = deal_ns(board, dead, game);
     // A class holds at most 24 pairs, one per relabelling: where even that
     // few classes would cost more, they are not worth finding.
     const double pairs = static_cast<double>(hero.size()) * static_cast<double>(villain.size());
     if (pairs / 24.0 * per_class >= tallies) return choice;
-    choice.classes = pair_classes(hero, villain, board);
+    choice.classes = pair_classes(hero, villain, board, dead);
     choice.deal = static_cast<double>(choice.classes.count()) * per_class < tallies;
     return choice;
 }
 
 MatchupTotals dealt_pair_matchups(const MatchupInputs& inputs, const PairClasses& classes,
                                   std::uint64_t progress_units) {
-    const std::uint64_t completions = pair_completions(inputs.board, inputs.game);
+    const std::uint64_t completions = pair_completions(inputs.board, inputs.dead, inputs.game);
     const std::size_t per_task =
         static_cast<std::size_t>(std::max<std::uint64_t>(1, TASK_BOARDS / std::max<std::uint64_t>(completions, 1)));
     const std::size_t tasks = (classes.count() + per_task - 1) / per_task;
@@ -158,7 +159,7 @@ MatchupTotals dealt_pair_matchups(const MatchupInputs& inputs, const PairClasses
             part.reserve(last - first);
             for (std::size_t c = first; c < last; ++c) {
                 part.push_back(deal_pair(inputs.hero.masks[classes.hero[c]], inputs.villain.masks[classes.villain[c]],
-                                         inputs.board, inputs.game));
+                                         inputs.board, inputs.dead, inputs.game));
             }
             // The task's even share of the question's units: the shares add up to all of them.
             const auto share = [&](std::size_t t) {

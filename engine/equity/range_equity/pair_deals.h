@@ -20,7 +20,7 @@
 namespace ruvok {
 
 // The compatible pairs of a question grouped into classes by the suit
-// relabellings that keep the board: class c is dealt as the pair
+// relabellings that keep the board and the dead cards: class c is dealt as the pair
 // (hero[c], villain[c]), and pair h * villains + v belongs to class
 // class_of[h * villains + v] (NONE when the hands share a card).
 struct PairClasses {
@@ -32,7 +32,7 @@ struct PairClasses {
     std::size_t count() const noexcept { return hero.size(); }
 };
 
-PairClasses pair_classes(const ComboList& hero, const ComboList& villain, CardMask board);
+PairClasses pair_classes(const ComboList& hero, const ComboList& villain, CardMask board, CardMask dead = 0);
 
 // Whether dealing one pair per class costs less than the pair tallies,
 // which evaluate distinct_combos combos on one board per class of the
@@ -43,7 +43,7 @@ struct DealChoice {
     PairClasses classes;  // filled when deal
 };
 DealChoice choose_deals(const ComboList& hero, const ComboList& villain, std::size_t distinct_combos, CardMask board,
-                        GameType game, std::size_t symmetries);
+                        GameType game, std::size_t symmetries, CardMask dead = 0);
 
 // The totals of an exact whole question from one deal per class, classes
 // dealt side by side on inputs.threads; progress_units (what the question

@@ -66,10 +66,13 @@ RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villa
 
 RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villain, CardMask board,
                                    const SimulationOptions& options, std::uint64_t seed, GameType game,
-                                   Observer* observer, CacheLimit limit) {
+                                   Observer* observer, CacheLimit limit, CardMask dead) {
+    // Listing and sorting wide PLO ranges takes a good part of a second before the plan.
+    stop_if_requested(observer);
     const ComboRows rows(hero, villain, game);
-    const std::uint64_t board_count = lists_every_completion(board, options.iterations)
-                                          ? completion_count(board)
+    stop_if_requested(observer);
+    const std::uint64_t board_count = lists_every_completion(board, options.iterations, dead)
+                                          ? completion_count(board, dead)
                                           : static_cast<std::uint64_t>(options.iterations);
     if (limit == CacheLimit::Refuse) rows.check_cache_limit(board_count);
     const std::uint64_t units = evaluation_cache_work(rows.distinct.size() * board_count, game) +
@@ -77,10 +80,11 @@ RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villa
     start_progress(observer, units);
 
     const PerComboPlan plan =
-        plan_per_combo(hero, villain, rows.distinct.size(), board, options.iterations, seed, game);
+        plan_per_combo(hero, villain, rows.distinct.size(), board, options.iterations, seed, game, dead, observer);
     MatchupInputs inputs{hero,  villain, rows.hero_rows, rows.villain_rows, rows.values(), plan.boards.boards,
                          board, game,    options.threads};
     inputs.observer = observer;
+    inputs.dead = dead;
     const MatchupTotals totals = play_per_combo(inputs, plan, units);
     return per_combo_result(hero, villain, totals, board_count, plan.exact);
 }

@@ -41,14 +41,15 @@ struct ComboRows {
 RangeEquityResult per_combo_result(const ComboList& hero, const ComboList& villain, const MatchupTotals& totals,
                                    std::uint64_t boards, bool exact);
 
-// Lines and aggregate of two non-empty combo lists on a checked board;
-// seed drives the board sample when options ask for fewer boards than
-// there are completions. Throws the evaluation-cache limit error unless
+// Lines and aggregate of two non-empty combo lists on a checked board,
+// dead cards out of the deck (the lists hold none of them); seed drives the
+// board sample when options ask for fewer boards than there are completions. Throws the evaluation-cache limit error unless
 // limit is AnySize. Progress goes to observer (null for none): the
 // evaluation's units and the matchups', as the blocks are played; a
 // requested stop throws StopRequested.
 RangeEquityResult per_combo_equity(const ComboList& hero, const ComboList& villain, CardMask board,
                                    const SimulationOptions& options, std::uint64_t seed, GameType game,
-                                   Observer* observer = nullptr, CacheLimit limit = CacheLimit::Refuse);
+                                   Observer* observer = nullptr, CacheLimit limit = CacheLimit::Refuse,
+                                   CardMask dead = 0);
 
 }  // namespace ruvok

@@ -62,10 +62,13 @@ RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain
 // it (or at iterations); trials tells how many triples were drawn. After the
 // iterations check, target_std_error gives invalid_argument when negative or
 // not a number, or when positive with iterations 0 or the per-combo mode.
-// With limit AnySize no question is refused for the cache limit.
+// With limit AnySize no question is refused for the cache limit. Dead
+// cards are out of the deck: combos holding one are dropped like those the
+// board blocks and no board draws them; one on the board is invalid_argument
+// "calculate_range_equity: dead card Jc is on the board".
 RangeEquityResult calculate_range_equity(const Range& hero, const Range& villain, CardMask board,
                                          const SimulationOptions& options, RangeEquityMode mode,
                                          double target_std_error, Observer* observer,
-                                         CacheLimit limit = CacheLimit::Refuse);
+                                         CacheLimit limit = CacheLimit::Refuse, CardMask dead = 0);
 
 }  // namespace ruvok

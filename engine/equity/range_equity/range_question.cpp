@@ -34,7 +34,8 @@ void check_pair_weights(const RangeEquityResult& result) {
 }  // namespace
 
 RangeQuestion prepare_range_question(const Range& hero, const Range& villain, CardMask board,
-                                     const SimulationOptions& options, RangeEquityMode mode, double target_std_error) {
+                                     const SimulationOptions& options, RangeEquityMode mode, double target_std_error,
+                                     CardMask dead) {
     if (hero.game() != villain.game()) {
         throw std::invalid_argument("calculate_range_equity: hero range is " + std::string(game_name(hero.game())) +
                                     " but villain range is " + std::string(game_name(villain.game())) +
@@ -50,9 +51,11 @@ RangeQuestion prepare_range_question(const Range& hero, const Range& villain, Ca
     RangeQuestion question;
     question.board = board & FULL_DECK_MASK;
     check_board(question.board, "calculate_range_equity");
+    question.dead = dead & FULL_DECK_MASK;
+    check_dead_cards(question.dead, question.board, {}, "calculate_range_equity");
     question.game = hero.game();
-    question.hero_given = usable_combos(hero, question.board);
-    question.villain_given = usable_combos(villain, question.board);
+    question.hero_given = usable_combos(hero, question.board | question.dead);
+    question.villain_given = usable_combos(villain, question.board | question.dead);
     question.hero = with_scaled_weights(question.hero_given, "hero");
     question.villain = with_scaled_weights(question.villain_given, "villain");
     return question;

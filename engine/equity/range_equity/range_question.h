@@ -15,10 +15,11 @@
 
 namespace ruvok {
 
-// The board (bits 0-51) and the usable combos of both sides, as given and
-// with their weights scaled for the engines.
+// The board and the dead cards (bits 0-51) and the usable combos of both
+// sides, as given and with their weights scaled for the engines.
 struct RangeQuestion {
     CardMask board = 0;
+    CardMask dead = 0;
     GameType game = GameType::Holdem;
     ComboList hero_given;
     ComboList villain_given;
@@ -27,10 +28,11 @@ struct RangeQuestion {
 };
 
 // Checks the question in calculate_range_equity's order and with its
-// messages, a target precision (0 for none) for mode included.
+// messages, a target precision (0 for none) for mode included. Combos
+// holding a dead card are dropped like those the board blocks.
 RangeQuestion prepare_range_question(const Range& hero, const Range& villain, CardMask board,
                                      const SimulationOptions& options, RangeEquityMode mode = RangeEquityMode::PerCombo,
-                                     double target_std_error = 0.0);
+                                     double target_std_error = 0.0, CardMask dead = 0);
 
 // A per-combo engine result as calculate_range_equity reports it: checked
 // for pair weights that all vanished, lines with the caller's weights, and

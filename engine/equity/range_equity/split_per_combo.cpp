@@ -1,11 +1,9 @@
 #include "engine/equity/range_equity/split_per_combo.h"
 
 #include <algorithm>
-#include <bit>
 #include <stdexcept>
 #include <string>
 
-#include "engine/equity/completions.h"
 #include "engine/equity/matchups/matchups.h"
 #include "engine/equity/range_equity/board_list.h"
 #include "engine/equity/range_equity/per_combo.h"
@@ -43,19 +41,19 @@ struct SplitQuestion {
 };
 
 SplitQuestion split_question(const Range& hero, const Range& villain, CardMask board, const SimulationOptions& options,
-                             RangeEquityMode mode) {
-    SplitQuestion split{prepare_range_question(hero, villain, board, options)};
+                             RangeEquityMode mode, CardMask dead) {
+    SplitQuestion split{prepare_range_question(hero, villain, board, options, RangeEquityMode::PerCombo, 0.0, dead)};
     const RangeQuestion& question = split.question;
     if (mode == RangeEquityMode::AggregateOnly && options.iterations != 0) return split;
     if (question.hero.empty() || question.villain.empty()) return split;
-    const std::uint64_t completions = binomial(live_cards(question.board).count, 5 - std::popcount(question.board));
-    const bool sampled = options.iterations != 0 && static_cast<std::uint64_t>(options.iterations) < completions;
+    const bool sampled = !lists_every_completion(question.board, options.iterations, question.dead);
     if (sampled && !options.deterministic) {
         throw std::invalid_argument(
             "calculate_range_equity: a split run needs a seed (deterministic options), or its parts would draw "
             "different boards");
     }
-    const MatchupPlan plan = plan_matchups(question.hero, question.villain, question.board, question.game, !sampled);
+    const MatchupPlan plan =
+        plan_matchups(question.hero, question.villain, question.board, question.game, !sampled, question.dead);
     // A suit-symmetric run plays one board per class of the whole ranges, and
     // a block of one side is not symmetric: such runs (the cheap ones) stay whole.
     if (!plan.symmetry.trivial()) return split;
@@ -96,7 +94,7 @@ public:
     BlockRunner(const SplitQuestion& split, const SimulationOptions& options, CacheLimit limit)
         : split_(split),
           question_(split.question),
-          boards_(range_equity_boards(question_.board, options.iterations, split.seed)),
+          boards_(range_equity_boards(question_.board, options.iterations, split.seed, question_.dead)),
           threads_(options.threads),
           sweep_(split.sweep),
           limit_(limit) {}
@@ -139,19 +137,7 @@ public:
         const ComboList part = slice(question_.villain, begin, std::min(last * side.size, villains));
         const ComboRows cached(question_.hero, part, question_.game);
         check_limit(cached);
-        const MatchupInputs in{question_.hero,
-                               part,
-                               cached.hero_rows,
-                               cached.villain_rows,
-                               cached.values(),
-                               boards_.boards,
-                               question_.board,
-                               question_.game,
-                               threads_,
-                               question_.hero.size(),
-                               villains,
-                               smallest_weight(question_.hero),
-                               smallest_weight(question_.villain)};
+        const MatchupInputs in = inputs(question_.hero, part, cached, cached.hero_rows);
         const MatchupTotals totals = sweep_ ? sweep_matchups(in) : pair_matchups(in);
         append_blocks(side, villains, first, last, begin, totals.villain_sum, totals.villain_weight, out);
     }
@@ -166,19 +152,21 @@ private:
 
     MatchupInputs inputs(const ComboList& heroes, const ComboList& villains, const ComboRows& cached,
                          std::span<const std::size_t> hero_rows) const {
-        return {heroes,
-                villains,
-                hero_rows,
-                cached.villain_rows,
-                cached.values(),
-                boards_.boards,
-                question_.board,
-                question_.game,
-                threads_,
-                question_.hero.size(),
-                question_.villain.size(),
-                smallest_weight(question_.hero),
-                smallest_weight(question_.villain)};
+        MatchupInputs in{heroes,
+                         villains,
+                         hero_rows,
+                         cached.villain_rows,
+                         cached.values(),
+                         boards_.boards,
+                         question_.board,
+                         question_.game,
+                         threads_,
+                         question_.hero.size(),
+                         question_.villain.size(),
+                         smallest_weight(question_.hero),
+                         smallest_weight(question_.villain)};
+        in.dead = question_.dead;
+        return in;
     }
 
     const SplitQuestion& split_;
@@ -192,14 +180,14 @@ private:
 }  // namespace
 
 std::size_t per_combo_split_blocks(const Range& hero, const Range& villain, CardMask board,
-                                   const SimulationOptions& options, RangeEquityMode mode) {
-    return split_question(hero, villain, board, options, mode).blocks();
+                                   const SimulationOptions& options, RangeEquityMode mode, CardMask dead) {
+    return split_question(hero, villain, board, options, mode, dead).blocks();
 }
 
 std::vector<ComboBlock> per_combo_block_figures(const Range& hero, const Range& villain, CardMask board,
                                                 const SimulationOptions& options, std::size_t first, std::size_t last,
-                                                CacheLimit limit) {
-    const SplitQuestion split = split_question(hero, villain, board, options, RangeEquityMode::PerCombo);
+                                                CacheLimit limit, CardMask dead) {
+    const SplitQuestion split = split_question(hero, villain, board, options, RangeEquityMode::PerCombo, dead);
     if (first >= last || last > split.blocks()) {
         throw std::out_of_range("calculate_range_equity: blocks " + std::to_string(first) + " to " +
                                 std::to_string(last) + " are not a non-empty range within the run's " +
@@ -217,8 +205,8 @@ std::vector<ComboBlock> per_combo_block_figures(const Range& hero, const Range& 
 
 RangeEquityResult merge_per_combo_blocks(const Range& hero, const Range& villain, CardMask board,
                                          const SimulationOptions& options, RangeEquityMode mode,
-                                         std::span<const ComboBlock> blocks) {
-    const SplitQuestion split = split_question(hero, villain, board, options, mode);
+                                         std::span<const ComboBlock> blocks, CardMask dead) {
+    const SplitQuestion split = split_question(hero, villain, board, options, mode, dead);
     const RangeQuestion& question = split.question;
     if (blocks.size() != split.blocks() || split.blocks() == 0) {
         throw std::invalid_argument("merge_per_combo_blocks: " + std::to_string(blocks.size()) +
@@ -243,7 +231,7 @@ RangeEquityResult merge_per_combo_blocks(const Range& hero, const Range& villain
     if (totals.hero_sum.size() != question.hero.size() || totals.villain_sum.size() != question.villain.size()) {
         throw std::invalid_argument("merge_per_combo_blocks: the blocks do not hold one line per combo");
     }
-    const BoardList boards = range_equity_boards(question.board, options.iterations, split.seed);
+    const BoardList boards = range_equity_boards(question.board, options.iterations, split.seed, question.dead);
     if (split.sweep) {
         add_sweep_aggregate(question.hero.weights, totals);
     } else {

@@ -30,21 +30,22 @@ struct ComboBlock {
 // it is not split this way: aggregate-only sampling (split by chunks), or a
 // side without usable combos. Throws calculate_range_equity's checks in its
 // order, then invalid_argument when boards are sampled without a seed.
+// Dead cards, in each of these, as calculate_range_equity takes them.
 std::size_t per_combo_split_blocks(const Range& hero, const Range& villain, CardMask board,
-                                   const SimulationOptions& options, RangeEquityMode mode);
+                                   const SimulationOptions& options, RangeEquityMode mode, CardMask dead = 0);
 
 // The figures of blocks [first, last) in block order. Throws what
 // per_combo_split_blocks throws, out_of_range unless first < last <= blocks,
 // and, unless limit is AnySize, the evaluation-cache limit error.
 std::vector<ComboBlock> per_combo_block_figures(const Range& hero, const Range& villain, CardMask board,
                                                 const SimulationOptions& options, std::size_t first, std::size_t last,
-                                                CacheLimit limit = CacheLimit::Refuse);
+                                                CacheLimit limit = CacheLimit::Refuse, CardMask dead = 0);
 
 // The result of the whole run from the figures of all its blocks in block
 // order. Throws what per_combo_split_blocks throws, and invalid_argument
 // when the blocks do not fit the question.
 RangeEquityResult merge_per_combo_blocks(const Range& hero, const Range& villain, CardMask board,
                                          const SimulationOptions& options, RangeEquityMode mode,
-                                         std::span<const ComboBlock> blocks);
+                                         std::span<const ComboBlock> blocks, CardMask dead = 0);
 
 }  // namespace ruvok

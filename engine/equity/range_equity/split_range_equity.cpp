@@ -23,13 +23,16 @@ std::size_t split_chunks(const RangeQuestion& question, const SimulationOptions&
 }  // namespace
 
 std::size_t range_equity_split_chunks(const Range& hero, const Range& villain, CardMask board,
-                                      const SimulationOptions& options, RangeEquityMode mode) {
-    return split_chunks(prepare_range_question(hero, villain, board, options), options, mode);
+                                      const SimulationOptions& options, RangeEquityMode mode, CardMask dead) {
+    return split_chunks(prepare_range_question(hero, villain, board, options, RangeEquityMode::PerCombo, 0.0, dead),
+                        options, mode);
 }
 
 std::vector<ScoreSums> range_equity_chunk_sums(const Range& hero, const Range& villain, CardMask board,
-                                               const SimulationOptions& options, std::size_t first, std::size_t last) {
-    const RangeQuestion question = prepare_range_question(hero, villain, board, options);
+                                               const SimulationOptions& options, std::size_t first, std::size_t last,
+                                               CardMask dead) {
+    const RangeQuestion question =
+        prepare_range_question(hero, villain, board, options, RangeEquityMode::PerCombo, 0.0, dead);
     const std::size_t chunks = split_chunks(question, options, RangeEquityMode::AggregateOnly);
     if (first >= last || last > chunks) {
         throw std::out_of_range("calculate_range_equity: chunks " + std::to_string(first) + " to " +
@@ -38,7 +41,7 @@ std::vector<ScoreSums> range_equity_chunk_sums(const Range& hero, const Range& v
     }
     return naming_worker_failures("calculate_range_equity", [&] {
         return aggregate_chunk_sums(question.hero, question.villain, question.board, options.iterations,
-                                    resolve_seed(options), options.threads, question.game, first, last);
+                                    resolve_seed(options), options.threads, question.game, first, last, question.dead);
     });
 }
 
