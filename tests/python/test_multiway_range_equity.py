@@ -164,9 +164,7 @@ def test_pickled_parts_merge_into_the_whole_run(chosen, board, dead):
     cuts = [(0, 1), (1, pieces - 1), (pieces - 1, pieces)] if pieces > 2 else [(0, 1), (1, 2)]
     parts = [
         pickle.loads(
-            pickle.dumps(
-                multiway_range_equity_part(ranges, mask_of(board), chosen, first, last, dead=mask_of(dead))
-            )
+            pickle.dumps(multiway_range_equity_part(ranges, mask_of(board), chosen, first, last, dead=mask_of(dead)))
         )
         for first, last in cuts
     ]
