@@ -5,7 +5,7 @@ from __future__ import annotations
 import _ruvok.range
 import collections.abc
 import typing
-__all__: list[str] = ['EquityResult', 'GameType', 'PlayerEquity', 'RangeEquityEntry', 'RangeEquityMode', 'RangeEquityResult', 'SimulationMode', 'SimulationOptions', 'calculate_equity', 'calculate_range_equity', 'equity_figures', 'hole_card_count', 'max_players']
+__all__: list[str] = ['EquityResult', 'GameType', 'MultiwayRangeResult', 'PlayerEquity', 'RangeEquityEntry', 'RangeEquityMode', 'RangeEquityResult', 'SimulationMode', 'SimulationOptions', 'calculate_equity', 'calculate_multiway_range_equity', 'calculate_range_equity', 'equity_figures', 'hole_card_count', 'max_players']
 class GameType:
     """
     The game: Texas Hold'em or Pot-Limit Omaha (four hole cards, two of them played).
@@ -279,7 +279,32 @@ class RangeEquityResult:
     @property
     def villain_aggregate_equity(self) -> float:
         ...
+class MultiwayRangeResult:
+    def __reduce__(self) -> tuple:
+        """
+        What pickle and copy rebuild the object from: its class and its state, where the class has __getstate__ and __setstate__; TypeError where it cannot be pickled.
+        """
+    @property
+    def deals(self) -> int:
+        ...
+    @property
+    def equity(self) -> list[float]:
+        ...
+    @property
+    def exact(self) -> bool:
+        ...
+    @property
+    def std_error(self) -> list[float]:
+        ...
+    @property
+    def tie(self) -> list[float]:
+        ...
+    @property
+    def win(self) -> list[float]:
+        ...
 def calculate_equity(hole_masks: collections.abc.Sequence[typing.SupportsInt | typing.SupportsIndex], board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, *, game: GameType = GameType.Holdem, progress: collections.abc.Callable[[int, int], None] | None = None, target_std_error: typing.SupportsFloat | typing.SupportsIndex | None = None, dead: typing.SupportsInt | typing.SupportsIndex = 0) -> EquityResult:
+    ...
+def calculate_multiway_range_equity(ranges: collections.abc.Sequence[_ruvok.range.Range], board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, *, dead: typing.SupportsInt | typing.SupportsIndex = 0, progress: collections.abc.Callable[[int, int], None] | None = None, target_std_error: typing.SupportsFloat | typing.SupportsIndex | None = None) -> MultiwayRangeResult:
     ...
 def calculate_range_equity(hero_range: _ruvok.range.Range, villain_range: _ruvok.range.Range, board_mask: typing.SupportsInt | typing.SupportsIndex, options: SimulationOptions, mode: RangeEquityMode = RangeEquityMode.PerCombo, *, progress: collections.abc.Callable[[int, int], None] | None = None, target_std_error: typing.SupportsFloat | typing.SupportsIndex | None = None, any_size: bool = False, dead: typing.SupportsInt | typing.SupportsIndex = 0) -> RangeEquityResult:
     ...

@@ -67,6 +67,21 @@ std::int32_t read_range_equity(ruvok_range_equity_result_t handle, PyRangeEquity
     return read_lines(&ruvok_range_equity_villain, handle, result.villain);
 }
 
+std::int32_t read_multiway(ruvok_multiway_result_t handle, PyMultiwayResult& result) {
+    ruvok_multiway_summary_t summary{};
+    if (const std::int32_t s = ruvok_multiway_summary(handle, &summary)) return s;
+    const auto seats = static_cast<std::size_t>(std::max(summary.seats, 0));
+    result.equity.resize(seats);
+    result.win.resize(seats);
+    result.tie.resize(seats);
+    result.std_error.resize(seats);
+    result.deals = summary.deals;
+    result.exact = summary.exact != 0;
+    std::int32_t total = 0;
+    return ruvok_multiway_seats(handle, &total, result.equity.data(), result.win.data(), result.tie.data(),
+                                result.std_error.data(), summary.seats);
+}
+
 std::pair<std::vector<ComboLine>, std::vector<ComboLine>> combo_lines(const PyRangeEquityResult& result) {
     std::vector<std::uint64_t> masks;
     masks.reserve(result.hero.size() + result.villain.size());

@@ -51,6 +51,16 @@ struct PyRangeEquityResult {
     double aggregate_std_error = 0.0;
 };
 
+// Per seat, in the order given, and the deals or trials counted.
+struct PyMultiwayResult {
+    std::vector<double> equity;
+    std::vector<double> win;
+    std::vector<double> tie;
+    std::vector<double> std_error;
+    std::uint64_t deals = 0;
+    bool exact = false;
+};
+
 enum class PyRangeEquityMode : std::int32_t { PerCombo = 0, AggregateOnly = 1 };
 
 inline ruvok_sim_options_t waist_options(const PySimOptions& options) noexcept {
@@ -72,6 +82,16 @@ PyEquityResult equity_result_of(std::size_t players, const std::vector<double>& 
 // failing status stops it and is returned. Runs without the interpreter lock.
 std::int32_t read_range_equity(ruvok_range_equity_result_t handle, PyRangeEquityResult& result);
 
+// The waist's multiway result handle, destroyed however the call ends.
+struct MultiwayHandleDeleter {
+    void operator()(ruvok_multiway_result* handle) const noexcept { ruvok_multiway_result_destroy(handle); }
+};
+using MultiwayHandle = std::unique_ptr<ruvok_multiway_result, MultiwayHandleDeleter>;
+
+// Copies a waist multiway result; the first failing status stops it and is
+// returned. Runs without the interpreter lock.
+std::int32_t read_multiway(ruvok_multiway_result_t handle, PyMultiwayResult& result);
+
 // A line as (cards, equity, weight), the cards as text.
 using ComboLine = std::tuple<std::string, double, double>;
 
@@ -85,4 +105,5 @@ RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyPlayerEquity);
 RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyEquityResult);
 RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyRangeEquityEntry);
 RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyRangeEquityResult);
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyMultiwayResult);
 RUVOK_REFUSE_UNINITIALISED_ENUM(ruvok_py::PyRangeEquityMode);

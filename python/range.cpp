@@ -162,6 +162,17 @@ std::vector<std::tuple<std::string, std::uint64_t, double>> combo_lines(PyRange&
 
 }  // namespace
 
+std::vector<ruvok_range_t> range_handles(const char* function, const std::vector<const PyRange*>& ranges) {
+    std::vector<ruvok_range_t> handles;
+    handles.reserve(ranges.size());
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        if (ranges[i] == nullptr)
+            raise_value_error(std::string(function) + ": ranges[" + std::to_string(i) + "] is None");
+        handles.push_back(ranges[i]->handle());
+    }
+    return handles;
+}
+
 const std::vector<PyCombo>& PyRange::combos() {
     if (!cached_) {
         cache_ = read_combos([this](std::int32_t* total, std::uint64_t* masks, double* weights, std::int32_t capacity) {

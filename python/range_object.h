@@ -40,6 +40,10 @@ private:
     bool cached_ = false;
 };
 
+// The waist handles of a list of ranges, in order; ValueError "<function>:
+// ranges[i] is None" for a missing one.
+std::vector<ruvok_range_t> range_handles(const char* function, const std::vector<const PyRange*>& ranges);
+
 }  // namespace ruvok_py
 
 RUVOK_REFUSE_UNINITIALISED(ruvok_py::PyCombo);

@@ -164,6 +164,42 @@ PyRangeEquityResult calculate_range_equity(const PyRange& hero, const PyRange& v
     return result;
 }
 
+// Roughly the showdowns of a multiway run: every seat on every sampled deal,
+// or on every board times the tuples of combos for an exact run.
+double multiway_work(const std::vector<const PyRange*>& ranges, std::uint64_t board_mask, std::int32_t iterations) {
+    const double seats = static_cast<double>(ranges.size());
+    if (iterations > 0) return seats * iterations;
+    const int board = std::popcount(board_mask & FULL_DECK);
+    double work = seats * choose(52 - board, 5 - board);
+    for (const PyRange* range : ranges) work *= range_size(*range);
+    return work;
+}
+
+PyMultiwayResult calculate_multiway_range_equity(const std::vector<const PyRange*>& ranges, std::uint64_t board_mask,
+                                                 const PySimOptions& options, std::uint64_t dead_mask,
+                                                 const std::optional<ProgressCallback>& progress,
+                                                 std::optional<double> target_std_error) {
+    const std::vector<ruvok_range_t> handles = range_handles("calculate_multiway_range_equity", ranges);
+    // Copied under the lock, as another thread may change the options object.
+    const ruvok_sim_options_t waist = waist_options(options);
+    const double target = target_std_error.value_or(0.0);
+    const bool watch = multiway_work(ranges, board_mask, waist.iterations) >= WATCH_MIN_WORK;
+    PyMultiwayResult result;
+    // Only plain values are touched by the call.
+    run_observed(
+        [&](ruvok_observer_t observer) {
+            ruvok_multiway_result_t raw = nullptr;
+            const std::int32_t status =
+                ruvok_calculate_multiway_range_equity(&raw, static_cast<std::int32_t>(handles.size()), handles.data(),
+                                                      board_mask, dead_mask, &waist, target, observer);
+            const MultiwayHandle handle(raw);
+            if (status != 0) return status;
+            return read_multiway(handle.get(), result);
+        },
+        watch, progress);
+    return result;
+}
+
 void register_options(py::module_& simulation) {
     py::enum_<PySimMode>(simulation, "SimulationMode")
         .value("Exact", PySimMode::Exact)
@@ -254,6 +290,19 @@ void register_calculate_range_equity(py::module_& simulation) {
                    py::arg("any_size") = false, py::arg("dead") = 0);
 }
 
+void register_multiway_range_equity(py::module_& simulation) {
+    py::class_<PyMultiwayResult>(simulation, "MultiwayRangeResult", py::release_gil_before_calling_cpp_dtor())
+        .def_readonly("equity", &PyMultiwayResult::equity)
+        .def_readonly("win", &PyMultiwayResult::win)
+        .def_readonly("tie", &PyMultiwayResult::tie)
+        .def_readonly("std_error", &PyMultiwayResult::std_error)
+        .def_readonly("deals", &PyMultiwayResult::deals)
+        .def_readonly("exact", &PyMultiwayResult::exact);
+    simulation.def("calculate_multiway_range_equity", &calculate_multiway_range_equity, py::arg("ranges"),
+                   py::arg("board_mask"), py::arg("options").none(false), py::kw_only(), py::arg("dead") = 0,
+                   py::arg("progress") = py::none(), py::arg("target_std_error") = py::none());
+}
+
 // The waist's limits of a game: (most players, hole cards each).
 std::pair<std::int32_t, std::int32_t> game_limits(PyGame game) {
     std::int32_t players = 0;
@@ -289,6 +338,7 @@ void register_simulation(py::module_& simulation) {
     register_range_equity_results(simulation);
     register_calculate_equity(simulation);
     register_calculate_range_equity(simulation);
+    register_multiway_range_equity(simulation);
     register_game_limits(simulation);
 }
 

@@ -78,9 +78,35 @@ struct RangeBlocksPart {
     std::vector<double> weight_sums;
 };
 
+// What identifies one multiway range run; its seats are checked by their
+// count, as a range run's are not kept in its parts.
+struct MultiwayQuestion {
+    std::int32_t seats = 0;
+    std::int32_t iterations = 0;
+    std::uint64_t seed = 0;
+    std::uint64_t board_mask = 0;
+    std::uint64_t dead_mask = 0;
+    std::int64_t pieces = 0;  // units of an exact run, chunks of a seeded one
+
+    bool operator==(const MultiwayQuestion&) const = default;
+};
+
+// The counts of pieces [first, last) of a multiway range run, piece after
+// piece: alone per seat, shared per sharers and seat, weight and deals.
+struct MultiwayPart {
+    MultiwayQuestion question;
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    std::vector<double> alone;
+    std::vector<double> shared;
+    std::vector<double> weight;
+    std::vector<std::uint64_t> deals;
+};
+
 }  // namespace
 }  // namespace ruvok_py
 
+RUVOK_REFUSE_UNINITIALISED(ruvok_py::MultiwayPart);
 RUVOK_REFUSE_UNINITIALISED(ruvok_py::EquityPart);
 RUVOK_REFUSE_UNINITIALISED(ruvok_py::RangeEquityPart);
 RUVOK_REFUSE_UNINITIALISED(ruvok_py::RangeBlocksPart);
@@ -207,6 +233,19 @@ void check_lengths(const char* function, std::size_t index, const RangeBlocksPar
     }
     check_arrays(function, index, "declares " + std::to_string(combos) + " combos",
                  {{"sums", part.sums.size()}, {"weights", part.weights.size()}}, combos, 1);
+}
+
+void check_lengths(const char* function, std::size_t index, const MultiwayPart& part) {
+    const std::int64_t pieces = part.last - part.first;
+    const auto seats = static_cast<std::size_t>(std::max(part.question.seats, 0));
+    check_arrays(function, index,
+                 "declares " + std::to_string(pieces) + " pieces of " + std::to_string(seats) + " seats",
+                 {{"alone", part.alone.size()}}, pieces, seats);
+    check_arrays(function, index,
+                 "declares " + std::to_string(pieces) + " pieces of " + std::to_string(seats) + " seats",
+                 {{"shared", part.shared.size()}}, pieces, (seats + 1) * seats);
+    check_arrays(function, index, "declares " + std::to_string(pieces) + " pieces",
+                 {{"weight", part.weight.size()}, {"deals", part.deals.size()}}, pieces, 1);
 }
 
 // Each part checked on its own: a non-empty range of the run it declares,
@@ -436,6 +475,104 @@ PyRangeEquityResult merge_range_equity_blocks(const PyRange& hero, const PyRange
     return result;
 }
 
+std::int64_t multiway_pieces(const std::vector<ruvok_range_t>& handles, std::uint64_t board_mask,
+                             const ruvok_sim_options_t& options, std::uint64_t dead_mask) {
+    std::int64_t pieces = 0;
+    check_status(ruvok_multiway_split_pieces(static_cast<std::int32_t>(handles.size()), handles.data(), board_mask,
+                                             dead_mask, &options, &pieces));
+    return pieces;
+}
+
+std::int64_t multiway_range_equity_pieces(const std::vector<const PyRange*>& ranges, std::uint64_t board_mask,
+                                          const PySimOptions& options, std::uint64_t dead_mask) {
+    return multiway_pieces(range_handles("multiway_range_equity_pieces", ranges), board_mask, waist_options(options),
+                           dead_mask);
+}
+
+MultiwayPart multiway_range_equity_part(const std::vector<const PyRange*>& ranges, std::uint64_t board_mask,
+                                        const PySimOptions& options, std::int64_t first_piece, std::int64_t last_piece,
+                                        std::uint64_t dead_mask) {
+    const std::vector<ruvok_range_t> handles = range_handles("multiway_range_equity_part", ranges);
+    const ruvok_sim_options_t waist = waist_options(options);
+    MultiwayPart part;
+    const auto seats = static_cast<std::int32_t>(handles.size());
+    part.question = {seats,      waist.iterations, waist.seed,
+                     board_mask, dead_mask,        multiway_pieces(handles, board_mask, waist, dead_mask)};
+    part.first = first_piece;
+    part.last = last_piece;
+    const std::size_t count = buffer_chunks(first_piece, last_piece, part.question.pieces);
+    part.alone.resize(count * handles.size());
+    part.shared.resize(count * (handles.size() + 1) * handles.size());
+    part.weight.resize(count);
+    part.deals.resize(count);
+    std::int32_t status = 0;
+    {
+        const CallInFlight in_flight;
+        py::gil_scoped_release release;
+        status =
+            ruvok_multiway_piece_tallies(seats, handles.data(), board_mask, dead_mask, &waist, first_piece, last_piece,
+                                         part.alone.data(), part.shared.data(), part.weight.data(), part.deals.data());
+    }
+    check_status(status);
+    return part;
+}
+
+PyMultiwayResult merge_multiway_range_equity(const std::vector<const MultiwayPart*>& parts) {
+    const std::vector<const MultiwayPart*> ordered = in_order("merge_multiway_range_equity", "piece", parts);
+    const MultiwayQuestion& question = ordered.front()->question;
+    MultiwayPart all;
+    for (const MultiwayPart* part : ordered) {
+        append(all.alone, part->alone);
+        append(all.shared, part->shared);
+        append(all.weight, part->weight);
+        append(all.deals, part->deals);
+    }
+    PyMultiwayResult result;
+    std::int32_t status = 0;
+    {
+        const CallInFlight in_flight;
+        py::gil_scoped_release release;
+        ruvok_multiway_result_t raw = nullptr;
+        status = ruvok_multiway_merge_pieces(&raw, question.seats, question.iterations == 0 ? 1 : 0, question.pieces,
+                                             all.alone.data(), all.shared.data(), all.weight.data(), all.deals.data());
+        const MultiwayHandle handle(raw);
+        if (status == 0) status = read_multiway(handle.get(), result);
+    }
+    check_status(status);
+    return result;
+}
+
+void register_multiway_part(py::module_& m) {
+    using State = std::tuple<std::int32_t, std::int32_t, std::uint64_t, std::uint64_t, std::uint64_t, std::int64_t,
+                             std::int64_t, std::int64_t, std::vector<double>, std::vector<double>, std::vector<double>,
+                             std::vector<std::uint64_t>>;
+    py::class_<MultiwayPart>(m, "MultiwayRangeEquityPart", py::release_gil_before_calling_cpp_dtor())
+        .def_readonly("first_piece", &MultiwayPart::first)
+        .def_readonly("last_piece", &MultiwayPart::last)
+        .def_property_readonly("pieces", [](const MultiwayPart& part) { return part.question.pieces; })
+        .def_property_readonly("seats", [](const MultiwayPart& part) { return part.question.seats; })
+        .def_readonly("alone", &MultiwayPart::alone)
+        .def_readonly("shared", &MultiwayPart::shared)
+        .def_readonly("weight", &MultiwayPart::weight)
+        .def_readonly("deals", &MultiwayPart::deals)
+        .def(py::pickle(
+            [](const MultiwayPart& p) {
+                const MultiwayQuestion& q = p.question;
+                return State{q.seats, q.iterations, q.seed,  q.board_mask, q.dead_mask, q.pieces,
+                             p.first, p.last,       p.alone, p.shared,     p.weight,    p.deals};
+            },
+            [](const State& s) {
+                return MultiwayPart{{std::get<0>(s), std::get<1>(s), std::get<2>(s), std::get<3>(s), std::get<4>(s),
+                                     std::get<5>(s)},
+                                    std::get<6>(s),
+                                    std::get<7>(s),
+                                    std::get<8>(s),
+                                    std::get<9>(s),
+                                    std::get<10>(s),
+                                    std::get<11>(s)};
+            }));
+}
+
 void register_equity_part(py::module_& m) {
     using State =
         std::tuple<std::vector<std::uint64_t>, std::uint64_t, std::int32_t, std::int32_t, std::uint64_t, std::int64_t,
@@ -533,6 +670,7 @@ void register_split(py::module_& m) {
     register_equity_part(m);
     register_range_equity_part(m);
     register_range_blocks_part(m);
+    register_multiway_part(m);
     m.def("equity_chunks", &equity_chunks, py::arg("hole_masks"), py::arg("board_mask"), py::arg("options").none(false),
           py::kw_only(), py::arg("game") = PyGame::Holdem, py::arg("dead") = 0);
     m.def("equity_part", &equity_part, py::arg("hole_masks"), py::arg("board_mask"), py::arg("options").none(false),
@@ -555,6 +693,12 @@ void register_split(py::module_& m) {
     m.def("merge_range_equity_blocks", &merge_range_equity_blocks, py::arg("hero_range"), py::arg("villain_range"),
           py::arg("board_mask"), py::arg("options").none(false), py::arg("parts"),
           py::arg("mode") = PyRangeEquityMode::PerCombo, py::kw_only(), py::arg("dead") = 0);
+    m.def("multiway_range_equity_pieces", &multiway_range_equity_pieces, py::arg("ranges"), py::arg("board_mask"),
+          py::arg("options").none(false), py::kw_only(), py::arg("dead") = 0);
+    m.def("multiway_range_equity_part", &multiway_range_equity_part, py::arg("ranges"), py::arg("board_mask"),
+          py::arg("options").none(false), py::arg("first_piece"), py::arg("last_piece"), py::kw_only(),
+          py::arg("dead") = 0);
+    m.def("merge_multiway_range_equity", &merge_multiway_range_equity, py::arg("parts"));
 }
 
 }  // namespace ruvok_py

@@ -650,6 +650,80 @@ int32_t ruvok_range_equity_merge_blocks_dead(ruvok_range_equity_result_t* out_re
                                              const int32_t* block_combos, const double* sums, const double* weights,
                                              const double* equity_sums, const double* weight_sums);
 
+/* ---- Multiway range equity ---------------------------------------------
+ * Two or more seats, each a range of one game, on a board with dead cards
+ * out of the deck. Seats are counted from 1 in messages.
+ */
+
+/* Figures of a multiway range-equity result besides the seats' own. */
+typedef struct ruvok_multiway_summary_t {
+    uint64_t deals; /* exact: every deal of one combo per seat on every board; sampled: trials */
+    int32_t seats;  /* number of seats */
+    int32_t exact;  /* 1 if every deal was counted, else 0 */
+} ruvok_multiway_summary_t;
+
+/* Owns one multiway range-equity result. */
+typedef struct ruvok_multiway_result* ruvok_multiway_result_t;
+
+/* Checks out_result (then stores NULL there), num_seats >= 0, ranges when
+ * num_seats > 0, every range non-NULL ("ranges[i] must not be NULL"),
+ * options. Then computes the equity of every seat on board_mask with the
+ * cards of dead_mask out of the deck, watched by observer (NULL for none;
+ * progress in boards for exact runs, trials for sampled ones), with
+ * target_std_error as ruvok_calculate_equity_observed takes it (the largest
+ * seat standard error). -1 for fewer than 2 or too many seats, ranges of
+ * different games, a dead card on the board (named), a seat whose range is
+ * empty after the board and dead cards (named), seats that can never be
+ * dealt together, and a bad target; -4 for negative iterations, a bad board,
+ * weights too far apart, a sampled run whose ranges keep blocking each
+ * other, or a worker thread that could not be started; -5 cancelled. On
+ * success stores a new handle released with ruvok_multiway_result_destroy.
+ * The figures do not depend on the thread count. */
+int32_t ruvok_calculate_multiway_range_equity(ruvok_multiway_result_t* out_result, int32_t num_seats,
+                                              const ruvok_range_t* ranges, uint64_t board_mask, uint64_t dead_mask,
+                                              const ruvok_sim_options_t* options, double target_std_error,
+                                              ruvok_observer_t observer);
+/* Checks result, out_summary. Writes the summary. */
+int32_t ruvok_multiway_summary(ruvok_multiway_result_t result, ruvok_multiway_summary_t* out_summary);
+/* Checks result, out_total. List protocol over the seats in the order given:
+ * each one's equity (pot share), win rate (deals won alone), tie rate (deals
+ * split) and standard error (0 for exact runs) into the non-null arrays. */
+int32_t ruvok_multiway_seats(ruvok_multiway_result_t result, int32_t* out_total, double* out_equity, double* out_win,
+                             double* out_tie, double* out_std_error, int32_t capacity);
+/* Releases the handle; NULL is ignored. */
+void ruvok_multiway_result_destroy(ruvok_multiway_result_t result);
+
+/* A multiway range-equity run cut into pieces: the units of boards of an
+ * exact run, or the chunks of a seeded one. The counts of a piece are, per
+ * seat, the weight of the deals it won alone (num_seats entries) and of
+ * those whose pot it split k ways ((num_seats + 1) * num_seats entries, k
+ * * num_seats + seat; rows 0 and 1 unused), then the weight of every deal and
+ * the number of deals. */
+
+/* Checks as ruvok_calculate_multiway_range_equity (num_seats, ranges,
+ * options), then out_pieces. Stores the pieces of the run. Failures as that
+ * call's checks; -1 for a sampled run without deterministic set. */
+int32_t ruvok_multiway_split_pieces(int32_t num_seats, const ruvok_range_t* ranges, uint64_t board_mask,
+                                    uint64_t dead_mask, const ruvok_sim_options_t* options, int64_t* out_pieces);
+/* Checks as ruvok_multiway_split_pieces, then the four output arrays: per
+ * piece of [first_piece, last_piece), one after another, num_seats alone
+ * counts, (num_seats + 1) * num_seats shared counts, one weight and one deal
+ * count. -1 unless 0 <= first_piece < last_piece, -2 when last_piece passes
+ * the run's pieces. */
+int32_t ruvok_multiway_piece_tallies(int32_t num_seats, const ruvok_range_t* ranges, uint64_t board_mask,
+                                     uint64_t dead_mask, const ruvok_sim_options_t* options, int64_t first_piece,
+                                     int64_t last_piece, double* out_alone, double* out_shared, double* out_weight,
+                                     uint64_t* out_deals);
+/* Checks out_result (then stores NULL there), 2 <= num_seats <= 32,
+ * num_pieces >= 1 and the four input arrays in the layout
+ * ruvok_multiway_piece_tallies writes (every count a finite number >= 0, else
+ * -1 naming the piece). Adds every piece in order, as the whole run does,
+ * and stores a new result handle; exact non-zero for the pieces of an exact
+ * run. */
+int32_t ruvok_multiway_merge_pieces(ruvok_multiway_result_t* out_result, int32_t num_seats, int32_t exact,
+                                    int64_t num_pieces, const double* alone, const double* shared, const double* weight,
+                                    const uint64_t* deals);
+
 #ifdef __cplusplus
 }
 #endif

@@ -20,6 +20,7 @@ from _ruvok.range import Combo, Range
 from _ruvok.simulation import *
 from _ruvok.split import *
 hands = Range.from_string("AKs, QQ")
+seats = [hands, Range.from_string("JJ")]
 seeded = SimulationOptions.mc_seeded(1000, 1)
 made = {make}
 attempts = [("__reduce__", made.__reduce__)]
@@ -44,6 +45,7 @@ MADE = {
     "range.Range": ("hands", False),
     "simulation.EquityResult": ("calculate_equity([0b11, 0b1100], 0, seeded)", False),
     "simulation.GameType": ("GameType.Plo", True),
+    "simulation.MultiwayRangeResult": ("calculate_multiway_range_equity(seats, 0, seeded)", False),
     "simulation.PlayerEquity": ("calculate_equity([0b11, 0b1100], 0, seeded).players[0]", False),
     "simulation.RangeEquityEntry": ("calculate_range_equity(hands, hands, 0, seeded).hero[0]", False),
     "simulation.RangeEquityMode": ("RangeEquityMode.AggregateOnly", True),
@@ -51,6 +53,7 @@ MADE = {
     "simulation.SimulationMode": ("SimulationMode.MonteCarloSeeded", True),
     "simulation.SimulationOptions": ("seeded", False),
     "split.EquityPart": ("equity_part([0b11, 0b1100], 0, seeded, 0, 1)", True),
+    "split.MultiwayRangeEquityPart": ("multiway_range_equity_part(seats, 0, seeded, 0, 1)", True),
     "split.RangeBlocksPart": ("range_equity_block_part(hands, hands, 0, seeded, 0, 1)", True),
     "split.RangeEquityPart": ("range_equity_part(hands, hands, 0, seeded, 0, 1)", True),
 }

@@ -44,6 +44,7 @@ CLASSES = [
     "range.Range",
     "simulation.EquityResult",
     "simulation.GameType",
+    "simulation.MultiwayRangeResult",
     "simulation.PlayerEquity",
     "simulation.RangeEquityEntry",
     "simulation.RangeEquityMode",
@@ -51,6 +52,7 @@ CLASSES = [
     "simulation.SimulationMode",
     "simulation.SimulationOptions",
     "split.EquityPart",
+    "split.MultiwayRangeEquityPart",
     "split.RangeBlocksPart",
     "split.RangeEquityPart",
 ]

@@ -201,8 +201,16 @@ void sort_by_column(std::vector<BoardClass>& classes) {
 
 SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, CardMask board, CardMask dead,
                            const Observer* observer) {
-    const auto hero_entries = by_mask(hero);
-    const auto villain_entries = by_mask(villain);
+    const std::array<const ComboList*, 2> lists{&hero, &villain};
+    const std::array<CardMask, 2> fixed{board, dead};
+    return suit_symmetry(lists, fixed, observer);
+}
+
+SuitSymmetry suit_symmetry(std::span<const ComboList* const> lists, std::span<const CardMask> fixed,
+                           const Observer* observer) {
+    std::vector<std::vector<std::pair<CardMask, double>>> entries;
+    entries.reserve(lists.size());
+    for (const ComboList* list : lists) entries.push_back(by_mask(*list));
     SuitSymmetry symmetry;
     for (int s = 0; s < SUIT_COUNT; ++s)
         symmetry.suit_class[static_cast<std::size_t>(s)] = static_cast<std::uint8_t>(s);
@@ -210,10 +218,12 @@ SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, Card
         for (int b = a + 1; b < SUIT_COUNT; ++b) {
             stop_if_requested(observer);
             const SuitPermutation swap = swap_of(a, b);
-            if (suit_ranks(board, a) != suit_ranks(board, b) || suit_ranks(dead, a) != suit_ranks(dead, b) ||
-                !unchanged_by(hero_entries, swap) || !unchanged_by(villain_entries, swap)) {
-                continue;
-            }
+            const bool keeps_fixed = std::all_of(fixed.begin(), fixed.end(), [&](CardMask cards) {
+                return suit_ranks(cards, a) == suit_ranks(cards, b);
+            });
+            const bool keeps_lists =
+                std::all_of(entries.begin(), entries.end(), [&](const auto& list) { return unchanged_by(list, swap); });
+            if (!keeps_fixed || !keeps_lists) continue;
             // Swaps generate the whole symmetric group of each class.
             const std::uint8_t from = symmetry.suit_class[static_cast<std::size_t>(b)];
             const std::uint8_t to = symmetry.suit_class[static_cast<std::size_t>(a)];

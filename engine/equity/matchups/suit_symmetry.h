@@ -35,6 +35,11 @@ struct SuitSymmetry {
 SuitSymmetry suit_symmetry(const ComboList& hero, const ComboList& villain, CardMask board, CardMask dead = 0,
                            const Observer* observer = nullptr);
 
+// The same for any number of lists, each swap also keeping every fixed card
+// set (a board, the dead cards) as it is.
+SuitSymmetry suit_symmetry(std::span<const ComboList* const> lists, std::span<const CardMask> fixed,
+                           const Observer* observer = nullptr);
+
 // One board of each class of completions of board: its column in the
 // lexicographic list of every completion (of the live cards: dead cards
 // never come) and the number of completions in its class.

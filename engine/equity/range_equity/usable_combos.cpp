@@ -37,7 +37,7 @@ ComboList usable_combos(const Range& range, CardMask board) {
     return list;
 }
 
-ComboList with_scaled_weights(ComboList list, const char* side) {
+ComboList with_scaled_weights(ComboList list, std::string_view side, std::string_view operation) {
     if (list.empty()) return list;
     const double largest = *std::max_element(list.weights.begin(), list.weights.end());
     int exponent = 0;
@@ -47,8 +47,8 @@ ComboList with_scaled_weights(ComboList list, const char* side) {
     for (double& weight : list.weights) {
         const double scaled = std::ldexp(weight, shift);
         if (scaled == 0.0) {
-            throw std::runtime_error("calculate_range_equity: " + std::string(side) + " weights " + shortest(largest) +
-                                     " and " + shortest(weight) +
+            throw std::runtime_error(std::string(operation) + ": " + std::string(side) + " weights " +
+                                     shortest(largest) + " and " + shortest(weight) +
                                      " are too far apart; their ratio is beyond the range of a double");
         }
         weight = scaled;

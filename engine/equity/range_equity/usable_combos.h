@@ -3,6 +3,8 @@
 // The usable combos of one side of a range-equity question, taken from the
 // range as given and with weights scaled for the engines.
 
+#include <string_view>
+
 #include "engine/cards/mask.h"
 #include "engine/equity/matchups/combo_list.h"
 #include "engine/range/range.h"
@@ -18,8 +20,9 @@ ComboList usable_combos(const Range& range, CardMask board);
 // finite however large or small the finite weights were. A power of two is
 // exact, so every ratio of weights - and every equity - stays the same to
 // the last bit; a list whose largest weight is in [1, 2) comes back as it
-// was. Throws runtime_error "calculate_range_equity: <side> weights <a> and
-// <b> are too far apart ..." when a weight would vanish beside the largest.
-ComboList with_scaled_weights(ComboList list, const char* side);
+// was. Throws runtime_error "<operation>: <side> weights <a> and <b> are too
+// far apart ..." when a weight would vanish beside the largest.
+ComboList with_scaled_weights(ComboList list, std::string_view side,
+                              std::string_view operation = "calculate_range_equity");
 
 }  // namespace ruvok
