@@ -10,5 +10,6 @@ from . import range
 from . import utils
 from . import canonicalize
 from . import split
-__all__: list[str] = ['canonicalize', 'card', 'deck', 'eval', 'range', 'simulation', 'split', 'utils']
+from . import breakdown
+__all__: list[str] = ['breakdown', 'canonicalize', 'card', 'deck', 'eval', 'range', 'simulation', 'split', 'utils']
 __version__: str = '0.2.0'

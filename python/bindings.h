@@ -36,6 +36,7 @@ void register_simulation(py::module_& simulation);
 void register_utils(py::module_& m);
 void register_canonicalize(py::module_& m);
 void register_split(py::module_& m);
+void register_breakdown(py::module_& m);
 
 // Gives every bound class of m and its submodules that has no reduction of
 // its own the one of python/pickling.cpp; called once every class is bound.

@@ -31,5 +31,7 @@ PYBIND11_MODULE(_ruvok, m) {
     register_canonicalize(canonicalize);
     py::module_ split = m.def_submodule("split", "Split calculations: chunk ranges run anywhere, merged bit for bit");
     register_split(split);
+    py::module_ breakdown = m.def_submodule("breakdown", "Range breakdown: made hands and draws of a range on a board");
+    register_breakdown(breakdown);
     settle_pickling(m);
 }

@@ -16,6 +16,7 @@ from _ruvok.card import Card
 from _ruvok.eval import HandCategory
 from _ruvok.simulation import GameType
 
+from .breakdown import Breakdown, ClassShare, FlopBreakdown, average_breakdown, breakdown, flop_breakdowns
 from .canonical import CanonicalForm, Street, canonical, canonical_situations, hand_class
 from .cards import CardsLike, cards_mask, cards_text, parse_cards, read_cards
 from .distribution import EquityDistribution
@@ -37,13 +38,16 @@ from .progress import Progress, progress_bar
 from .ranges import Combo, Range, RangeLike
 
 __all__ = [
+    "Breakdown",
     "CanonicalForm",
     "Card",
     "CardsLike",
+    "ClassShare",
     "Combo",
     "ComboEquity",
     "EquityDistribution",
     "EquityResult",
+    "FlopBreakdown",
     "FlopEquity",
     "FlopReport",
     "Game",
@@ -62,6 +66,8 @@ __all__ = [
     "Showdown",
     "Street",
     "__version__",
+    "average_breakdown",
+    "breakdown",
     "canonical",
     "canonical_situations",
     "cards_mask",
@@ -70,6 +76,7 @@ __all__ = [
     "equity",
     "evaluate",
     "evaluate_many",
+    "flop_breakdowns",
     "flop_report",
     "hand_class",
     "parse_cards",

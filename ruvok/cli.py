@@ -1,4 +1,4 @@
-"""The ``ruvok`` command line: eval, equity, range, range-equity, flops, canonical and table."""
+"""The ``ruvok`` command line: eval, equity, range, range-equity, flops, breakdown, canonical and table."""
 
 from __future__ import annotations
 
@@ -12,6 +12,7 @@ from contextlib import contextmanager
 from importlib import metadata
 from typing import NoReturn
 
+from .breakdown import average_breakdown, breakdown, flop_breakdowns, share_table
 from .canonical import BOARD_SIZES, Street, canonical, canonical_situations
 from .cards import cards_text
 from .equity import equity, range_equity
@@ -183,6 +184,30 @@ def _flops(args: argparse.Namespace) -> tuple[str, object]:
     data["rows"] = [row.to_dict() for row in rows]
     table = [[row.flop, str(row.weight), percent(row.hero_equity), percent(row.villain_equity)] for row in rows]
     return render_table(["flop", "weight", "hero", "villain"], table) + f"\n{summary}", data
+
+
+def _breakdown(args: argparse.Namespace) -> tuple[str, object]:
+    if args.flops:
+        if args.dead:
+            raise ValueError("--dead goes with --board, not with --flops")
+        return _flop_breakdowns(args)
+    result = breakdown(args.range, args.board, dead=args.dead, game=args.game)
+    return str(result), result.to_dict()
+
+
+def _flop_breakdowns(args: argparse.Namespace) -> tuple[str, object]:
+    rows = flop_breakdowns(args.range, game=args.game)
+    average = average_breakdown(rows)
+    flops = sum(row.weight for row in rows)
+    head = f"{args.range} ({args.game}) over {len(rows)} flops standing for {flops}, the average of every flop"
+    data = {
+        "range": args.range,
+        "game": args.game,
+        "flops": len(rows),
+        "classes": [line.to_dict() for line in average],
+        "rows": [row.to_dict() for row in rows],
+    }
+    return head + "\n" + share_table(average), data
 
 
 def _canonical(args: argparse.Namespace) -> tuple[str, object]:
@@ -365,6 +390,23 @@ def _build_parser() -> argparse.ArgumentParser:
     fl.add_argument("--threads", type=int, default=0, help="flops run side by side (0: one per core)")
     _add_dead(fl)
     _add_game(fl)
+
+    bd = command(
+        "breakdown",
+        _breakdown,
+        "made hands and draws of a range on a board: the weighted combos and share of the range in each class",
+        'ruvok breakdown "QQ+, AK, 87s" --board Js8s2c',
+    )
+    bd.add_argument("range", metavar="RANGE", help='range text, such as "QQ+, AK" or "random"')
+    where = bd.add_mutually_exclusive_group(required=True)
+    where.add_argument("--board", help="3 to 5 board cards, such as Js8s2c")
+    where.add_argument(
+        "--flops",
+        action="store_true",
+        help="every flop up to suit relabelling: each class's average over the flops, and each flop's in JSON",
+    )
+    bd.add_argument("--dead", default="", help="cards known to be out of the range's reach, such as AhKh")
+    _add_game(bd)
 
     ca = command(
         "canonical",

@@ -380,6 +380,34 @@ void ruvok_range_equity_destroy(ruvok_range_equity_result_t result);
 int32_t ruvok_flop_classes(ruvok_range_t hero, ruvok_range_t villain, int32_t* out_total, uint64_t* out_flops,
                            int32_t* out_members, int32_t capacity);
 
+/* ---- Range breakdown -----------------------------------------------------
+ * What a range holds on a board: the weight of its combos in each class of
+ * made hands and draws. Classes are numbered 0 .. RUVOK_BREAKDOWN_CLASS_COUNT
+ * - 1 in a fixed order, made hands (kind 0) from the strongest down, then
+ * draws (kind 1); a combo is in exactly one made class and in any number of
+ * draw classes.
+ */
+
+enum { RUVOK_BREAKDOWN_CLASS_COUNT = 32 };
+
+/* Checks out_kind, out_length, class_id in [0, RUVOK_BREAKDOWN_CLASS_COUNT)
+ * (-2 "ruvok_breakdown_class: class_id out of range"). Stores the kind (0
+ * made, 1 draw). Text protocol: the plain lower-case name ("top pair"). */
+int32_t ruvok_breakdown_class(int32_t class_id, int32_t* out_kind, int32_t* out_length, char* out_text,
+                              int32_t capacity);
+/* Checks out_total. List protocol over the class ids a board of board_size
+ * cards is broken into, in order: all 32 for 3 cards, all but the backdoor
+ * flush draw for 4, the made classes for 5, none for any other size. */
+int32_t ruvok_breakdown_board_classes(int32_t board_size, int32_t* out_total, int32_t* out_class_ids, int32_t capacity);
+/* Checks range, out_combos, out_weight, out_total. Breaks the range down on
+ * board_mask (3 to 5 cards, -1 otherwise), leaving out every combo holding a
+ * card of the board or of dead_mask (-1 when the two share a card). Stores
+ * the combos left and their weight sum, and, list protocol over the classes
+ * of ruvok_breakdown_board_classes for the board's size, the weight sum of
+ * the combos in each. */
+int32_t ruvok_range_breakdown(ruvok_range_t range, uint64_t board_mask, uint64_t dead_mask, int32_t* out_combos,
+                              double* out_weight, int32_t* out_total, double* out_weights, int32_t capacity);
+
 /* ---- Split calculations --------------------------------------------------
  * A seeded Monte Carlo calculation cut into ranges of its chunks, or a
  * per-combo range-equity run cut into ranges of its blocks of combos, which

@@ -251,7 +251,7 @@ def test_canonical_flop_situations(tmp_path: Path) -> None:
         (
             ["deal"],
             "ruvok: error: argument COMMAND: invalid choice: 'deal' (choose from 'eval', 'equity', "
-            "'range', 'range-equity', 'flops', 'canonical', 'table') (see 'ruvok --help')",
+            "'range', 'range-equity', 'flops', 'breakdown', 'canonical', 'table') (see 'ruvok --help')",
         ),
     ],
 )
