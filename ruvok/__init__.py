@@ -33,6 +33,7 @@ from .equity import (
 from .flops import FlopEquity, FlopReport, flop_report, write_flop_report
 from .games import Game
 from .hands import HandValue, Showdown, describe, evaluate, evaluate_many, showdown
+from .multiway import MultiwayEquityResult, SeatEquity, SeatLike
 from .progress import Progress, progress_bar
 from .ranges import Combo, Range, RangeLike
 
@@ -54,11 +55,14 @@ __all__ = [
     "HandCategory",
     "HandValue",
     "Mode",
+    "MultiwayEquityResult",
     "PlayerEquity",
     "Progress",
     "Range",
     "RangeEquityResult",
     "RangeLike",
+    "SeatEquity",
+    "SeatLike",
     "Showdown",
     "Street",
     "__version__",

@@ -4,12 +4,12 @@ one ValueError in the caller's terms (which hand, which card, how many)."""
 from __future__ import annotations
 
 from collections.abc import Iterable, Sequence
-from typing import TYPE_CHECKING
+from typing import TYPE_CHECKING, TypeVar
 
 from _ruvok.card import Card
 from _ruvok.simulation import GameType, hole_card_count, max_players
 
-from .cards import CardsLike, cards_mask, cards_text
+from .cards import cards_mask, cards_text
 from .games import Game, game_label, game_type
 from .ranges import Range, combo_masks
 
@@ -23,18 +23,20 @@ MAX_PLAYERS = {kind: max_players(kind) for kind in GameType.__members__.values()
 
 INT32_MAX = 2**31 - 1
 
+Seat = TypeVar("Seat")
+
 _BOARD_SIZES = (0, 3, 4, 5)
 _DECK = 52
 # Heroes checked against every villain at once for a pair that can meet.
 _DISJOINT_BLOCK = 256
 
 
-def hand_list(hands: Iterable[CardsLike]) -> list[CardsLike]:
-    """``hands`` as a list; TypeError for a lone hand, whose text is iterable
-    too but one player, not one per character."""
+def hand_list(hands: Iterable[Seat]) -> list[Seat]:
+    """``hands`` as a list; TypeError for a lone hand or range, whose text is
+    iterable too but one player, not one per character."""
     if type(hands) is list:
         return hands
-    if isinstance(hands, (str, int, Card)) or not isinstance(hands, Iterable):
+    if isinstance(hands, (str, int, Card, Range)) or not isinstance(hands, Iterable):
         raise TypeError(f"hands must be a list of hands, such as ['AsKs', 'QhQd'], not {hands!r}")
     return list(hands)
 
@@ -106,9 +108,11 @@ def check_hands(
         )
 
 
-def check_dead(dead: tuple[int, str], board: tuple[int, str], holes: Sequence[tuple[int, str]] = ()) -> None:
-    """ValueError for a dead card on the board or in a hand, or dead cards
-    that leave too few cards to complete the board."""
+def check_dead(
+    dead: tuple[int, str], board: tuple[int, str], holes: Sequence[tuple[int, str]] = (), named: str = "hand"
+) -> None:
+    """ValueError for a dead card on the board or in a hand (``named`` as the
+    caller counts them), or dead cards that leave too few cards to complete the board."""
     dead_mask, _ = dead
     if not dead_mask:
         return
@@ -118,7 +122,7 @@ def check_dead(dead: tuple[int, str], board: tuple[int, str], holes: Sequence[tu
     held = board_mask
     for seat, (mask, text) in enumerate(holes, 1):
         if shared := dead_mask & mask:
-            raise ValueError(f"dead card {_first_card(shared)} is in hand {seat} ({text!r})")
+            raise ValueError(f"dead card {_first_card(shared)} is in {named} {seat} ({text!r})")
         held |= mask
     out = (held | dead_mask).bit_count()
     to_come = 5 - board_mask.bit_count()

@@ -18,6 +18,7 @@ from .cards import cards_text
 from .equity import equity, range_equity
 from .flops import flop_report, write_flop_report
 from .hands import evaluate
+from .multiway import MultiwayEquityResult
 from .outputs import FLOP_REPORT_FORMATS, TABLE_FORMATS, MissingExtraError, output_format
 from .progress import Progress, progress_bar
 from .ranges import Range
@@ -98,10 +99,13 @@ def _equity(args: argparse.Namespace) -> tuple[str, object]:
         [player.hand, percent(player.equity), percent(player.win_rate), _std_error(player.std_error, result.exact)]
         for player in result.players
     ]
-    how = f"exact over {result.trials} boards" if result.exact else f"{result.trials} sampled boards"
+    # With a range seat every deal of the seats' hands is counted, not only boards.
+    counted = "deals" if isinstance(result, MultiwayEquityResult) else "boards"
+    how = f"exact over {result.trials} {counted}" if result.exact else f"{result.trials} sampled {counted}"
     dead = cards_text(args.dead)
     footer = f"board {result.board or '(none)'}, {result.game}, {how}, chop rate {percent(result.chop_rate)}"
-    text = render_table(["hand", "equity", "win rate", "std error"], rows) + "\n" + footer + _dead_note(dead)
+    named = "seat" if counted == "deals" else "hand"
+    text = render_table([named, "equity", "win rate", "std error"], rows) + "\n" + footer + _dead_note(dead)
     return text, {**result.to_dict(), **_dead_data(dead)}
 
 
@@ -334,10 +338,16 @@ def _build_parser() -> argparse.ArgumentParser:
     eq = command(
         "equity",
         _equity,
-        "equity of two or more hands, exact unless --trials is given",
+        "equity of two or more hands or ranges, exact unless --trials is given",
         "ruvok equity AsKs QhQd 7c6c --board Js8s2c",
     )
-    eq.add_argument("hands", metavar="HAND", nargs="+", help="hole cards of each player, such as AsKs")
+    eq.add_argument(
+        "hands",
+        metavar="HAND",
+        nargs="+",
+        help='each player\'s hole cards (AsKs) or range text ("QQ+, AKs", "random", "20%%"); with ranges, '
+        'such as: "QQ+, AKs" "A2s+" random --board 2c4c5h --dead Jc',
+    )
     _add_calculation_options(eq)
 
     rg = command(

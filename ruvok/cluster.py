@@ -23,12 +23,13 @@ import _ruvok.split as _split
 from _ruvok.simulation import GameType, RangeEquityMode
 
 from .cards import CardsLike, read_cards
-from .checks import check_board, check_hands, check_ranges, hand_list
+from .checks import check_board, check_dead, check_hands, check_ranges, hand_list
 from .dask_client import cluster_wanted, connected_client
 from .equity import EquityResult, Mode, RangeEquityResult, equity_result, range_equity_result, simulation_options
 from .equity import equity as local_equity
 from .equity import range_equity as local_range_equity
 from .games import Game, game_type
+from .multiway import MultiwayEquityResult, MultiwayQuestion, holds_a_range, read_multiway
 from .ranges import RangeLike, as_range
 
 if TYPE_CHECKING:
@@ -40,7 +41,7 @@ _PARTS_PER_WORKER = 4
 
 
 def equity(
-    hands: Sequence[CardsLike],
+    hands: Sequence[CardsLike | RangeLike],
     board: CardsLike = "",
     *,
     trials: int | None = None,
@@ -50,35 +51,72 @@ def equity(
     scheduler: str | None = None,
     workers: int | None = None,
     parts: int | None = None,
+    dead: CardsLike = "",
 ) -> EquityResult:
     """``ruvok.equity`` with the Monte Carlo run cut into ``parts`` ranges of
     whole chunks (default: four per worker), run as tasks and merged on the
     client: the same result as ``ruvok.equity`` with the same seed. Without a
-    seed one is drawn here, so that every part draws from the same run."""
+    seed one is drawn here, so that every part draws from the same run. A
+    question with a range seat is cut into pieces of its deals, exact or
+    sampled, and answers as ``ruvok.equity`` does."""
     kind = game_type(game)
-    holes = [read_cards(hand) for hand in hand_list(hands)]
+    seats = hand_list(hands)
+    if holds_a_range(seats, kind):
+        if not cluster_wanted(client, scheduler, workers):
+            return local_equity(seats, board, trials=trials, seed=seed, game=kind, dead=dead)
+        return _multiway(read_multiway(seats, board, kind, dead), trials, seed, client, scheduler, workers, parts)
+    holes = [read_cards(hand) for hand in seats]  # type: ignore[arg-type]  # no seat is a range
     board_mask, board_text = read_cards(board)
     check_hands(holes, (board_mask, board_text), kind)
+    dead_mask, dead_text = read_cards(dead)
+    check_dead((dead_mask, dead_text), (board_mask, board_text), holes)
     texts = [text for _, text in holes]
     if not cluster_wanted(client, scheduler, workers):
-        return local_equity(texts, board_text, trials=trials, seed=seed, game=kind)
+        return local_equity(texts, board_text, trials=trials, seed=seed, game=kind, dead=dead_text)
     masks = [mask for mask, _ in holes]
     if trials is not None and seed is None:
         seed = secrets.randbits(64)
     options = simulation_options(trials, seed, -1)
-    chunks = _split.equity_chunks(masks, board_mask, options, game=kind)
+    chunks = _split.equity_chunks(masks, board_mask, options, game=kind, dead=dead_mask)
     with connected_client(client, scheduler, workers) as connected:
         if chunks == 0:
             # Exact, or nothing to split: one task runs it whole.
             whole: EquityResult = connected.submit(
-                local_equity, texts, board_text, trials=trials, seed=seed, game=kind
+                local_equity, texts, board_text, trials=trials, seed=seed, game=kind, dead=dead_text
             ).result()
             return whole
         ranges = _chunk_ranges(chunks, parts, connected)
         futures = [
-            connected.submit(_equity_part, masks, board_mask, trials, seed, kind, first, last) for first, last in ranges
+            connected.submit(_equity_part, masks, board_mask, dead_mask, trials, seed, kind, first, last)
+            for first, last in ranges
         ]
         return equity_result(texts, board_text, kind, _split.merge_equity(connected.gather(futures)))
+
+
+def _multiway(
+    question: MultiwayQuestion,
+    trials: int | None,
+    seed: int | None,
+    client: Client | None,
+    scheduler: str | None,
+    workers: int | None,
+    parts: int | None,
+) -> MultiwayEquityResult:
+    """A question with a range seat, in pieces of its deals merged on the client."""
+    board_mask, dead_mask = question.board[0], question.dead[0]
+    if trials is not None and seed is None:
+        seed = secrets.randbits(64)
+    with question.engine_errors():
+        pieces = _split.multiway_range_equity_pieces(
+            question.ranges, board_mask, simulation_options(trials, seed, -1), dead=dead_mask
+        )
+    seats = [_range_combos(seat) for seat in question.ranges]
+    with connected_client(client, scheduler, workers) as connected:
+        futures = [
+            connected.submit(_multiway_part, seats, board_mask, dead_mask, trials, seed, question.kind, first, last)
+            for first, last in _chunk_ranges(pieces, parts, connected)
+        ]
+        return question.result(_split.merge_multiway_range_equity(connected.gather(futures)))
 
 
 def range_equity(
@@ -159,9 +197,26 @@ def _rebuilt_range(combos: list[tuple[int, float]], game: GameType) -> _range.Ra
 
 
 def _equity_part(
-    masks: list[int], board_mask: int, trials: int, seed: int, kind: GameType, first: int, last: int
+    masks: list[int], board_mask: int, dead_mask: int, trials: int, seed: int, kind: GameType, first: int, last: int
 ) -> _split.EquityPart:
-    return _split.equity_part(masks, board_mask, simulation_options(trials, seed, -1), first, last, game=kind)
+    options = simulation_options(trials, seed, -1)
+    return _split.equity_part(masks, board_mask, options, first, last, game=kind, dead=dead_mask)
+
+
+def _multiway_part(
+    seats: list[list[tuple[int, float]]],
+    board_mask: int,
+    dead_mask: int,
+    trials: int | None,
+    seed: int | None,
+    kind: GameType,
+    first: int,
+    last: int,
+) -> _split.MultiwayRangeEquityPart:
+    """Pieces [first, last) of a multiway question, its seats rebuilt from their combos."""
+    ranges = [_rebuilt_range(seat, kind) for seat in seats]
+    options = simulation_options(trials, seed, -1)
+    return _split.multiway_range_equity_part(ranges, board_mask, options, first, last, dead=dead_mask)
 
 
 def _range_part(

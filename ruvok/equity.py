@@ -4,7 +4,7 @@ from __future__ import annotations
 
 from collections.abc import Sequence
 from dataclasses import dataclass
-from typing import TYPE_CHECKING, Literal, NamedTuple, TypeAlias
+from typing import TYPE_CHECKING, ClassVar, Literal, NamedTuple, TypeAlias
 
 from _ruvok import simulation
 from _ruvok.simulation import (
@@ -81,7 +81,10 @@ class EquityResult(BoardResult):
     """
 
     __slots__ = ("_players", "_hands", "_figures", "_chop_rate", "_trials", "_exact")
-    _fields = ("players", "board", "game", "chop_rate", "trials", "exact")
+    _fields: ClassVar[tuple[str, ...]] = ("players", "board", "game", "chop_rate", "trials", "exact")
+    # What a trial counts and what names a seat, in the HTML view.
+    _counted: ClassVar[str] = "boards"
+    _name_heading: ClassVar[str] = "hand"
 
     def __init__(
         self,
@@ -149,12 +152,14 @@ class EquityResult(BoardResult):
         }
 
     def _repr_html_(self) -> str:
-        figures = [
+        return seats_html(self._title(), self._seats(), self._html_figures(), self._name_heading)
+
+    def _html_figures(self) -> list[tuple[str, str]]:
+        return [
             ("game", "PLO" if self.game == "plo" else "Hold'em"),
-            ("boards", f"exact over {self.trials:,}" if self.exact else f"{self.trials:,} trials (Monte Carlo)"),
+            (self._counted, f"exact over {self.trials:,}" if self.exact else f"{self.trials:,} trials (Monte Carlo)"),
             ("split pots", percent(self.chop_rate)),
         ]
-        return seats_html(self._title(), self._seats(), figures)
 
     def plot(self) -> Figure:
         """A bar a seat, its wins and its share of split pots (a matplotlib
@@ -300,7 +305,7 @@ def simulation_options(trials: int | None = None, seed: int | None = None, threa
 
 
 def equity(
-    hands: Sequence[CardsLike],
+    hands: Sequence[CardsLike | RangeLike],
     board: CardsLike = "",
     *,
     trials: int | None = None,
@@ -313,6 +318,10 @@ def equity(
 ) -> EquityResult:
     """Equity of fixed hands on a board of 0 or 3 to 5 cards: exact when
     ``trials`` is None, else Monte Carlo (``threads`` 0 picks automatically).
+    A seat may also be a range: range text ("QQ+, AKs", "random", "20%") or a
+    ``Range``; text that is exactly one hand of the game is that hand. With
+    any range seat the answer is a ``MultiwayEquityResult``, each seat named
+    as given.
     ``dead`` cards (as the board is written) are out of the deck: no board
     draws them, and none may be on the board or in a hand.
     ``target_std_error`` ends a Monte Carlo run at the first whole chunk of
@@ -354,7 +363,15 @@ def equity(
     if target_std_error is not None and trials is None:
         raise ValueError("target_std_error needs trials: pass trials=N (and seed=S for a reproducible run)")
     check_progress(progress)
-    holes = [read_cards(hand) for hand in hand_list(hands)]
+    seats = hand_list(hands)
+    # The multiway module builds on this one's results, so it is imported here.
+    from .multiway import holds_a_range, multiway_equity
+
+    if holds_a_range(seats, kind):
+        return multiway_equity(
+            seats, board, options, kind, progress=progress, target_std_error=_target(target_std_error), dead=dead
+        )
+    holes = [read_cards(hand) for hand in seats]  # type: ignore[arg-type]  # no seat is a range
     board_mask, board_text = read_cards(board)
     check_hands(holes, (board_mask, board_text), kind)
     dead_mask, dead_text = read_cards(dead)

@@ -43,6 +43,29 @@ def test_split_equity_equals_the_local_run(client, parts):
     assert split == local
 
 
+@pytest.mark.parametrize(
+    ("seats", "board", "dead", "trials", "seed", "parts"),
+    [
+        (["QQ+, AKs, AcQc", "A2s+", "random"], "2c4c5h", "Jc", None, None, 5),
+        (["AhKh", ruvok.Range("TT+, AQs+"), "random"], "Kd7c2s", "", 3 * 65536 + 11, 2026, 2),
+        (["AsKs", "QhQd"], "Js8s2c", "2h", 3 * 65536, 5, 3),
+    ],
+)
+def test_split_multiway_and_dead_card_equity_equals_the_local_run(client, seats, board, dead, trials, seed, parts):
+    local = ruvok.equity(seats, board, dead=dead, trials=trials, seed=seed)
+    split = distributed.equity(seats, board, dead=dead, trials=trials, seed=seed, client=client, parts=parts)
+    assert type(split) is type(local)
+    assert split == local
+    assert split.to_dict() == local.to_dict()
+
+
+def test_split_multiway_refuses_in_the_callers_terms(client):
+    with pytest.raises(ValueError, match=r"^seat 2 \('AA'\) is empty after the board and dead cards$"):
+        distributed.equity(["KK", "AA"], "Ac3c4c", dead="AsAd", client=client)
+    with pytest.raises(ValueError, match="^the seats' ranges can never be dealt together"):
+        distributed.equity(["AKs", "AA", "AA", "AA"], client=client)
+
+
 def test_split_range_equity_equals_the_local_run(client):
     local = ruvok.range_equity("QQ+,AKs", "22+,ATs+", mode="aggregate", trials=3 * 65536, seed=8)
     assert (
