@@ -6,15 +6,19 @@ from __future__ import annotations
 
 from dataclasses import dataclass
 from functools import cache
-from typing import Literal
+from typing import TYPE_CHECKING, Literal
 
 from _ruvok.breakdown import board_classes, range_breakdown
 from _ruvok.canonicalize import flop_classes
 
 from .cards import CardsLike, cards_text, read_cards
 from .checks import check_board
+from .displays.breakdown_view import breakdown_figure, breakdown_html
 from .games import Game, game_name, game_type
 from .ranges import Range, RangeLike, as_range
+
+if TYPE_CHECKING:
+    from matplotlib.figure import Figure
 
 Kind = Literal["made", "draw"]
 
@@ -99,6 +103,14 @@ class Breakdown:
         dead = f", dead {self.dead}" if self.dead else ""
         head = f"{self.range} on {self.board}{dead} ({self.game}): {self.combos} combos, weight {self.weight:g}"
         return head + "\n" + share_table(self.classes)
+
+    def _repr_html_(self) -> str:
+        return breakdown_html(self)
+
+    def plot(self) -> Figure:
+        """Bars of the classes' shares, made hands apart from draws, largest
+        first (a matplotlib figure; needs the ``plot`` extra)."""
+        return breakdown_figure(self)
 
 
 @dataclass(frozen=True)

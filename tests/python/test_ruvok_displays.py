@@ -85,6 +85,9 @@ DISPLAYS: dict[str, Callable[[], object]] = {
     "aggregate range equity": lambda: ruvok.range_equity("QQ+", "AKs", "Js8s2c", mode="aggregate"),
     "distribution": lambda: range_result().distribution(bins=5),
     "flop report": report,
+    "breakdown": lambda: ruvok.breakdown("QQ+, AK, 87s", "Js8s2c"),
+    "river breakdown": lambda: ruvok.breakdown("AA", "AsKd2c7h9c"),
+    "multiway equity": lambda: ruvok.equity(["QQ+, AKs", "A2s+", "random"], board="2c4c5h", dead="Jc"),
 }
 
 
@@ -141,7 +144,7 @@ def test_plo_range_lists_patterns() -> None:
     assert len(cells) == 15
 
 
-@pytest.mark.parametrize("name", ["equity", "sampled equity"])
+@pytest.mark.parametrize("name", ["equity", "sampled equity", "multiway equity"])
 def test_equity_table_has_a_row_and_bar_per_seat(name: str) -> None:
     result = DISPLAYS[name]()
     assert isinstance(result, ruvok.EquityResult)
@@ -197,6 +200,34 @@ def test_distribution_table_counts_each_bin() -> None:
         assert row[2].startswith(f"{100 * count / distribution.total_weight:.1f}%")
 
 
+@pytest.mark.parametrize("name", ["breakdown", "river breakdown"])
+def test_breakdown_tables_sort_each_kind_by_share(name: str) -> None:
+    result = DISPLAYS[name]()
+    assert isinstance(result, ruvok.Breakdown)
+    markup = html_of(result)
+    page = Page(markup)
+    cells = page.cell_texts()
+    shown: dict[str, list[list[str]]] = {}
+    heading = ""
+    for index in range(0, len(cells), 3):
+        row = cells[index : index + 3]
+        if row[1:] == ["combos", "share"]:
+            heading = row[0]
+            shown[heading] = []
+        else:
+            shown[heading].append(row)
+    for kind, heading in (("made", "made hands"), ("draw", "draws")):
+        held = [line for line in result.classes if line.kind == kind and line.combos]
+        rows = shown.get(heading, [])
+        assert sorted(rows) == sorted([line.name, f"{line.combos:g}", f"{100 * line.share:.1f}%"] for line in held)
+        shares = [float(row[2].rstrip("%")) for row in rows]
+        assert shares == sorted(shares, reverse=True)
+        for line in held:
+            assert f"width:{100 * line.share:.2f}%" in markup
+    assert "made hands" in shown and ("draws" in shown) == (len(result.board) < 10)
+    assert f"combos: {result.combos}" in "".join(page.text)
+
+
 def test_flop_map_weighs_flops_as_the_ranges_do() -> None:
     rows = report()
     page = Page(html_of(rows))
@@ -242,8 +273,11 @@ HOSTILE = '<b title="x">A & B</b>'
         ),
         lambda: ruvok.FlopReport(report()[:10], hero=HOSTILE, villain="QQ & <JJ>"),
         lambda: Markup(table([HOSTILE], [[HOSTILE]])),
+        lambda: ruvok.Breakdown(
+            HOSTILE, "AsKd2c", "", "holdem", 1, 1.0, (ruvok.ClassShare(HOSTILE, "made", 1.0, 1.0),)
+        ),
     ],
-    ids=["seat", "flop report side", "table cell"],
+    ids=["seat", "flop report side", "table cell", "breakdown"],
 )
 def test_text_is_escaped(shown: Callable[[], object]) -> None:
     value = shown()
@@ -292,6 +326,17 @@ def test_equity_plot_stacks_wins_and_split_pots() -> None:
     splits = [player.equity - player.win_rate for player in result.players]
     assert widths == pytest.approx([player.win_rate for player in result.players] + splits)
     assert splits[0] > 0
+
+
+def test_breakdown_plot_draws_a_bar_per_class_held() -> None:
+    result = ruvok.breakdown("QQ+, AK, 87s", "Js8s2c")
+    figure = result.plot()
+    assert isinstance(figure, Figure)
+    made, draws = figure.axes
+    for axes, lines in ((made, result.made), (draws, result.draws)):
+        held = sorted((line for line in lines if line.combos), key=lambda line: -line.share)
+        assert [label.get_text() for label in axes.get_yticklabels()] == [line.name for line in held]
+        assert [patch.get_width() for patch in axes.patches] == pytest.approx([line.share for line in held])  # type: ignore[attr-defined]
 
 
 def test_plo_plots_draw_bars_of_patterns() -> None:

@@ -36,6 +36,8 @@ SHOWN_AS = {
     "distribution.plot()": "image/png",
     "report": "text/html",
     "report.plot()": "image/png",
+    "seats": "text/html",
+    "holding": "text/html",
 }
 
 
