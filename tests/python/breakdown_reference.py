@@ -10,7 +10,7 @@ import ruvok
 
 RANKS = "23456789TJQKA"
 PAIRS_WITH_HOLE_CARDS = ("overpair", "top pair", "pocket pair below top", "middle pair", "bottom pair")
-FLUSH_OR_BETTER = ("straight flush", "straight flush on board", "quads", "quads on board")
+FLUSH_OR_BETTER: tuple[str, ...] = ("straight flush", "straight flush on board", "quads", "quads on board")
 FLUSH_OR_BETTER += ("full house", "full house on board", "flush", "flush on board")
 STRAIGHT_OR_BETTER = FLUSH_OR_BETTER + ("straight", "straight on board")
 
@@ -125,5 +125,5 @@ def _gives_straight(hole: list[Card], board: list[Card], rank: int, game: str) -
             for a, b in combinations(hole, 2)
             for three in combinations(board_ranks, 3)
         )
-    board_ranks = {r for r, _ in board} | {rank}
-    return _best_straight(board_ranks | {r for r, _ in hole}) > _best_straight(board_ranks)
+    board_set = {r for r, _ in board} | {rank}
+    return _best_straight(board_set | {r for r, _ in hole}) > _best_straight(board_set)
