@@ -7,7 +7,7 @@ from __future__ import annotations
 import re
 from collections.abc import Iterator, Sequence
 from contextlib import contextmanager
-from typing import ClassVar, Literal, NamedTuple
+from typing import ClassVar, Literal, NamedTuple, TypeAlias
 
 import _ruvok.range as _range
 from _ruvok import simulation
@@ -22,7 +22,15 @@ from .progress import Progress
 from .ranges import Range, RangeLike
 
 #: A seat of ``ruvok.equity``: a hand ("AsKs"), range text ("QQ+, AKs", "random") or a Range.
-SeatLike = CardsLike | RangeLike
+SeatLike: TypeAlias = CardsLike | RangeLike
+"""A seat of ``equity``: a hand as cards, range text (``"random"`` and
+``"20%"`` too), a ``Range`` or an extension range.
+
+Examples:
+    >>> result = ruvok.equity(["AsKs", "QQ+", "random"], board="Js8s2c")
+    >>> [(seat.name, round(seat.equity, 4)) for seat in result.seats]
+    [('AsKs', 0.4573), ('QQ+', 0.4512), ('random', 0.0915)]
+"""
 
 # The engine names the call and its seats by number; the caller sees its own seats.
 _ENGINE_PREFIX = "calculate_multiway_range_equity: "
