@@ -21,6 +21,15 @@ def read_table(name: str) -> list[dict[str, str]]:
     return rows
 
 
+def mask_of(text: str) -> int:
+    """The card mask of cards written as "AsKh", by the module's numbering
+    (suit * 13 + rank) worked out here rather than by the card readers."""
+    mask = 0
+    for i in range(0, len(text), 2):
+        mask |= 1 << ("cdhs".index(text[i + 1]) * 13 + "23456789TJQKA".index(text[i]))
+    return mask
+
+
 def game_type(name: str) -> GameType:
     """A table's game column, "holdem" or "plo", as the module's GameType."""
     return {"holdem": GameType.Holdem, "plo": GameType.Plo}[name]

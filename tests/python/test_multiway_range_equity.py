@@ -20,17 +20,9 @@ from _ruvok.split import (
     multiway_range_equity_part,
     multiway_range_equity_pieces,
 )
+from shared_tables import mask_of
 
-RANKS = "23456789TJQKA"
-SUITS = "cdhs"
 OP = "calculate_multiway_range_equity: "
-
-
-def mask_of(text):
-    mask = 0
-    for i in range(0, len(text), 2):
-        mask |= 1 << (SUITS.index(text[i + 1]) * 13 + RANKS.index(text[i]))
-    return mask
 
 
 def seats(*texts, game=GameType.Holdem):

@@ -14,17 +14,7 @@ from _ruvok.simulation import (
     calculate_equity,
     calculate_range_equity,
 )
-from shared_tables import game_type, read_table
-
-RANKS = "23456789TJQKA"
-SUITS = "cdhs"
-
-
-def mask_of(text):
-    mask = 0
-    for i in range(0, len(text), 2):
-        mask |= 1 << (SUITS.index(text[i + 1]) * 13 + RANKS.index(text[i]))
-    return mask
+from shared_tables import game_type, mask_of, read_table
 
 
 def weighted_range(entries, game=GameType.Holdem):

@@ -18,17 +18,9 @@ from _ruvok.split import (
     range_equity_chunks,
     range_equity_part,
 )
+from shared_tables import mask_of
 
-RANKS = "23456789TJQKA"
-SUITS = "cdhs"
 CHUNK = 65536
-
-
-def mask_of(text):
-    mask = 0
-    for i in range(0, len(text), 2):
-        mask |= 1 << (SUITS.index(text[i + 1]) * 13 + RANKS.index(text[i]))
-    return mask
 
 
 def cuts(chunks):
